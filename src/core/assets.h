@@ -1,0 +1,56 @@
+#ifndef GV_CORE_ASSETS_H
+#define GV_CORE_ASSETS_H
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+// Pictures and sounds loaded by the load phase of every game and kept in globals for
+// the whole game; each is null when its file could not be loaded, and drawing or
+// playing a null one does nothing. All are written by the main thread's load phase.
+
+extern Mix_Music* music[4];  // 0 menu tune, 1 grass, 2 snow, 3 desert
+extern Mix_Chunk* sfx[4];    // 0 death, 1 man eaten, 2 level complete, 3 game over
+
+extern SDL_Surface* ouch;       // bubble beside an eaten man
+extern SDL_Surface* num[10];    // score panel digits 0 to 9
+extern SDL_Surface* lives1;     // player 1 lives label
+extern SDL_Surface* lives2;     // player 2 lives label
+extern SDL_Surface* quit;       // quit prompt banner
+extern SDL_Surface* paused;     // pause banner
+extern SDL_Surface* defeated;   // level complete banner
+extern SDL_Surface* go;         // game over banner
+extern SDL_Surface* win;        // congratulations picture, loaded when a game is won
+extern SDL_Surface* menu;       // menu background
+extern SDL_Surface* menu_difficulty;
+extern SDL_Surface* menu_players;
+extern SDL_Surface* menu_music;
+extern SDL_Surface* menu_start;
+extern SDL_Surface* menu_exit;
+extern SDL_Surface* menu_high;
+extern SDL_Surface* menu_difficulty_alt;
+extern SDL_Surface* menu_players_alt;
+extern SDL_Surface* menu_music_alt;
+extern SDL_Surface* menu_start_alt;
+extern SDL_Surface* menu_exit_alt;
+extern SDL_Surface* menu_num[10];  // menu digits 0 to 9
+extern SDL_Surface* menu_off;
+extern SDL_Surface* menu_adventure;
+extern SDL_Surface* menu_longest;
+extern SDL_Surface* menu_head_to_head;
+extern SDL_Surface* menu_instant_head_to_head;
+extern SDL_Surface* menu_music_menu;
+extern SDL_Surface* menu_music_grass;
+extern SDL_Surface* menu_music_snow;
+extern SDL_Surface* menu_music_desert;
+
+// Loads the four music streams and the four effects, freeing those of the game before.
+void GV_Load_Sounds();
+// Loads every image of the load phase in its fixed order, freeing those of the game before.
+void GV_Load_Images();
+// Frees the sounds (shutdown); images are left to the process exit.
+void GV_Free_Sounds();
+
+// Plays effect n once on the first free channel.
+void GV_Play_Sfx(int n);
+
+#endif

@@ -1,0 +1,37 @@
+#include "core/clock.h"
+
+#include "gfx/bitmap.h"
+
+namespace {
+
+// The active clock: SDL's own unless a test installed a fake one.
+Uint32 (*Clock_Ticks)() = SDL_GetTicks;
+void (*Clock_Delay)(Uint32) = SDL_Delay;
+
+// Longest sleep between two event collections.
+const Uint32 Pump_Step_Ms = 10;
+
+void GV_Pump_Events() {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  // Collecting events also presents a screen that the input thread refreshed.
+  std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+  SDL_PumpEvents();
+}
+
+}  // namespace
+
+Uint32 GV_Ticks() { return Clock_Ticks(); }
+
+void GV_Delay(Uint32 ms) {
+  do {
+    Uint32 step = ms < Pump_Step_Ms ? ms : Pump_Step_Ms;
+    Clock_Delay(step);
+    ms -= step;
+    GV_Pump_Events();
+  } while (ms > 0);
+}
+
+void GV_Set_Clock(Uint32 (*ticks)(), void (*delay)(Uint32)) {
+  Clock_Ticks = ticks ? ticks : SDL_GetTicks;
+  Clock_Delay = delay ? delay : SDL_Delay;
+}

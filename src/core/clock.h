@@ -1,0 +1,18 @@
+#ifndef GV_CORE_CLOCK_H
+#define GV_CORE_CLOCK_H
+
+#include <SDL.h>
+
+// The game's one source of time. Everything that waits or measures goes through
+// these two functions, so a test can swap in a fake clock and run a whole game in
+// milliseconds.
+Uint32 GV_Ticks();
+
+// Waits `ms` milliseconds in steps of at most 10 ms, collecting window events after
+// each step: the input thread only sees events that the main thread collected.
+void GV_Delay(Uint32 ms);
+
+// Replaces the clock (tests); null pointers restore SDL's real clock.
+void GV_Set_Clock(Uint32 (*ticks)(), void (*delay)(Uint32));
+
+#endif

@@ -1,0 +1,3 @@
+#include "core/main.h"
+
+int main(int, char**) { return GV_Entry(); }

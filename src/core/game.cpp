@@ -1,0 +1,114 @@
+#include "core/game.h"
+
+// Written by both threads; the loop and the input thread run while it is 1.
+std::atomic<bool> Game{true};
+
+namespace {
+
+// One difficulty's preset: how many men, how much extra growth per man, how many
+// obstacles and how many milliseconds per tick.
+struct Difficulty_Preset {
+  int men;
+  int man_length;
+  int obstacles;
+  int speed;
+};
+
+// Presets of difficulties 1 to 9; harder means fewer men, longer meals, more blocks
+// and a faster tick.
+const Difficulty_Preset Difficulty_Presets[9] = {
+    {5, 0, 5, 130},  {5, 1, 7, 120},  {4, 2, 9, 120},  {4, 3, 11, 110}, {4, 3, 13, 110},
+    {3, 4, 15, 110}, {3, 4, 17, 100}, {2, 5, 19, 100}, {2, 6, 22, 90},
+};
+
+const int Mode_Longest = 1;
+
+}  // namespace
+
+GV_Game::GV_Game() {
+  Set_Music(0);
+  Set_Players(1);
+  Set_Level(1);
+  // The mode is still 0 here, so the preset applies without the longest-mode override.
+  Set_Difficulty(1);
+  Set_Respawn(0);
+  Set_Win(0);
+  Set_Obstacle_Formation(0);
+  Set_Snap(0);
+  Set_Level_Points(0);
+  Set_Menu_Location(0);
+  Set_Mode(0);
+}
+
+void GV_Game::Set_Difficulty(int value) {
+  difficulty = value;
+  if (value >= 1 && value <= 9) {
+    const Difficulty_Preset& preset = Difficulty_Presets[value - 1];
+    Set_Men(preset.men);
+    Set_Man_Length(preset.man_length);
+    Set_Obstacles(preset.obstacles);
+    Set_Speed(preset.speed);
+  }
+  // Longest mode is one man, no extra growth and an empty field at any difficulty.
+  if (mode == Mode_Longest) {
+    Set_Men(1);
+    Set_Man_Length(0);
+    Set_Obstacles(0);
+  }
+}
+
+void GV_Game::Set_Mode(int value) {
+  mode = value;
+  if (mode == 0) {  // adventure
+    Set_Players(1);
+    Set_Respawn(0);
+  }
+  if (mode == 2) {  // head to head
+    Set_Players(2);
+    Set_Respawn(0);
+  }
+  if (mode == 3) {  // instant head to head
+    Set_Players(2);
+    Set_Respawn(1);
+  }
+  if (mode == 1) {  // longest
+    Set_Players(1);
+    Set_Respawn(0);
+  }
+}
+
+int GV_Game::Get_Difficulty() { return difficulty; }
+int GV_Game::Get_Mode() { return mode; }
+
+void GV_Game::Set_Men(int value) { men = value; }
+int GV_Game::Get_Men() { return men; }
+void GV_Game::Set_Music(int value) { music = value; }
+int GV_Game::Get_Music() { return music; }
+void GV_Game::Set_Obstacles(int value) { obstacles = value; }
+int GV_Game::Get_Obstacles() { return obstacles; }
+void GV_Game::Set_Players(int value) { players = value; }
+int GV_Game::Get_Players() { return players; }
+void GV_Game::Set_Level(int value) { level = value; }
+int GV_Game::Get_Level() { return level; }
+void GV_Game::Set_Speed(int value) { speed = value; }
+int GV_Game::Get_Speed() { return speed; }
+void GV_Game::Set_Respawn(int value) { respawn = value; }
+int GV_Game::Get_Respawn() { return respawn; }
+void GV_Game::Set_Win(int value) { win = value; }
+int GV_Game::Get_Win() { return win; }
+void GV_Game::Set_Active(int value) { active = value; }
+int GV_Game::Get_Active() { return active; }
+void GV_Game::Set_Update(int value) { update = value; }
+int GV_Game::Get_Update() { return update; }
+void GV_Game::Set_Obstacle_Formation(int value) { obstacle_formation = value; }
+int GV_Game::Get_Obstacle_Formation() { return obstacle_formation; }
+void GV_Game::Set_Snap(int value) { snap = value; }
+int GV_Game::Get_Snap() { return snap; }
+void GV_Game::Set_Pause(int value) { pause = value; }
+int GV_Game::Get_Pause() { return pause; }
+void GV_Game::Set_Level_Points(int value) { level_points = value; }
+int GV_Game::Get_Level_Points() { return level_points; }
+void GV_Game::Set_Menu_Location(int value) { menu_location = value; }
+int GV_Game::Get_Menu_Location() { return menu_location; }
+void GV_Game::Set_Man_Length(int value) { man_length = value; }
+int GV_Game::Get_Man_Length() { return man_length; }

@@ -1,0 +1,82 @@
+#ifndef GV_CORE_GAME_H
+#define GV_CORE_GAME_H
+
+#include <atomic>
+
+// The settings record: what the player chose in the menu plus the state that the
+// game loop, the input thread, the menu and the drawing code share during a game.
+// Fields that the input thread also touches are atomic; the rest belong to the
+// main thread.
+class GV_Game {
+ public:
+  GV_Game();
+
+  void Set_Men(int value);
+  int Get_Men();
+  void Set_Music(int value);
+  int Get_Music();
+  void Set_Obstacles(int value);
+  int Get_Obstacles();
+  void Set_Players(int value);
+  int Get_Players();
+  void Set_Level(int value);
+  int Get_Level();
+  // Stores the difficulty and applies its preset of men, man length, obstacles and speed.
+  void Set_Difficulty(int value);
+  int Get_Difficulty();
+  void Set_Speed(int value);
+  int Get_Speed();
+  void Set_Respawn(int value);
+  int Get_Respawn();
+  void Set_Win(int value);
+  int Get_Win();
+  void Set_Active(int value);
+  int Get_Active();
+  void Set_Update(int value);
+  int Get_Update();
+  void Set_Obstacle_Formation(int value);
+  int Get_Obstacle_Formation();
+  void Set_Snap(int value);
+  int Get_Snap();
+  void Set_Pause(int value);
+  int Get_Pause();
+  void Set_Level_Points(int value);
+  int Get_Level_Points();
+  void Set_Menu_Location(int value);
+  int Get_Menu_Location();
+  void Set_Man_Length(int value);
+  int Get_Man_Length();
+  // Stores the mode and sets the number of players and the respawn rule it implies.
+  void Set_Mode(int value);
+  int Get_Mode();
+
+ private:
+  int men = 0;
+  std::atomic<int> music{0};
+  int obstacles = 0;
+  int players = 0;
+  std::atomic<int> level{0};
+  int difficulty = 0;
+  int speed = 0;
+  int respawn = 0;
+  int win = 0;
+  int active = 0;
+  std::atomic<int> update{0};
+  int obstacle_formation = 0;
+  std::atomic<int> snap{0};
+  std::atomic<int> pause{0};
+  int level_points = 0;
+  int menu_location = 0;
+  int man_length = 0;
+  int mode = 0;
+};
+
+// The one settings record; constructed during static initialisation, read and
+// written by every part of the game.
+extern GV_Game GrimsyVypra;
+
+// 1 while a game runs. Cleared by the quit prompt (input thread) and at game over
+// (game loop); set again by GV_Game_Reset before the next game.
+extern std::atomic<bool> Game;
+
+#endif

@@ -1,0 +1,13 @@
+#ifndef GV_CORE_MAIN_H
+#define GV_CORE_MAIN_H
+
+// The program entry: opens SDL and the display, plays games until the player quits.
+int GV_Entry();
+// One game: load phase, menu, then play until the game ends.
+void Play_Game();
+// Frees the sounds, shuts SDL down and ends the process.
+[[noreturn]] void GV_Quit();
+// Puts the settings back to a fresh game's before the next Play_Game.
+void GV_Game_Reset();
+
+#endif

@@ -1,0 +1,49 @@
+#ifndef GV_FRONTEND_INPUT_H
+#define GV_FRONTEND_INPUT_H
+
+#include <SDL.h>
+
+#include <atomic>
+#include <mutex>
+
+// Direction codes: 0 up, 1 right, 2 left, 3 down; 99 a dead snake has shrunk to its
+// head, 98 its death has been counted.
+const int Dir_Up = 0;
+const int Dir_Right = 1;
+const int Dir_Left = 2;
+const int Dir_Down = 3;
+const int Dir_Shrunk = 99;
+const int Dir_Counted = 98;
+
+// Per player gate: 1 = a direction has been taken for the coming move, or the player's
+// input is shut; 0 = the next direction key is accepted. Input thread shuts it, game
+// loop opens it.
+extern std::atomic<bool> Control_Input[2];
+// Direction the game loop gives each snake at the next move; written by both threads.
+extern std::atomic<int> Current_Directions[2];
+// Direction each snake had in the previous frame; main thread only.
+extern int Last_Directions[2];
+// The game loop's move-due flag; main thread only.
+extern bool Move_Now;
+// SDL's key-state array (set by the menu); tests point it at an array of their own.
+extern Uint8* keys;
+// Event buffer of the input thread (the main thread uses its own).
+extern SDL_Event event;
+// Taking a direction (input thread) and applying it (game loop) never interleave.
+extern std::mutex GV_Direction_Lock;
+
+// True while the key is held in `keys`.
+bool GV_Key_Held(int sym);
+
+// The input thread: turns held direction keys into each player's next direction and
+// hands key presses to handleKey, while Game is 1.
+int GV_Control_Check(void* unused);
+// Carries out the in-game command keys: pause, quit prompt, music toggle, screenshot.
+void handleKey(SDL_KeyboardEvent key);
+// Takes the next numbered screenshot of `screen` into snaps/ and stores the counter.
+void GV_Screenshot();
+// Starts the input thread; stops it by clearing Game, waking it and joining it.
+SDL_Thread* GV_Input_Start();
+void GV_Input_Stop(SDL_Thread*& thread);
+
+#endif

@@ -1,0 +1,15 @@
+#ifndef GV_GFX_FRAME_H
+#define GV_GFX_FRAME_H
+
+class GV_Snake;
+class Map;
+
+// Composes one frame of play on `screen` (no display update): the map when a full
+// redraw is due, the score panel, obstacles, snakes, men and lives.
+void GV_Draw_Game(GV_Snake* one, GV_Snake* two, Map* map);
+
+// Draws a value as four digits at x1..x4, y; set 0 uses the score-panel digits,
+// 1 the menu digits, any other set draws nothing.
+void GV_Score(int value, int x1, int x2, int x3, int x4, int y, int set);
+
+#endif

@@ -1,0 +1,47 @@
+#ifndef GV_PLAYFIELD_MAN_H
+#define GV_PLAYFIELD_MAN_H
+
+#include <SDL.h>
+
+// One man, the snakes' food: its cell, its behaviour type (0 stands, 1 follows,
+// 2 wanders, 3 flees) and the ouch bubble shown where it was eaten.
+class GV_Man {
+ public:
+  GV_Man();
+
+  void Set_X(int value);
+  int Get_X();
+  void Set_Y(int value);
+  int Get_Y();
+  void Set_Size(int value);
+  int Get_Size();
+  void Set_Type(int value);
+  int Get_Type();
+  void Draw();
+  void Move(int direction, int counter);
+  void Set_Ouch(int ouch, int x, int y);
+  int Get_Ouch();
+  int Get_OuchX();
+  int Get_OuchY();
+  SDL_Surface* Get_Image();  // sprite chosen by the last Draw
+
+ private:
+  SDL_Surface* image = nullptr;
+  int x = 0;
+  int y = 0;
+  int size = 20;
+  int type = 0;
+  int ouch_shown = 0;
+  int ouch_x = 0;
+  int ouch_y = 0;
+  SDL_Surface* image_sen = nullptr;
+  SDL_Surface* image_rnd = nullptr;
+  SDL_Surface* image_flw = nullptr;
+  SDL_Surface* image_opp = nullptr;
+};
+
+// The five men; the settings' `men` says how many leading entries are in play.
+// Constructed during static initialisation, after the settings record.
+extern GV_Man HottMen[5];
+
+#endif

@@ -1,0 +1,31 @@
+#ifndef GV_PLAYFIELD_OBSTACLES_H
+#define GV_PLAYFIELD_OBSTACLES_H
+
+#include <SDL.h>
+
+// One deadly block on a cell of the playing area, drawn in the current theme.
+class GV_Obstacles {
+ public:
+  GV_Obstacles();
+
+  void Set_X(int value);
+  int Get_X();
+  void Set_Y(int value);
+  int Get_Y();
+  void Set_Coords(int x, int y);
+  // Places the block: formation 0 random (never on the snakes' start rows), 1 fixed.
+  void Arange(int formation, int index);
+  void Draw(int level);
+  SDL_Surface* Get_Image();
+
+ private:
+  SDL_Surface* image = nullptr;
+  int x = 0;
+  int y = 0;
+};
+
+// The twenty-two blocks; the settings' `obstacles` says how many leading entries are
+// in play. Constructed during static initialisation, after the men.
+extern GV_Obstacles Ob[22];
+
+#endif

@@ -1,0 +1,85 @@
+#ifndef GV_SNAKE_SNAKE_H
+#define GV_SNAKE_SNAKE_H
+
+#include <SDL.h>
+
+// One segment of a snake's body.
+class Snake_Part {
+ public:
+  SDL_Surface* image = nullptr;  // sprite drawn for this segment (a piece of the set, or blank)
+  int full = 0;                  // 1 while the segment carries the swallowed lump
+  int in_use = 0;                // 1 while the segment belongs to the body
+  int x = 0;
+  int y = 0;
+  int size = 20;
+  int direction = 1;  // heading given to Reset; kept but never read
+
+  void Set_Size(int value) { size = value; }
+  int Get_Size() { return size; }
+  void Set_X(int value) { x = value; }
+  int Get_X() { return x; }
+  void Set_Y(int value) { y = value; }
+  int Get_Y() { return y; }
+  void Set_Direction(int value) { direction = value; }
+};
+
+// Sprites of one player's snake, in load order.
+enum GV_Snake_Sprite {
+  Body_LR, Body_LR_F, Head_U, Head_D, Head_L, Head_R,
+  Body_RD_UL, Body_RD_UL_F, Body_UR_LD, Body_UR_LD_F, Body_LU_DR, Body_LU_DR_F,
+  Body_DL_RU, Body_DL_RU_F, Body_UD, Body_UD_F,
+  Tail_U, Tail_D, Tail_L, Tail_R, Dead,
+  Snake_Sprite_Count
+};
+
+// One player's snake: a fixed body of 1200 segments (0 is the head, `length` the
+// tail), the player's score, lives and state, and the sprite set it is drawn with.
+class GV_Snake {
+ public:
+  static const int Capacity = 1200;
+
+  GV_Snake();
+
+  // The body; public because the game loop reads segment positions directly.
+  Snake_Part parts[Capacity];
+
+  void Reset(int x, int y, int direction, int player);
+  void Move(int direction);
+  void Add_Piece(int count);
+  void Rem_Piece(int count);
+  void Set_Full(int value);
+  int Get_Blank(int index);
+  void Draw(int current, int previous);
+  void Switch_Alpha();
+
+  void Set_Score(int value);
+  int Get_Score();
+  void Set_Lives(int value);
+  int Get_Lives();
+  void Set_Alive(int value);
+  int Get_Alive();
+  void Set_Blink(int value);
+  int Get_Blink();
+  void Set_Current_Direction(int value);
+  int Get_Current_Direction();
+  void Set_Length(int value);
+  int Get_Length();
+  void Set_Alpha(int value);
+  int Get_Alpha();
+  // The sprite of the given kind in this snake's set (tests and the frame composition).
+  SDL_Surface* Get_Sprite(int sprite);
+  SDL_Surface* Get_Blank_Sprite();
+
+ private:
+  int score = 0;
+  int lives = 0;
+  int length = 0;
+  int alive = 0;
+  int current_direction = 1;
+  int blink = 0;
+  int alpha = 255;
+  SDL_Surface* blank = nullptr;
+  SDL_Surface** sprites = nullptr;  // the player's set, shared by every snake of that player
+};
+
+#endif
