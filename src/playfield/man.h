@@ -25,6 +25,10 @@ class GV_Man {
   int Get_OuchY();
   SDL_Surface* Get_Image();  // sprite chosen by the last Draw
 
+  // Loads the four sprites from pixmaps/ of the working directory and keys them. The
+  // first man's construction does this once for all men; a later call reloads them.
+  static void Load_Sprites();
+
  private:
   SDL_Surface* image = nullptr;
   int x = 0;
@@ -34,10 +38,13 @@ class GV_Man {
   int ouch_shown = 0;
   int ouch_x = 0;
   int ouch_y = 0;
-  SDL_Surface* image_sen = nullptr;
-  SDL_Surface* image_rnd = nullptr;
-  SDL_Surface* image_flw = nullptr;
-  SDL_Surface* image_opp = nullptr;
+  // One set of sprites for all five men: the pictures are identical, so loading them
+  // twenty times would only cost start-up time.
+  static bool sprites_loaded;
+  static SDL_Surface* image_sen;
+  static SDL_Surface* image_rnd;
+  static SDL_Surface* image_flw;
+  static SDL_Surface* image_opp;
 };
 
 // The five men; the settings' `men` says how many leading entries are in play.

@@ -18,7 +18,17 @@ class GV_Obstacles {
   void Draw(int level);
   SDL_Surface* Get_Image();
 
+  // Loads the three theme images from pixmaps/ of the working directory. The first
+  // Draw does this once for all blocks; a later call reloads them.
+  static void Load_Images();
+
  private:
+  // One image per theme shared by all blocks, so drawing never touches a file.
+  static bool images_loaded;
+  static SDL_Surface* image_grass;
+  static SDL_Surface* image_snow;
+  static SDL_Surface* image_desert;
+
   SDL_Surface* image = nullptr;
   int x = 0;
   int y = 0;

@@ -1,0 +1,111 @@
+#include "playfield/man.h"
+
+#include <cstdlib>
+
+#include "gfx/bitmap.h"
+
+bool GV_Man::sprites_loaded = false;
+SDL_Surface* GV_Man::image_sen = nullptr;
+SDL_Surface* GV_Man::image_rnd = nullptr;
+SDL_Surface* GV_Man::image_flw = nullptr;
+SDL_Surface* GV_Man::image_opp = nullptr;
+
+namespace {
+
+// Bounds of the playing area that a man may not step past, as the cell edges the step
+// would land on: the border rows and columns.
+const int Top_Edge = 20;
+const int Bottom_Edge = 520;
+const int Left_Edge = 20;
+const int Right_Edge = 780;
+
+SDL_Surface* GV_Load_Keyed(const char* path) {
+  SDL_Surface* sprite = GV_Load(path);
+  GV_Set_Key(sprite);
+  return sprite;
+}
+
+}  // namespace
+
+GV_Man::GV_Man() {
+  // x first, then y, then the type: the order of the draws fixes where the men of a
+  // seeded game stand.
+  x = 20 + 20 * (rand() % 38);
+  y = 20 + 20 * (rand() % 25);
+  size = 20;
+  type = rand() % 4;
+  if (!sprites_loaded) Load_Sprites();
+}
+
+void GV_Man::Load_Sprites() {
+  // Earlier sprites stay alive: a man may still show the one it chose last.
+  image_sen = GV_Load_Keyed("pixmaps/man_sen.png");
+  image_rnd = GV_Load_Keyed("pixmaps/man_rnd.png");
+  image_flw = GV_Load_Keyed("pixmaps/man_flw.png");
+  image_opp = GV_Load_Keyed("pixmaps/man_opp.png");
+  sprites_loaded = true;
+}
+
+void GV_Man::Set_X(int value) { x = value; }
+int GV_Man::Get_X() { return x; }
+void GV_Man::Set_Y(int value) { y = value; }
+int GV_Man::Get_Y() { return y; }
+void GV_Man::Set_Size(int value) { size = value; }
+int GV_Man::Get_Size() { return size; }
+void GV_Man::Set_Type(int value) { type = value; }
+int GV_Man::Get_Type() { return type; }
+SDL_Surface* GV_Man::Get_Image() { return image; }
+
+void GV_Man::Draw() {
+  switch (type) {
+    case 0:
+      image = image_sen;
+      break;
+    case 1:
+      image = image_flw;
+      break;
+    case 2:
+      image = image_rnd;
+      break;
+    case 3:
+      image = image_opp;
+      break;
+    default:
+      break;  // an unknown type keeps the sprite it showed last
+  }
+  GV_Draw(image, static_cast<short>(x), static_cast<short>(y));
+}
+
+void GV_Man::Move(int direction, int) {
+  if (type == 2) direction = rand() % 4;  // one draw per move, even when blocked
+  if (type == 1 || type == 2) {
+    if (direction == 0 && y != Top_Edge)
+      y -= size;
+    else if (direction == 3 && y + size != Bottom_Edge)
+      y += size;
+    else if (direction == 2 && x != Left_Edge)
+      x -= size;
+    else if (direction == 1 && x + size != Right_Edge)
+      x += size;
+  } else if (type == 3) {
+    // Flees: steps against the reference snake's direction.
+    if (direction == 0) {
+      if (y + size != Bottom_Edge) y += size;
+    } else if (direction == 3) {
+      if (y != Top_Edge) y -= size;
+    } else if (direction == 2) {
+      if (x + size != Right_Edge) x += size;
+    } else if (direction == 1) {
+      if (x != Left_Edge) x -= size;
+    }
+  }
+}
+
+void GV_Man::Set_Ouch(int ouch, int x_pos, int y_pos) {
+  ouch_shown = ouch;
+  ouch_x = x_pos;
+  ouch_y = y_pos;
+}
+int GV_Man::Get_Ouch() { return ouch_shown; }
+int GV_Man::Get_OuchX() { return ouch_x; }
+int GV_Man::Get_OuchY() { return ouch_y; }

@@ -1,0 +1,71 @@
+#include "playfield/obstacles.h"
+
+#include <cstdlib>
+
+#include "gfx/bitmap.h"
+
+bool GV_Obstacles::images_loaded = false;
+SDL_Surface* GV_Obstacles::image_grass = nullptr;
+SDL_Surface* GV_Obstacles::image_snow = nullptr;
+SDL_Surface* GV_Obstacles::image_desert = nullptr;
+
+namespace {
+
+// The fixed formation: a symmetric layout whose first 5, 7, ... 19 blocks suit the
+// block counts of difficulties 1 to 8. None lies on a snake's start row.
+const int Fixed_Formation[19][2] = {
+    {220, 260}, {560, 260}, {380, 140}, {380, 380}, {380, 260}, {20, 20},   {760, 20},
+    {20, 500},  {760, 500}, {300, 200}, {460, 320}, {300, 320}, {460, 200}, {120, 380},
+    {660, 140}, {120, 140}, {660, 380}, {40, 260},  {740, 260},
+};
+
+}  // namespace
+
+GV_Obstacles::GV_Obstacles() { Arange(0, 0); }
+
+void GV_Obstacles::Set_X(int value) { x = value; }
+int GV_Obstacles::Get_X() { return x; }
+void GV_Obstacles::Set_Y(int value) { y = value; }
+int GV_Obstacles::Get_Y() { return y; }
+void GV_Obstacles::Set_Coords(int x_pos, int y_pos) {
+  x = x_pos;
+  y = y_pos;
+}
+SDL_Surface* GV_Obstacles::Get_Image() { return image; }
+
+void GV_Obstacles::Arange(int formation, int index) {
+  if (formation == 0) {
+    x = 20 + 20 * (rand() % 38);
+    y = 20 + 20 * (rand() % 25);
+    // Rows 100 and 400 are where the snakes start; a block there would kill on spawn.
+    if (y == 100 || y == 400) y = 300;
+  } else if (formation == 1 && index >= 0 && index < 19) {
+    Set_Coords(Fixed_Formation[index][0], Fixed_Formation[index][1]);
+  }
+}
+
+void GV_Obstacles::Load_Images() {
+  // Earlier images stay alive: a block may still show the one it chose last.
+  image_grass = GV_Load("pixmaps/grass_ob.png");
+  image_snow = GV_Load("pixmaps/snow_ob.png");
+  image_desert = GV_Load("pixmaps/desert_ob.png");
+  images_loaded = true;
+}
+
+void GV_Obstacles::Draw(int level) {
+  if (!images_loaded) Load_Images();
+  switch (level) {
+    case 1:
+      image = image_grass;
+      break;
+    case 2:
+      image = image_snow;
+      break;
+    case 3:
+      image = image_desert;
+      break;
+    default:
+      break;  // outside the three themes the block keeps its last look
+  }
+  GV_Draw(image, static_cast<short>(x), static_cast<short>(y));
+}
