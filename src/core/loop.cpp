@@ -1,0 +1,280 @@
+#include "core/loop.h"
+
+#include "core/assets.h"
+#include "core/clock.h"
+#include "core/game.h"
+#include "core/level.h"
+#include "core/main.h"
+#include "core/respawn.h"
+#include "core/rules.h"
+#include "frontend/files.h"
+#include "frontend/input.h"
+#include "gfx/bitmap.h"
+#include "gfx/frame.h"
+#include "playfield/man.h"
+#include "playfield/map.h"
+#include "playfield/obstacles.h"
+#include "snake/snake.h"
+
+#include <SDL_mixer.h>
+
+namespace {
+
+// Men step once in this many ticks; dead snakes shrink on every second tick of it.
+const int Men_Cycle = 8;
+const int Player_Count = 2;
+
+// Timing of the previous tick, carried into the next one's wait.
+struct Tick_Times {
+  Uint32 start = 0;
+  Uint32 move = 0;
+  Uint32 end = 0;
+};
+
+void GV_Push_Whole_Screen() { SDL_UpdateRect(screen, 0, 0, 0, 0); }
+
+// Steps 3 to 5: give each snake its recorded direction, then let the players choose
+// the next one. Done under the direction lock so a key taken meanwhile is not lost.
+void GV_Apply_Directions(GV_Snake* snakes) {
+  std::lock_guard<std::mutex> lock(GV_Direction_Lock);
+  for (int p = 0; p < Player_Count; p++) snakes[p].Set_Current_Direction(Current_Directions[p]);
+  Move_Now = false;
+  for (int p = 0; p < Player_Count; p++) {
+    if (snakes[p].Get_Alive()) Control_Input[p] = false;
+  }
+}
+
+// Paints the background back over every segment of the playing snakes.
+void GV_Erase_Snakes(GV_Snake* snakes, Map* map) {
+  for (int p = 0; p < GrimsyVypra.Get_Players(); p++) {
+    for (int k = 0; k <= snakes[p].Get_Length(); k++) map->DrawTile(snakes[p].parts[k].x, snakes[p].parts[k].y);
+  }
+}
+
+// Paints the background back over the men and over last tick's ouch bubbles.
+void GV_Erase_Men(Map* map) {
+  for (int m = 0; m < GrimsyVypra.Get_Men(); m++) {
+    GV_Man& man = HottMen[m];
+    map->DrawTile(man.Get_X(), man.Get_Y());
+    if (man.Get_Ouch() == 1) {
+      map->DrawTile(man.Get_OuchX(), man.Get_OuchY());
+      map->DrawTile(man.Get_OuchX() + 20, man.Get_OuchY());
+      man.Set_Ouch(0, 0, 0);
+    }
+  }
+}
+
+void GV_Move_Snakes(GV_Snake* snakes) {
+  for (int p = 0; p < GrimsyVypra.Get_Players(); p++) {
+    if (snakes[p].Get_Alive()) snakes[p].Move(snakes[p].Get_Current_Direction());
+  }
+}
+
+// Every eighth tick the men step, guided by player 1's last move, or player 2's while
+// player 1 is dead; with both dead they stand.
+void GV_Step_Men(GV_Snake* snakes) {
+  if (GrimsyVypra.Get_Active() != Men_Cycle) return;
+  GrimsyVypra.Set_Active(0);
+  int reference = -1;
+  if (snakes[0].Get_Alive()) {
+    reference = Last_Directions[0];
+  } else if (snakes[1].Get_Alive()) {
+    reference = Last_Directions[1];
+  }
+  if (reference < 0) return;
+  for (int m = 0; m < GrimsyVypra.Get_Men(); m++) HottMen[m].Move(reference, GrimsyVypra.Get_Active());
+}
+
+// A dead snake loses its tail every second tick down to its head, then gets the codes
+// 99 (shrunk) and 98 (death counted) one tick apart.
+void GV_Shrink_Dying(GV_Snake* snakes, Map* map) {
+  for (int p = 0; p < GrimsyVypra.Get_Players(); p++) {
+    GV_Snake& snake = snakes[p];
+    if (!snake.Get_Alive() && snake.Get_Length() == 1) {
+      snake.Rem_Piece(1);
+      Current_Directions[p] = Dir_Shrunk;
+      snake.Set_Current_Direction(Dir_Shrunk);
+    } else if (snake.Get_Current_Direction() == Dir_Shrunk) {
+      snake.Set_Current_Direction(Dir_Counted);
+      Current_Directions[p] = Dir_Counted;
+      GV_Snake_Die(&snake, &snakes[0], &snakes[1], p, map);
+    }
+    const int active = GrimsyVypra.Get_Active();
+    if (!snake.Get_Alive() && snake.Get_Length() > 1 && active % 2 == 0 && active >= 2) snake.Rem_Piece(1);
+  }
+}
+
+void GV_Blink(GV_Snake* snakes) {
+  for (int p = 0; p < GrimsyVypra.Get_Players(); p++) {
+    if (snakes[p].Get_Blink() > 0) {
+      snakes[p].Set_Blink(snakes[p].Get_Blink() - 1);
+      snakes[p].Switch_Alpha();
+    }
+  }
+}
+
+void GV_Mark(Map* map, int x, int y) { map->Set_Modified(1, x / 20, y / 20); }
+
+// Marks the cells that now hold snakes, men and bubbles, so the push shows them.
+void GV_Mark_Moving(GV_Snake* snakes, Map* map) {
+  for (int p = 0; p < GrimsyVypra.Get_Players(); p++) {
+    for (int k = 0; k <= snakes[p].Get_Length(); k++) GV_Mark(map, snakes[p].parts[k].x, snakes[p].parts[k].y);
+  }
+  for (int m = 0; m < GrimsyVypra.Get_Men(); m++) {
+    GV_Man& man = HottMen[m];
+    GV_Mark(map, man.Get_X(), man.Get_Y());
+    if (man.Get_Ouch() == 1) {
+      GV_Mark(map, man.Get_OuchX(), man.Get_OuchY());
+      GV_Mark(map, man.Get_OuchX() + 20, man.Get_OuchY());
+    }
+  }
+}
+
+// The won game freezes play on the congratulations picture until Escape ends the program.
+[[noreturn]] void GV_Won_Game(GV_Snake* snakes, SDL_Thread*& input_thread) {
+  {
+    std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+    GV_Free(win);
+    win = GV_Load("pixmaps/text_congratulations.png");
+    GV_Set_Key(win);
+    GV_Draw(win, 208, 150);
+    GV_Push_Whole_Screen();
+  }
+  GV_Store_High_Score(&snakes[0]);
+  // Events are collected here but left for the input thread, which keeps its keys working.
+  while (!GV_Key_Held(SDLK_ESCAPE)) GV_Delay(10);
+  GV_Input_Stop(input_thread);
+  GV_Quit();
+}
+
+// Steps 7 to 16: erase, move, eat, step the men, and the collision tests.
+void GV_Tick_Rules(GV_Snake* snakes, Map* map) {
+  std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+  GV_Erase_Snakes(snakes, map);
+  GV_Erase_Men(map);
+  GV_Move_Snakes(snakes);
+  GV_Eat_Pass(snakes);
+  GV_Step_Men(snakes);
+  GrimsyVypra.Set_Active(GrimsyVypra.Get_Active() + 1);
+  GV_Eat_Pass(snakes);
+  GV_Body_Test(snakes);
+  GV_Obstacle_Test(snakes);
+  GV_Border_Test(snakes);
+}
+
+// Steps 19 to 24: blinking, the frame, and the push of what changed.
+void GV_Tick_Frame(GV_Snake* snakes, Map* map) {
+  std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+  GV_Blink(snakes);
+  GV_Draw_Game(&snakes[0], &snakes[1], map);
+  for (int p = 0; p < GrimsyVypra.Get_Players(); p++) {
+    if (snakes[p].Get_Alive()) Last_Directions[p] = snakes[p].Get_Current_Direction();
+  }
+  GV_Mark_Moving(snakes, map);
+  if (GrimsyVypra.Get_Update() == 1) {
+    GV_Push_Whole_Screen();
+    GrimsyVypra.Set_Update(0);
+  }
+  GV_Push_Changed_Cells(map);
+}
+
+}  // namespace
+
+void GV_Setup_Play(GV_Snake* snakes, Map* map) {
+  {
+    std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+    map->SetXOffset(0);
+    map->SetYOffset(0);
+    map->Reset(GrimsyVypra.Get_Level());
+    map->Draw(0, 0);
+    GV_Arrange_Obstacles();
+    for (int p = 0; p < GrimsyVypra.Get_Players(); p++) {
+      snakes[p].Set_Score(0);
+      snakes[p].Set_Lives(3);
+      snakes[p].Set_Alive(1);
+      snakes[p].Set_Blink(14);
+    }
+    if (GrimsyVypra.Get_Mode() == 1) {
+      for (int m = 0; m < GrimsyVypra.Get_Men(); m++) HottMen[m].Set_Type(0);
+      snakes[0].Set_Lives(1);
+    }
+    GV_Draw_Score_Panel(snakes);
+    GV_Push_Whole_Screen();
+    snakes[0].Reset(140, 100, 1, 1);
+    if (GrimsyVypra.Get_Players() == 2) snakes[1].Reset(140, 400, 1, 2);
+    GV_Draw_Game(&snakes[0], &snakes[1], map);
+    GV_Push_Whole_Screen();
+  }
+  GV_Level_Reset(&snakes[0], &snakes[1]);
+}
+
+void GV_Wait_For_Move(Uint32 tick_start, Uint32 carry_over) {
+  const Uint32 period = static_cast<Uint32>(GrimsyVypra.Get_Speed());
+  do {
+    if (period <= carry_over) carry_over = 0;
+    GV_Delay(10);
+    if (GV_Ticks() - tick_start >= period - carry_over) Move_Now = true;
+    if (GrimsyVypra.Get_Pause() == 1) Move_Now = false;
+  } while (!Move_Now);
+}
+
+void GV_Tick(GV_Snake* snakes, Map* map, SDL_Thread*& input_thread) {
+  GV_Apply_Directions(snakes);
+  GV_Tick_Rules(snakes, map);
+  // The level change and a counted death wait for seconds; they lock the screen only
+  // while they draw, so the pause and quit banners still show at once.
+  if (GV_Level_Complete()) GV_Level_Change(snakes, map);
+  GV_Shrink_Dying(snakes, map);
+  GV_Tick_Frame(snakes, map);
+  if (GrimsyVypra.Get_Win() == 1) GV_Won_Game(snakes, input_thread);
+  if (GV_Game_Over(snakes)) {
+    Mix_FadeOutMusic(1000);
+    GV_Play_Sfx(3);
+    Game = false;
+  }
+}
+
+int GV_Push_Changed_Cells(Map* map) {
+  static SDL_Rect cells[40 * 30];
+  int count = 0;
+  for (int x = 0; x < map->GetWidth(); x++) {
+    for (int y = 0; y < map->GetHeight(); y++) {
+      if (map->Get_Modified(x, y) != 1) continue;
+      map->Set_Modified(0, x, y);
+      cells[count].x = static_cast<Sint16>(20 * x);
+      cells[count].y = static_cast<Sint16>(20 * y);
+      cells[count].w = 20;
+      cells[count].h = 20;
+      count++;
+    }
+  }
+  // One push per tick: the compatibility layer presents the whole window on every call.
+  if (count > 0) SDL_UpdateRects(screen, count, cells);
+  return count;
+}
+
+void GV_Store_High_Score(GV_Snake* one) {
+  if (one->Get_Score() > f) GV_High_Score(1, one->Get_Score(), GrimsyVypra.Get_Mode());
+}
+
+void GV_End_Game(GV_Snake* snakes) {
+  GV_Store_High_Score(&snakes[0]);
+  std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+  GV_Draw(go, 160, 150);
+  GV_Push_Whole_Screen();
+}
+
+void GV_Play(GV_Snake* snakes, Map* map, SDL_Thread*& input_thread) {
+  GV_Setup_Play(snakes, map);
+  Tick_Times times;
+  while (Game) {
+    times.start = GV_Ticks();
+    const Uint32 carry_over = times.end - times.move;
+    GV_Wait_For_Move(times.start, carry_over);
+    times.move = GV_Ticks();
+    GV_Tick(snakes, map, input_thread);
+    times.end = GV_Ticks();
+  }
+  GV_End_Game(snakes);
+  GV_Input_Stop(input_thread);
+}

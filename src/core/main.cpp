@@ -1,0 +1,144 @@
+#include "core/main.h"
+
+#include "core/assets.h"
+#include "core/clock.h"
+#include "core/game.h"
+#include "core/loop.h"
+#include "frontend/files.h"
+#include "frontend/input.h"
+#include "frontend/menu.h"
+#include "gfx/bitmap.h"
+#include "playfield/map.h"
+#include "snake/snake.h"
+
+#include <SDL_mixer.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+
+namespace {
+
+// Settings of the SDL 1.2 compatibility layer, applied only where the player set none:
+// only the main thread collects events and presents the screen (the input thread's
+// screen pushes become requests the main thread carries out), and a scaled screen
+// keeps the pixel art sharp.
+void GV_Set_Compat_Defaults() {
+  setenv("SDL12COMPAT_ALLOW_THREADED_PUMPS", "0", 0);
+  setenv("SDL12COMPAT_ALLOW_THREADED_DRAWS", "0", 0);
+  setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
+}
+
+void GV_Open_Audio() {
+  if (Mix_OpenAudio(22050, AUDIO_S16MSB, 2, 1024) < 0) {
+    printf("Unable to open audio!\n");
+    exit(1);
+  }
+  Mix_AllocateChannels(5);
+}
+
+// No direction is taken before the first tick of the game opens the gates.
+void GV_Reset_Handshake(bool gates_shut) {
+  for (int p = 0; p < 2; p++) {
+    Control_Input[p] = gates_shut;
+    Current_Directions[p] = Dir_Right;
+    Last_Directions[p] = Dir_Right;
+  }
+}
+
+// A level track replaces whatever the menu played; music off stays off.
+void GV_Start_Level_Music() {
+  if (GrimsyVypra.Get_Music() == 4) return;
+  Mix_HaltMusic();
+  GrimsyVypra.Set_Music(GrimsyVypra.Get_Level());
+  Mix_FadeInMusic(music[GrimsyVypra.Get_Level()], -1, 3000);
+}
+
+// After a game only Return and keypad Enter do anything: each starts a fresh game.
+[[noreturn]] void GV_Restart_Loop() {
+  SDL_Event local_event;
+  for (;;) {
+    SDL_PollEvent(&local_event);
+    SDL_WaitEvent(&local_event);
+    if (keys[SDLK_RETURN]) {
+      GV_Game_Reset();
+      Play_Game();
+    }
+    if (keys[SDLK_KP_ENTER]) {
+      GV_Game_Reset();
+      Play_Game();
+    }
+  }
+}
+
+}  // namespace
+
+int GV_Entry() {
+  GV_Set_Compat_Defaults();
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) < 0) {
+    printf("Unable to init SDL: %s\n", SDL_GetError());
+    return 1;
+  }
+  atexit(SDL_Quit);
+  SDL_Surface* icon = GV_Load("pixmaps/icon.png");
+  if (icon) SDL_WM_SetIcon(icon, nullptr);
+  SDL_WM_SetCaption("Grimsy Vypra 0.7.0", nullptr);
+  screen = SDL_SetVideoMode(800, 600, 16, SDL_FULLSCREEN);
+  if (!screen) {
+    printf("Unable to set 800x600x16 video: %s\n", SDL_GetError());
+    return 1;
+  }
+  keys = SDL_GetKeyState(nullptr);
+  Play_Game();
+  GV_Restart_Loop();
+}
+
+void Play_Game() {
+  GV_Open_Audio();
+  GV_Load_Sounds();
+  Mix_FadeInMusic(music[0], -1, 3000);
+  srand(static_cast<unsigned>(time(nullptr)));
+  SDL_ShowCursor(0);
+  GV_Snap_Count(0, 0);
+  GrimsyVypra.Set_Snap(g);
+  GV_Reset_Handshake(true);
+  GV_Load_Images();
+
+  std::unique_ptr<GV_Snake[]> snakes(new GV_Snake[2]);
+  Map map(GrimsyVypra.Get_Level());
+
+  GV_Draw_Menu(0);
+  GV_Menu();
+
+  GV_Start_Level_Music();
+  SDL_Thread* input_thread = GV_Input_Start();
+  GV_Delay(250);
+  GV_Play(snakes.get(), &map, input_thread);
+}
+
+void GV_Quit() {
+  GV_Free_Sounds();
+  Mix_CloseAudio();
+  SDL_Quit();
+  printf("GV safely exited\n");
+  // A clean quit is a success; only the start-up failures end with status 1.
+  exit(0);
+}
+
+void GV_Game_Reset() {
+  Game = true;
+  GrimsyVypra.Set_Level(1);
+  GrimsyVypra.Set_Music(0);
+  GrimsyVypra.Set_Win(0);
+  GrimsyVypra.Set_Active(0);
+  GrimsyVypra.Set_Players(1);
+  GrimsyVypra.Set_Mode(0);
+  GrimsyVypra.Set_Difficulty(1);
+  GrimsyVypra.Set_Respawn(0);
+  GrimsyVypra.Set_Obstacle_Formation(0);
+  GrimsyVypra.Set_Level_Points(0);
+  GrimsyVypra.Set_Menu_Location(0);
+  GV_Reset_Handshake(false);
+  Move_Now = false;
+}

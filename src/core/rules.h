@@ -1,0 +1,22 @@
+#ifndef GV_CORE_RULES_H
+#define GV_CORE_RULES_H
+
+class GV_Snake;
+
+// The rules a tick applies to the two snakes (index 0 is player 1).
+
+// Every live head eats every man on its cell: effect, new place and type, ouch
+// bubble, growth, score, lump, level points, and the win at 1337 for player 1.
+void GV_Eat_Pass(GV_Snake* snakes);
+// A head on a body segment (own or the other snake's) kills unless the snake blinks.
+void GV_Body_Test(GV_Snake* snakes);
+// A head on an obstacle in play kills unless the snake blinks.
+void GV_Obstacle_Test(GV_Snake* snakes);
+// A head outside the playing area kills, blinking or not.
+void GV_Border_Test(GV_Snake* snakes);
+// 50 level points complete a level, except in longest mode and once the game is won.
+bool GV_Level_Complete();
+// The game is over when neither player has a life left.
+bool GV_Game_Over(GV_Snake* snakes);
+
+#endif
