@@ -50,6 +50,9 @@ class Map {
   SDL_Surface* Get_Tile_Image(int column, int row);
 
  private:
+  // True for a cell inside the grid; the map ignores positions off it.
+  bool Is_Cell(int column, int row);
+
   Tile tiles[40][30];
   unsigned char width;
   unsigned char height;

@@ -1,0 +1,139 @@
+#include "playfield/map.h"
+
+#include "gfx/bitmap.h"
+
+// Column after column, each column listing its 30 rows from the top: the border ring
+// (rows 0, 26, 29, columns 0, 39), the two score panel rows 27 and 28, and the playing
+// area with its scattered decorations.
+const unsigned char Map_Layout[40][30] = {
+    {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},  // column 0
+    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 1},  // column 1
+    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 1},  // column 2
+    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 1},  // column 3
+    {1, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 1, 2, 2, 1},  // column 4
+    {1, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 1},  // column 5
+    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 1},  // column 6
+    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 1},  // column 7
+    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 1},  // column 8
+    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 1},  // column 9
+    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 1, 2, 2, 1},  // column 10
+    {1, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 1},  // column 11
+    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 1, 2, 2, 1},  // column 12
+    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 1},  // column 13
+    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 1},  // column 14
+    {1, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 1},  // column 15
+    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 1},  // column 16
+    {1, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 1, 2, 2, 1},  // column 17
+    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 1},  // column 18
+    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 1},  // column 19
+    {1, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 1, 2, 2, 1},  // column 20
+    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 1},  // column 21
+    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 1},  // column 22
+    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 1},  // column 23
+    {1, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 1},  // column 24
+    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 1},  // column 25
+    {1, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 1, 2, 2, 1},  // column 26
+    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 1},  // column 27
+    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 1, 2, 2, 1},  // column 28
+    {1, 0, 0, 0, 4, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 1},  // column 29
+    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 1},  // column 30
+    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 1, 2, 2, 1},  // column 31
+    {1, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 1},  // column 32
+    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 1},  // column 33
+    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 1},  // column 34
+    {1, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 1},  // column 35
+    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 1},  // column 36
+    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 1},  // column 37
+    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 1},  // column 38
+    {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},  // column 39
+};
+
+namespace {
+
+// Image file of each tile code (index) for the themes of levels 1 to 3.
+const char* const Theme_Files[3][5] = {
+    {"pixmaps/grass_bg.png", "pixmaps/grass_border1.png", "pixmaps/grass_border2.png",
+     "pixmaps/grass_fg2.png", "pixmaps/grass_fg1.png"},
+    {"pixmaps/snow_bg.png", "pixmaps/snow_border1.png", "pixmaps/snow_border2.png",
+     "pixmaps/snow_fg2.png", "pixmaps/snow_fg1.png"},
+    {"pixmaps/desert_bg.png", "pixmaps/desert_border1.png", "pixmaps/desert_border2.png",
+     "pixmaps/desert_fg2.png", "pixmaps/desert_fg1.png"},
+};
+
+const int Theme_Codes = 5;
+
+}  // namespace
+
+Tile::Tile() : image(nullptr), tile_size(20), modified(0) {}
+
+void Tile::Set_Modified(int value) { modified = static_cast<unsigned char>(value); }
+int Tile::Get_Modified() { return modified; }
+int Tile::GetTileSize() { return tile_size; }
+void Tile::Set_Image(SDL_Surface* surface) { image = surface; }
+SDL_Surface* Tile::Get_Image() { return image; }
+
+Map::Map(int) : width(0), height(0), x_offset(0), y_offset(0), theme_images{} {
+  SetWidth(40);
+  SetHeight(30);
+}
+
+Map::~Map() {
+  for (SDL_Surface*& image : theme_images) GV_Free(image);
+}
+
+void Map::SetWidth(unsigned char value) { width = value; }
+void Map::SetHeight(unsigned char value) { height = value; }
+int Map::GetWidth() { return width; }
+int Map::GetHeight() { return height; }
+void Map::SetXOffset(int value) { x_offset = value; }
+void Map::SetYOffset(int value) { y_offset = value; }
+
+void Map::Reset(int level) {
+  if (level < 1 || level > 3) return;
+  // Every cell of a code shows the same picture, so each file is read once and shared.
+  SDL_Surface* loaded[Theme_Codes];
+  for (int code = 0; code < Theme_Codes; ++code) loaded[code] = GV_Load(Theme_Files[level - 1][code]);
+  for (int column = 0; column < width; ++column) {
+    for (int row = 0; row < height; ++row) tiles[column][row].Set_Image(loaded[Map_Layout[column][row]]);
+  }
+  // No cell refers to the old theme any more.
+  for (int code = 0; code < Theme_Codes; ++code) {
+    GV_Free(theme_images[code]);
+    theme_images[code] = loaded[code];
+  }
+}
+
+void Map::Draw(int x, int y) {
+  Sint16 draw_y = static_cast<Sint16>(y_offset + y);
+  for (int row = 0; row < height; ++row) {
+    Sint16 draw_x = static_cast<Sint16>(x_offset + x);
+    for (int column = 0; column < width; ++column) {
+      GV_Draw(tiles[column][row].Get_Image(), draw_x, draw_y);
+      draw_x = static_cast<Sint16>(draw_x + tiles[column][row].GetTileSize());
+    }
+    draw_y = static_cast<Sint16>(draw_y + tiles[0][row].GetTileSize());
+  }
+}
+
+bool Map::Is_Cell(int column, int row) {
+  return column >= 0 && column < width && row >= 0 && row < height;
+}
+
+void Map::DrawTile(int x, int y) {
+  const int column = x / 20;
+  const int row = y / 20;
+  // Something that strayed off the grid has no cell to repaint.
+  if (x < 0 || y < 0 || !Is_Cell(column, row)) return;
+  GV_Draw(tiles[column][row].Get_Image(), static_cast<Sint16>(x + x_offset), static_cast<Sint16>(y + y_offset));
+  tiles[column][row].Set_Modified(1);
+}
+
+void Map::Set_Modified(int value, int column, int row) {
+  if (Is_Cell(column, row)) tiles[column][row].Set_Modified(value);
+}
+
+int Map::Get_Modified(int column, int row) { return Is_Cell(column, row) ? tiles[column][row].Get_Modified() : 0; }
+
+SDL_Surface* Map::Get_Tile_Image(int column, int row) {
+  return Is_Cell(column, row) ? tiles[column][row].Get_Image() : nullptr;
+}
