@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "gfx/bitmap.h"
+#include "playfield/man.h"
+#include "support/sdl_env.h"
+
+namespace {
+
+struct MoveCase {
+  int type;
+  int x, y;
+  int direction;
+  int want_x, want_y;
+};
+
+GV_Man Man_At(int type, int x, int y) {
+  GV_Man man;
+  man.Set_Type(type);
+  man.Set_X(x);
+  man.Set_Y(y);
+  return man;
+}
+
+std::vector<int> Rand_Sequence(unsigned seed, int count) {
+  srand(seed);
+  std::vector<int> values;
+  for (int i = 0; i < count; ++i) values.push_back(rand());
+  return values;
+}
+
+}  // namespace
+
+TEST(Men, MoveFollowsTypeAndStaysInsideThePlayingArea) {
+  const MoveCase cases[] = {
+      // Followers at the top-left corner: blocked up and left, free right and down.
+      {1, 20, 20, 0, 20, 20},
+      {1, 20, 20, 2, 20, 20},
+      {1, 20, 20, 1, 40, 20},
+      {1, 20, 20, 3, 20, 40},
+      // Followers at the bottom-right corner.
+      {1, 760, 500, 3, 760, 500},
+      {1, 760, 500, 1, 760, 500},
+      {1, 760, 500, 0, 760, 480},
+      {1, 760, 500, 2, 740, 500},
+      // Fleers step against the direction, and not past the edge they would reach.
+      {3, 760, 500, 0, 760, 500},
+      {3, 760, 500, 1, 740, 500},
+      {3, 760, 500, 3, 760, 480},
+      {3, 760, 500, 2, 760, 500},
+      {3, 400, 20, 3, 400, 20},
+      {3, 400, 20, 0, 400, 40},
+      {3, 20, 300, 1, 20, 300},
+      {3, 20, 300, 2, 40, 300},
+      // Standing men, unknown types and unknown directions never move.
+      {0, 400, 300, 0, 400, 300},
+      {0, 400, 300, 3, 400, 300},
+      {7, 400, 300, 1, 400, 300},
+      {-1, 400, 300, 1, 400, 300},
+      {1, 400, 300, 4, 400, 300},
+      {1, 400, 300, 99, 400, 300},
+      {3, 400, 300, -1, 400, 300},
+      {3, 400, 300, 98, 400, 300},
+  };
+  for (const MoveCase& c : cases) {
+    GV_Man man = Man_At(c.type, c.x, c.y);
+    man.Move(c.direction, 0);
+    EXPECT_EQ(man.Get_X(), c.want_x) << "type " << c.type << " at " << c.x << "," << c.y << " dir "
+                                     << c.direction;
+    EXPECT_EQ(man.Get_Y(), c.want_y) << "type " << c.type << " at " << c.x << "," << c.y << " dir "
+                                     << c.direction;
+  }
+}
+
+TEST(Men, WandererDrawsExactlyOneNumberPerMoveAndStepsLikeAFollower) {
+  const int moves = 400;
+  const std::vector<int> reference = Rand_Sequence(2024, moves + 1);
+  // Starting in a corner makes many of the drawn directions blocked.
+  GV_Man wanderer = Man_At(2, 20, 20);
+  GV_Man follower = Man_At(1, 20, 20);
+  srand(2024);
+  for (int i = 0; i < moves; ++i) {
+    wanderer.Move(0, 0);
+    follower.Move(reference[i] % 4, 0);
+    ASSERT_EQ(wanderer.Get_X(), follower.Get_X()) << "move " << i;
+    ASSERT_EQ(wanderer.Get_Y(), follower.Get_Y()) << "move " << i;
+  }
+  EXPECT_EQ(rand(), reference[moves]);
+}
+
+TEST(Men, OtherTypesDrawNoRandomNumber) {
+  const int next = Rand_Sequence(77, 1)[0];
+  GV_Man men[] = {Man_At(0, 400, 300), Man_At(1, 400, 300), Man_At(3, 400, 300), Man_At(5, 400, 300)};
+  srand(77);
+  for (GV_Man& man : men) {
+    for (int direction = 0; direction < 4; ++direction) man.Move(direction, 0);
+  }
+  EXPECT_EQ(rand(), next);
+}
+
+TEST(Men, ConstructorDrawsCellThenTypeAndNothingElse) {
+  const std::vector<int> reference = Rand_Sequence(9, 4);
+  srand(9);
+  GV_Man man;
+  EXPECT_EQ(man.Get_X(), 20 + 20 * (reference[0] % 38));
+  EXPECT_EQ(man.Get_Y(), 20 + 20 * (reference[1] % 25));
+  EXPECT_EQ(man.Get_Type(), reference[2] % 4);
+  EXPECT_EQ(man.Get_Size(), 20);
+  EXPECT_EQ(man.Get_Ouch(), 0);
+  EXPECT_EQ(rand(), reference[3]);
+
+  for (int i = 0; i < 2000; ++i) {
+    GV_Man placed;
+    ASSERT_TRUE(placed.Get_X() >= 20 && placed.Get_X() <= 760 && placed.Get_X() % 20 == 0) << placed.Get_X();
+    ASSERT_TRUE(placed.Get_Y() >= 20 && placed.Get_Y() <= 500 && placed.Get_Y() % 20 == 0) << placed.Get_Y();
+    ASSERT_TRUE(placed.Get_Type() >= 0 && placed.Get_Type() <= 3) << placed.Get_Type();
+  }
+}
+
+// Four sprites of their own colours, each with one pure-blue pixel in its top-left corner.
+class MenDraw : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GV_Test_Open_Screen();
+    dir = new GV_Test_Temp_Dir();
+    std::filesystem::create_directory("pixmaps");
+    const struct {
+      const char* name;
+      Uint8 r, g, b;
+    } sprites[] = {
+        {"man_sen", 255, 0, 0}, {"man_rnd", 0, 255, 0}, {"man_flw", 255, 255, 0}, {"man_opp", 255, 0, 255}};
+    for (const auto& sprite : sprites) {
+      SDL_Surface* surface = GV_Test_Solid_Surface(20, 20, sprite.r, sprite.g, sprite.b);
+      SDL_Rect corner = {0, 0, 1, 1};
+      SDL_FillRect(surface, &corner, SDL_MapRGB(surface->format, 0, 0, 255));
+      GV_Test_Write_Image(std::string("pixmaps/") + sprite.name + ".png", surface);
+      SDL_FreeSurface(surface);
+    }
+    GV_Man::Load_Sprites();
+  }
+  void TearDown() override { delete dir; }
+
+  GV_Test_Temp_Dir* dir = nullptr;
+};
+
+TEST_F(MenDraw, SpriteFollowsTypeWithBlueTransparent) {
+  // Types run stand, follow, wander, flee; an unknown type keeps the last sprite.
+  const struct {
+    int type;
+    Uint32 colour;
+  } cases[] = {{0, 0xFF0000}, {1, 0xFFFF00}, {2, 0x00FF00}, {3, 0xFF00FF},
+               {9, 0xFF00FF}, {1, 0xFFFF00}, {-2, 0xFFFF00}};
+  GV_Man man = Man_At(0, 100, 120);
+  for (const auto& c : cases) {
+    GV_Test_Fill_Screen(0, 0, 0);
+    man.Set_Type(c.type);
+    man.Draw();
+    EXPECT_EQ(GV_Test_Pixel(105, 125), c.colour) << "type " << c.type;
+    EXPECT_EQ(GV_Test_Pixel(100, 120), 0x000000u)
+        << "the blue corner must not cover the field, type " << c.type;
+    EXPECT_EQ(GV_Test_Pixel(99, 125), 0x000000u) << "drawn outside its cell, type " << c.type;
+  }
+}
+
+TEST_F(MenDraw, SpritesAreSharedAndNotReloadedByNewMen) {
+  GV_Man first = Man_At(1, 100, 120);
+  first.Draw();
+  std::filesystem::remove_all("pixmaps");
+  GV_Man second = Man_At(1, 300, 320);
+  GV_Test_Fill_Screen(0, 0, 0);
+  second.Draw();
+  EXPECT_EQ(second.Get_Image(), first.Get_Image());
+  EXPECT_EQ(GV_Test_Pixel(305, 325), 0xFFFF00u);
+}

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include "playfield/obstacles.h"
+#include "support/sdl_env.h"
+
+TEST(Obstacles, RandomFormationKeepsOffTheStartRows) {
+  srand(31337);
+  GV_Obstacles block;
+  std::map<int, int> rows;
+  const int placements = 100000;
+  for (int i = 0; i < placements; ++i) {
+    block.Arange(0, i % 22);
+    const int x = block.Get_X(), y = block.Get_Y();
+    ASSERT_TRUE(x >= 20 && x <= 760 && x % 20 == 0) << x;
+    ASSERT_TRUE(y >= 20 && y <= 500 && y % 20 == 0) << y;
+    ++rows[y];
+  }
+  EXPECT_EQ(rows.count(100), 0u);
+  EXPECT_EQ(rows.count(400), 0u);
+  EXPECT_EQ(rows.size(), 23u);
+  // Row 300 takes its own share and those of both start rows: about 3 in 25.
+  const double per_row = placements / 25.0;
+  EXPECT_NEAR(rows[300] / per_row, 3.0, 0.15);
+  for (const auto& row : rows) {
+    if (row.first != 300) {
+      EXPECT_NEAR(row.second / per_row, 1.0, 0.1) << "row " << row.first;
+    }
+  }
+}
+
+TEST(Obstacles, RandomFormationDrawsXThenYAndIgnoresTheIndex) {
+  srand(5);
+  const int x_draw = rand(), y_draw = rand(), next = rand();
+  int want_y = 20 + 20 * (y_draw % 25);
+  if (want_y == 100 || want_y == 400) want_y = 300;
+  for (int index : {0, 13, 21}) {
+    srand(5);
+    GV_Obstacles block;  // construction places it with the same two draws
+    EXPECT_EQ(block.Get_X(), 20 + 20 * (x_draw % 38)) << index;
+    EXPECT_EQ(block.Get_Y(), want_y) << index;
+    srand(5);
+    block.Set_Coords(0, 0);
+    block.Arange(0, index);
+    EXPECT_EQ(block.Get_X(), 20 + 20 * (x_draw % 38)) << index;
+    EXPECT_EQ(block.Get_Y(), want_y) << index;
+    EXPECT_EQ(rand(), next) << index;
+  }
+}
+
+TEST(Obstacles, FixedFormationPlacesEachIndexAndLeavesTheRest) {
+  const int cells[19][2] = {{220, 260}, {560, 260}, {380, 140}, {380, 380}, {380, 260},
+                            {20, 20},   {760, 20},  {20, 500},  {760, 500}, {300, 200},
+                            {460, 320}, {300, 320}, {460, 200}, {120, 380}, {660, 140},
+                            {120, 140}, {660, 380}, {40, 260},  {740, 260}};
+  GV_Obstacles block;
+  for (int index = 0; index < 19; ++index) {
+    block.Set_Coords(600, 480);
+    block.Arange(1, index);
+    EXPECT_EQ(block.Get_X(), cells[index][0]) << index;
+    EXPECT_EQ(block.Get_Y(), cells[index][1]) << index;
+  }
+  // Indices past the formation, and unknown formations, keep the block where it was
+  // and draw no random number.
+  const struct { int formation, index; } kept[] = {{1, 19}, {1, 21}, {1, -1}, {2, 0}, {-1, 5}, {7, 30}};
+  srand(8);
+  const int next = rand();
+  srand(8);
+  for (const auto& k : kept) {
+    block.Set_Coords(600, 480);
+    block.Arange(k.formation, k.index);
+    EXPECT_EQ(block.Get_X(), 600) << k.formation << "/" << k.index;
+    EXPECT_EQ(block.Get_Y(), 480) << k.formation << "/" << k.index;
+  }
+  EXPECT_EQ(rand(), next);
+}
+
+// Theme images of plain colours; the blue corner pixel shows that blocks are opaque.
+class ObstaclesDraw : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GV_Test_Open_Screen();
+    dir = new GV_Test_Temp_Dir();
+    std::filesystem::create_directory("pixmaps");
+    const struct {
+      const char* name;
+      Uint8 r, g, b;
+    } images[] = {{"grass_ob", 0, 255, 0}, {"snow_ob", 255, 255, 255}, {"desert_ob", 255, 255, 0}};
+    for (const auto& image : images) {
+      SDL_Surface* surface = GV_Test_Solid_Surface(20, 20, image.r, image.g, image.b);
+      SDL_Rect corner = {0, 0, 1, 1};
+      SDL_FillRect(surface, &corner, SDL_MapRGB(surface->format, 0, 0, 255));
+      GV_Test_Write_Image(std::string("pixmaps/") + image.name + ".png", surface);
+      SDL_FreeSurface(surface);
+    }
+    GV_Obstacles::Load_Images();
+  }
+  void TearDown() override { delete dir; }
+
+  GV_Test_Temp_Dir* dir = nullptr;
+};
+
+TEST_F(ObstaclesDraw, LevelChoosesTheThemeAndOtherLevelsKeepIt) {
+  const struct {
+    int level;
+    Uint32 colour;
+  } cases[] = {{1, 0x00FF00}, {2, 0xFFFFFF},  {0, 0xFFFFFF}, {4, 0xFFFFFF},
+               {3, 0xFFFF00}, {-1, 0xFFFF00}, {1, 0x00FF00}};
+  GV_Obstacles block;
+  block.Set_Coords(200, 140);
+  for (const auto& c : cases) {
+    GV_Test_Fill_Screen(0, 0, 0);
+    block.Draw(c.level);
+    EXPECT_EQ(GV_Test_Pixel(210, 150), c.colour) << "level " << c.level;
+    EXPECT_EQ(GV_Test_Pixel(200, 140), 0x0000FFu) << "level " << c.level;
+    EXPECT_EQ(GV_Test_Pixel(220, 150), 0x000000u) << "drawn outside its cell, level " << c.level;
+  }
+}
+
+TEST_F(ObstaclesDraw, DrawingReadsNoFile) {
+  GV_Obstacles first, second;
+  first.Set_Coords(20, 20);
+  second.Set_Coords(40, 20);
+  std::filesystem::remove_all("pixmaps");
+  GV_Test_Fill_Screen(0, 0, 0);
+  first.Draw(2);
+  second.Draw(2);
+  EXPECT_EQ(first.Get_Image(), second.Get_Image());
+  EXPECT_EQ(GV_Test_Pixel(45, 25), 0xFFFFFFu);
+}
