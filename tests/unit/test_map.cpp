@@ -1,0 +1,225 @@
+#include "playfield/map.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "gfx/bitmap.h"
+#include "support/sdl_env.h"
+
+namespace {
+
+// The playfield as it looks, top row first: # border, = score panel, . ground, and the
+// two kinds of decoration 3 and 4.
+const char* const Picture[30] = {
+    "########################################",  // 0
+    "#......................................#",  // 1
+    "#......................................#",  // 2
+    "#.......................3..........4...#",  // 3
+    "#....4.......................4.........#",  // 4
+    "#................4..............3......#",  // 5
+    "#......................................#",  // 6
+    "#..........3...........................#",  // 7
+    "#...4.....................4............#",  // 8
+    "#..............4....4..................#",  // 9
+    "#......4.....................3.........#",  // 10
+    "#......................................#",  // 11
+    "#......................................#",  // 12
+    "#......................................#",  // 13
+    "#......................4...4.........4.#",  // 14
+    "#..............3.......................#",  // 15
+    "#......................................#",  // 16
+    "#......3........................4......#",  // 17
+    "#..................................3...#",  // 18
+    "#...........4.......3..................#",  // 19
+    "#......................................#",  // 20
+    "#................4.............4.......#",  // 21
+    "#.........................3............#",  // 22
+    "#...4.....4............................#",  // 23
+    "#...........................4..........#",  // 24
+    "#......................................#",  // 25
+    "########################################",  // 26
+    "#======================================#",  // 27
+    "#======================================#",  // 28
+    "########################################",  // 29
+};
+
+int Code_In_Picture(int column, int row) {
+  switch (Picture[row][column]) {
+    case '#': return 1;
+    case '=': return 2;
+    case '3': return 3;
+    case '4': return 4;
+    default: return 0;
+  }
+}
+
+const char* const Themes[3] = {"grass", "snow", "desert"};
+const char* const Stems[5] = {"bg", "border1", "border2", "fg2", "fg1"};
+
+// Each theme file is a plain square of its own colour, so one pixel names the file.
+Uint32 Theme_Colour(int level, int code) { return (20u + 40u * code) << 16 | (60u * level) << 8 | 100u; }
+
+Uint32 On_Screen(Uint32 rgb) {
+  Uint8 r, g, b;
+  SDL_GetRGB(SDL_MapRGB(screen->format, rgb >> 16, (rgb >> 8) & 0xff, rgb & 0xff), screen->format, &r, &g, &b);
+  return static_cast<Uint32>(r) << 16 | static_cast<Uint32>(g) << 8 | b;
+}
+
+// Which theme file a surface was read from, as "snow_fg1"; "none" for no image.
+std::string File_Of(SDL_Surface* image) {
+  if (!image) return "none";
+  const Uint32 colour = GV_Test_Surface_Pixel(image, 10, 10);
+  for (int level = 1; level <= 3; ++level) {
+    for (int code = 0; code < 5; ++code) {
+      if (colour == Theme_Colour(level, code)) return std::string(Themes[level - 1]) + "_" + Stems[code];
+    }
+  }
+  return "unknown";
+}
+
+class MapTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GV_Test_Open_Screen();
+    folder = std::make_unique<GV_Test_Temp_Dir>();
+    std::filesystem::create_directory("pixmaps");
+    for (int level = 1; level <= 3; ++level) {
+      for (int code = 0; code < 5; ++code) {
+        const Uint32 c = Theme_Colour(level, code);
+        SDL_Surface* tile = GV_Test_Solid_Surface(20, 20, c >> 16, (c >> 8) & 0xff, c & 0xff);
+        GV_Test_Write_Image("pixmaps/" + std::string(Themes[level - 1]) + "_" + Stems[code] + ".png", tile);
+        SDL_FreeSurface(tile);
+      }
+    }
+    map.SetXOffset(0);
+    map.SetYOffset(0);
+  }
+
+  std::unique_ptr<GV_Test_Temp_Dir> folder;
+  Map map{1};
+};
+
+}  // namespace
+
+TEST_F(MapTest, LayoutMatchesThePictureAndEveryCellShowsItsThemeFile) {
+  ASSERT_EQ(map.GetWidth(), 40);
+  ASSERT_EQ(map.GetHeight(), 30);
+  for (int level = 1; level <= 3; ++level) {
+    map.Reset(level);
+    for (int column = 0; column < 40; ++column) {
+      for (int row = 0; row < 30; ++row) {
+        const int code = Code_In_Picture(column, row);
+        ASSERT_EQ(Map_Layout[column][row], code) << column << "," << row;
+        ASSERT_EQ(File_Of(map.Get_Tile_Image(column, row)), std::string(Themes[level - 1]) + "_" + Stems[code])
+            << "level " << level << " cell " << column << "," << row;
+      }
+    }
+  }
+}
+
+TEST_F(MapTest, AllCellsOfACodeShareOneImage) {
+  map.Reset(2);
+  const struct {
+    int column, row;
+    const char* file;
+  } cells[] = {{0, 0, "snow_border1"}, {1, 1, "snow_bg"},      {5, 4, "snow_fg1"},
+               {24, 3, "snow_fg2"},    {1, 27, "snow_border2"}, {39, 28, "snow_border1"}};
+  for (const auto& cell : cells) EXPECT_EQ(File_Of(map.Get_Tile_Image(cell.column, cell.row)), cell.file);
+  EXPECT_EQ(map.Get_Tile_Image(0, 0), map.Get_Tile_Image(39, 28));
+  EXPECT_EQ(map.Get_Tile_Image(1, 1), map.Get_Tile_Image(38, 25));
+  EXPECT_EQ(map.Get_Tile_Image(5, 4), map.Get_Tile_Image(28, 24));
+  EXPECT_NE(map.Get_Tile_Image(5, 4), map.Get_Tile_Image(24, 3));
+}
+
+TEST_F(MapTest, LevelsOutsideTheThemesKeepTheImages) {
+  map.Reset(3);
+  SDL_Surface* before[40][30];
+  for (int column = 0; column < 40; ++column)
+    for (int row = 0; row < 30; ++row) before[column][row] = map.Get_Tile_Image(column, row);
+  for (int level : {0, 4, -1}) {
+    map.Reset(level);
+    for (int column = 0; column < 40; ++column)
+      for (int row = 0; row < 30; ++row) ASSERT_EQ(map.Get_Tile_Image(column, row), before[column][row]);
+  }
+}
+
+TEST_F(MapTest, MissingThemeFileLeavesItsCellsBlankAndTheRestDrawn) {
+  std::remove("pixmaps/snow_fg2.png");
+  testing::internal::CaptureStderr();
+  map.Reset(2);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Couldn't load pixmaps/snow_fg2.png\n");
+  EXPECT_EQ(map.Get_Tile_Image(24, 3), nullptr);
+  GV_Test_Fill_Screen(0, 0, 0);
+  map.Draw(0, 0);
+  EXPECT_EQ(GV_Test_Pixel(24 * 20 + 5, 3 * 20 + 5), 0u);
+  EXPECT_EQ(GV_Test_Pixel(23 * 20 + 5, 3 * 20 + 5), On_Screen(Theme_Colour(2, 0)));
+}
+
+TEST_F(MapTest, FullDrawCoversTheScreenAndMarksNothing) {
+  map.Reset(1);
+  GV_Test_Fill_Screen(0, 0, 0);
+  map.Draw(0, 0);
+  int uncovered = 0;
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) uncovered += GV_Test_Pixel(x, y) == 0u;
+  EXPECT_EQ(uncovered, 0);
+  EXPECT_EQ(GV_Test_Pixel(799, 599), On_Screen(Theme_Colour(1, 1)));
+  EXPECT_EQ(GV_Test_Pixel(24 * 20, 3 * 20), On_Screen(Theme_Colour(1, 3)));
+  for (int column = 0; column < 40; ++column)
+    for (int row = 0; row < 30; ++row) ASSERT_EQ(map.Get_Modified(column, row), 0);
+}
+
+TEST_F(MapTest, OffsetsShiftTheWholeDrawing) {
+  map.Reset(1);
+  map.SetXOffset(20);
+  map.SetYOffset(40);
+  GV_Test_Fill_Screen(0, 0, 0);
+  map.Draw(0, -20);
+  EXPECT_EQ(GV_Test_Pixel(19, 30), 0u);
+  EXPECT_EQ(GV_Test_Pixel(10, 19), 0u);
+  // Cell (1, 1) is ground; shifted by (20, 20) it lands on (40, 40).
+  EXPECT_EQ(GV_Test_Pixel(45, 45), On_Screen(Theme_Colour(1, 0)));
+  EXPECT_EQ(GV_Test_Pixel(35, 45), On_Screen(Theme_Colour(1, 1)));
+}
+
+TEST_F(MapTest, DrawTileRepaintsAndMarksExactlyOneCell) {
+  map.Reset(1);
+  GV_Test_Fill_Screen(0, 0, 0);
+  map.DrawTile(100, 60);  // cell (5, 3) is ground
+  for (int y = 40; y < 100; ++y) {
+    for (int x = 80; x < 140; ++x) {
+      const bool inside = x >= 100 && x < 120 && y >= 60 && y < 80;
+      ASSERT_EQ(GV_Test_Pixel(x, y), inside ? On_Screen(Theme_Colour(1, 0)) : 0u) << x << "," << y;
+    }
+  }
+  for (int column = 0; column < 40; ++column)
+    for (int row = 0; row < 30; ++row) ASSERT_EQ(map.Get_Modified(column, row), column == 5 && row == 3);
+}
+
+TEST_F(MapTest, DirtyFlagsBelongToOneCellEach) {
+  map.Set_Modified(1, 39, 29);
+  map.Set_Modified(257, 0, 27);  // only the low byte is kept
+  map.DrawTile(40, 60);
+  int marked = 0;
+  for (int column = 0; column < 40; ++column)
+    for (int row = 0; row < 30; ++row) marked += map.Get_Modified(column, row);
+  EXPECT_EQ(marked, 3);
+  EXPECT_EQ(map.Get_Modified(39, 29), 1);
+  EXPECT_EQ(map.Get_Modified(0, 27), 1);
+  EXPECT_EQ(map.Get_Modified(2, 3), 1);
+  // The end-of-tick push clears what it sent.
+  for (int column = 0; column < map.GetWidth(); ++column)
+    for (int row = 0; row < map.GetHeight(); ++row)
+      if (map.Get_Modified(column, row) == 1) map.Set_Modified(0, column, row);
+  EXPECT_EQ(map.Get_Modified(2, 3), 0);
+  // Positions off the grid touch nothing.
+  map.DrawTile(800, 100);
+  map.DrawTile(-20, 100);
+  map.Set_Modified(1, 40, 0);
+  EXPECT_EQ(map.Get_Modified(40, 0), 0);
+  EXPECT_EQ(map.Get_Modified(0, 5), 0);
+}
