@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "frontend/files.h"
+#include "support/sdl_env.h"
+
+namespace {
+
+const int Untouched = 4242;
+
+struct ReadCase {
+  const char* name;
+  std::string contents;
+  int want;
+  const char* want_word;  // null: not checked
+};
+
+}  // namespace
+
+TEST(Files, ReadsTheNumberAsPercentIWouldAndClampsIt) {
+  const std::string long_word(200, 'w');
+  const std::string cut_word(79, 'w');
+  const ReadCase cases[] = {
+      {"plain", "120 HighScore", 120, "HighScore"},
+      {"left behind by a shorter write", "0 Snapap", 0, "Snapap"},
+      {"negative", "-35 HighScore", -35, "HighScore"},
+      {"plus sign", "+7 HighScore", 7, nullptr},
+      {"hexadecimal", "0x1F HighScore", 31, "HighScore"},
+      {"upper-case hexadecimal", "0XfF HighScore", 255, nullptr},
+      {"octal", "017 HighScore", 15, "HighScore"},
+      {"octal stops at 8", "0189 HighScore", 1, "89"},
+      {"zero then x and no digit", "0xg HighScore", 0, "xg"},
+      {"leading white space, no word", " \n\t 42", 42, nullptr},
+      {"word glued to the number", "12abc", 12, "abc"},
+      {"int maximum", "2147483647 HighScore", INT_MAX, nullptr},
+      {"int minimum", "-2147483648 HighScore", INT_MIN, nullptr},
+      {"one past the maximum", "2147483648 HighScore", INT_MAX, nullptr},
+      {"far beyond", "99999999999999999999999999999 HighScore", INT_MAX, "HighScore"},
+      {"far below", "-99999999999999999999999999999 HighScore", INT_MIN, nullptr},
+      {"huge hexadecimal", "0xFFFFFFFFFFFFFFFFFFFF HighScore", INT_MAX, nullptr},
+      {"number then binary", std::string("12 \x01\xff\x7f", 6), 12, nullptr},
+      {"long word is cut to 79", "5 " + long_word, 5, cut_word.c_str()},
+      {"empty", "", Untouched, nullptr},
+      {"only spaces", "   \n", Untouched, nullptr},
+      {"text", "HighScore 120", Untouched, nullptr},
+      {"sign alone", "- 5", Untouched, nullptr},
+      {"binary", std::string("\0\x01\xfe\xff", 4), Untouched, nullptr},
+  };
+  for (const ReadCase& c : cases) {
+    GV_Test_Temp_Dir dir;
+    dir.Write("data", c.contents);
+    f = Untouched;
+    std::strcpy(str, "before");
+    GV_High_Score(0, 0, 0);
+    EXPECT_EQ(f, c.want) << c.name;
+    if (c.want_word) {
+      EXPECT_STREQ(str, c.want_word) << c.name;
+    }
+    EXPECT_EQ(dir.Read("data"), c.contents) << c.name << ": a read must not change the file";
+  }
+}
+
+TEST(Files, WriteGoesAtTheStartWithoutShortening) {
+  const struct {
+    const char* file;
+    const char* before;
+    int value;
+    const char* after;
+  } cases[] = {
+      {"data1", "998 Snap", 0, "0 Snapap"},   {"data1", "5 Snap", 6, "6 Snap"},
+      {"data1", "7 Snap", 1000, "1000 Snap"}, {"data", "1337 HighScore", 50, "50 HighScorere"},
+      {"data", "", 120, "120 HighScore"},     {"data2", "9 HighScore", -3, "-3 HighScore"},
+  };
+  for (const auto& c : cases) {
+    GV_Test_Temp_Dir dir;
+    dir.Write(c.file, c.before);
+    if (std::string(c.file) == "data1") {
+      GV_Snap_Count(1, c.value);
+      EXPECT_EQ(g, c.value) << c.before;
+    } else {
+      GV_High_Score(1, c.value, std::string(c.file) == "data2" ? 1 : 0);
+      EXPECT_EQ(f, c.value) << c.before;
+    }
+    EXPECT_EQ(dir.Read(c.file), c.after) << c.before;
+  }
+}
+
+TEST(Files, LongestHasItsOwnFileAndTheOtherModesShareOne) {
+  GV_Test_Temp_Dir dir;
+  dir.Write("data", "100 HighScore");
+  dir.Write("data2", "200 HighScore");
+  dir.Write("data1", "300 Snap");
+  const struct { int mode, want; } reads[] = {{0, 100}, {1, 200}, {2, 100}, {3, 100}, {7, 100}};
+  for (const auto& r : reads) {
+    GV_High_Score(0, 0, r.mode);
+    EXPECT_EQ(f, r.want) << "mode " << r.mode;
+  }
+  GV_High_Score(1, 150, 3);
+  GV_High_Score(0, 0, 0);
+  EXPECT_EQ(f, 150) << "a best score of mode 3 shows for mode 0";
+  GV_High_Score(0, 0, 1);
+  EXPECT_EQ(f, 200);
+  GV_Snap_Count(0, 0);
+  EXPECT_EQ(g, 300);
+  EXPECT_EQ(f, 200) << "the counter never touches the best score";
+}
+
+TEST(Files, MissingFileIsCreatedByTheFirstWriteOnly) {
+  GV_Test_Temp_Dir dir;
+  f = Untouched;
+  g = Untouched;
+  GV_High_Score(0, 0, 1);
+  GV_Snap_Count(0, 0);
+  EXPECT_EQ(f, Untouched);
+  EXPECT_EQ(g, Untouched);
+  EXPECT_FALSE(std::filesystem::exists("data2"));
+  EXPECT_FALSE(std::filesystem::exists("data1"));
+
+  GV_Snap_Count(1, 1);
+  GV_High_Score(1, 64, 1);
+  EXPECT_EQ(g, 1);
+  EXPECT_EQ(f, 64);
+  EXPECT_EQ(dir.Read("data1"), "1 Snap");
+  EXPECT_EQ(dir.Read("data2"), "64 HighScore");
+}
+
+TEST(Files, DirectoryInPlaceOfTheFileLeavesTheValueAlone) {
+  GV_Test_Temp_Dir dir;
+  std::filesystem::create_directory("data");
+  std::filesystem::create_directory("data1");
+  f = Untouched;
+  g = Untouched;
+  GV_High_Score(1, 10, 0);
+  GV_High_Score(0, 0, 0);
+  GV_Snap_Count(1, 10);
+  EXPECT_EQ(f, Untouched);
+  EXPECT_EQ(g, Untouched);
+  EXPECT_TRUE(std::filesystem::is_directory("data"));
+}
+
+TEST(Files, FileWithoutPermissionLeavesTheValueAlone) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  GV_Test_Temp_Dir dir;
+  f = Untouched;
+  dir.Write("data2", "77 HighScore");
+  chmod("data2", 0);
+  GV_High_Score(1, 10, 1);
+  EXPECT_EQ(f, Untouched);
+  chmod("data2", 0600);
+  EXPECT_EQ(dir.Read("data2"), "77 HighScore");
+}
