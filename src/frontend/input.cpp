@@ -141,13 +141,17 @@ void handleKey(SDL_KeyboardEvent key) {
   }
 }
 
+void GV_Handle_Input_Event(const SDL_Event& input_event) {
+  if (input_event.type == SDL_KEYDOWN) handleKey(input_event.key);
+  GV_Take_Direction(0);
+  GV_Take_Direction(1);
+}
+
 int GV_Control_Check(void*) {
   if (!Game) return 1;
   while (Game) {
     SDL_WaitEvent(&event);
-    if (event.type == SDL_KEYDOWN) handleKey(event.key);
-    GV_Take_Direction(0);
-    GV_Take_Direction(1);
+    GV_Handle_Input_Event(event);
   }
   return 0;
 }

@@ -38,6 +38,9 @@ bool GV_Key_Held(int sym);
 // The input thread: turns held direction keys into each player's next direction and
 // hands key presses to handleKey, while Game is 1.
 int GV_Control_Check(void* unused);
+// One pass of the input thread over an event: its command key, then each player's
+// direction from the held keys.
+void GV_Handle_Input_Event(const SDL_Event& input_event);
 // Carries out the in-game command keys: pause, quit prompt, music toggle, screenshot.
 void handleKey(SDL_KeyboardEvent key);
 // Takes the next numbered screenshot of `screen` into snaps/ and stores the counter.

@@ -1,0 +1,105 @@
+// The settings record: construction defaults, difficulty presets and the modes.
+#include "core/game.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Preset {
+  int men, man_length, obstacles, speed;
+};
+
+Preset Preset_Of(GV_Game& game) {
+  return {game.Get_Men(), game.Get_Man_Length(), game.Get_Obstacles(), game.Get_Speed()};
+}
+
+void Expect_Preset(GV_Game& game, Preset expected) {
+  Preset got = Preset_Of(game);
+  EXPECT_EQ(got.men, expected.men);
+  EXPECT_EQ(got.man_length, expected.man_length);
+  EXPECT_EQ(got.obstacles, expected.obstacles);
+  EXPECT_EQ(got.speed, expected.speed);
+}
+
+TEST(Settings, FreshRecordHoldsTheDefaults) {
+  GV_Game game;
+  const int expected[][2] = {
+      {game.Get_Men(), 5},      {game.Get_Music(), 0},       {game.Get_Obstacles(), 5},
+      {game.Get_Players(), 1},  {game.Get_Level(), 1},       {game.Get_Difficulty(), 1},
+      {game.Get_Speed(), 130},  {game.Get_Respawn(), 0},     {game.Get_Win(), 0},
+      {game.Get_Active(), 0},   {game.Get_Update(), 0},      {game.Get_Obstacle_Formation(), 0},
+      {game.Get_Snap(), 0},     {game.Get_Pause(), 0},       {game.Get_Level_Points(), 0},
+      {game.Get_Menu_Location(), 0}, {game.Get_Man_Length(), 0}, {game.Get_Mode(), 0},
+  };
+  for (size_t i = 0; i < sizeof expected / sizeof expected[0]; i++) EXPECT_EQ(expected[i][0], expected[i][1]) << "field " << i + 1;
+  EXPECT_TRUE(Game);
+}
+
+TEST(Settings, DifficultyPresetsInAdventure) {
+  const Preset table[] = {{5, 0, 5, 130},  {5, 1, 7, 120},  {4, 2, 9, 120},  {4, 3, 11, 110}, {4, 3, 13, 110},
+                          {3, 4, 15, 110}, {3, 4, 17, 100}, {2, 5, 19, 100}, {2, 6, 22, 90}};
+  GV_Game game;
+  for (int d = 1; d <= 9; d++) {
+    SCOPED_TRACE(d);
+    game.Set_Difficulty(d);
+    EXPECT_EQ(game.Get_Difficulty(), d);
+    Expect_Preset(game, table[d - 1]);
+  }
+}
+
+// Out-of-range difficulties are stored but keep the preset; longest mode still overrides.
+TEST(Settings, DifficultyOutsideOneToNine) {
+  struct Case {
+    int mode, difficulty;
+    Preset expected;
+  } cases[] = {
+      {0, 0, {4, 3, 11, 110}},
+      {0, 10, {4, 3, 11, 110}},
+      {1, 0, {1, 0, 0, 110}},
+      {1, 10, {1, 0, 0, 110}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode * 100 + c.difficulty);
+    GV_Game game;
+    game.Set_Difficulty(4);
+    game.Set_Mode(c.mode);
+    game.Set_Difficulty(c.difficulty);
+    EXPECT_EQ(game.Get_Difficulty(), c.difficulty);
+    Expect_Preset(game, c.expected);
+  }
+}
+
+TEST(Settings, LongestModeOverridesOnlyWhenDifficultyIsApplied) {
+  GV_Game game;
+  game.Set_Difficulty(4);
+  game.Set_Mode(1);
+  Expect_Preset(game, {4, 3, 11, 110});  // the mode alone does not touch the preset
+  game.Set_Difficulty(game.Get_Difficulty());
+  Expect_Preset(game, {1, 0, 0, 110});
+  game.Set_Mode(0);
+  game.Set_Difficulty(game.Get_Difficulty());
+  Expect_Preset(game, {4, 3, 11, 110});
+}
+
+TEST(Settings, ModesSetPlayersAndRespawn) {
+  struct Case {
+    int mode, players, respawn;
+  } cases[] = {{0, 1, 0}, {1, 1, 0}, {2, 2, 0}, {3, 2, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    GV_Game game;
+    game.Set_Mode(3);  // start from two players with instant respawn
+    game.Set_Mode(c.mode);
+    EXPECT_EQ(game.Get_Mode(), c.mode);
+    EXPECT_EQ(game.Get_Players(), c.players);
+    EXPECT_EQ(game.Get_Respawn(), c.respawn);
+  }
+  GV_Game game;
+  game.Set_Mode(3);
+  game.Set_Mode(4);
+  EXPECT_EQ(game.Get_Mode(), 4);
+  EXPECT_EQ(game.Get_Players(), 2);
+  EXPECT_EQ(game.Get_Respawn(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+// The input thread's rules: one turn per move, no reversal, test order, both players,
+// and the command keys (pause, quit prompt, screenshot).
+#include "frontend/input.h"
+
+#include "core/game.h"
+#include "frontend/files.h"
+#include "support/sdl_env.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <initializer_list>
+#include <thread>
+
+namespace {
+
+Uint8 Held[SDLK_LAST];  // the key state the tests hold down
+
+SDL_Event Key_Down(int sym) {
+  SDL_Event e = {};
+  e.type = SDL_KEYDOWN;
+  e.key.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.sym = static_cast<SDLKey>(sym);
+  return e;
+}
+
+SDL_Event Other_Event() {
+  SDL_Event e = {};
+  e.type = SDL_USEREVENT;
+  return e;
+}
+
+void Hold(std::initializer_list<int> syms) {
+  for (int sym : syms) Held[sym] = 1;
+}
+
+class Input : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GV_Test_Open_Screen();
+    memset(Held, 0, sizeof Held);
+    keys = Held;
+    Game = true;
+    GrimsyVypra.Set_Pause(0);
+    for (int p = 0; p < 2; p++) {
+      Control_Input[p] = false;
+      Current_Directions[p] = Dir_Right;
+    }
+  }
+};
+
+// One row: the direction before, the gate, the keys held, then the direction and gate after.
+struct Turn_Case {
+  const char* name;
+  int current;
+  bool gate_shut;
+  std::initializer_list<int> held;
+  int expected;
+  bool expected_gate;
+};
+
+TEST_F(Input, DirectionRulesForPlayerOne) {
+  const Turn_Case cases[] = {
+      {"up turns", Dir_Right, false, {SDLK_UP}, Dir_Up, true},
+      {"reversal refused, turn kept", Dir_Right, false, {SDLK_LEFT}, Dir_Right, false},
+      {"same direction, turn kept", Dir_Right, false, {SDLK_RIGHT}, Dir_Right, false},
+      {"up and left held: up first", Dir_Right, false, {SDLK_LEFT, SDLK_UP}, Dir_Up, true},
+      {"refused key does not stop the test", Dir_Up, false, {SDLK_DOWN, SDLK_LEFT}, Dir_Left, true},
+      {"down before left", Dir_Right, false, {SDLK_LEFT, SDLK_DOWN}, Dir_Down, true},
+      {"shut gate takes nothing", Dir_Right, true, {SDLK_UP}, Dir_Right, true},
+      {"player two's keys do not steer player one", Dir_Right, false, {SDLK_w}, Dir_Right, false},
+  };
+  for (const Turn_Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    memset(Held, 0, sizeof Held);
+    Hold(c.held);
+    Current_Directions[0] = c.current;
+    Control_Input[0] = c.gate_shut;
+    GV_Handle_Input_Event(Other_Event());
+    EXPECT_EQ(Current_Directions[0], c.expected);
+    EXPECT_EQ(Control_Input[0], c.expected_gate);
+  }
+}
+
+TEST_F(Input, SecondTurnBeforeTheMoveIsIgnored) {
+  Hold({SDLK_UP});
+  GV_Handle_Input_Event(Other_Event());
+  ASSERT_EQ(Current_Directions[0], Dir_Up);
+  memset(Held, 0, sizeof Held);
+  Hold({SDLK_LEFT});  // allowed after up, but the gate is shut until the next move
+  GV_Handle_Input_Event(Other_Event());
+  EXPECT_EQ(Current_Directions[0], Dir_Up);
+}
+
+TEST_F(Input, BothPlayersTurnOnOneEvent) {
+  Hold({SDLK_DOWN, SDLK_w});
+  GV_Handle_Input_Event(Other_Event());
+  EXPECT_EQ(Current_Directions[0], Dir_Down);
+  EXPECT_EQ(Current_Directions[1], Dir_Up);
+  EXPECT_TRUE(Control_Input[0]);
+  EXPECT_TRUE(Control_Input[1]);
+}
+
+// Runs a blocking hold (pause or quit prompt) on its own thread and answers it.
+void Answer_Hold(int opening_key, std::initializer_list<int> answer) {
+  std::thread holder([opening_key] { GV_Handle_Input_Event(Key_Down(opening_key)); });
+  while (GrimsyVypra.Get_Pause() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // While held, a direction key does nothing.
+  Hold({SDLK_UP});
+  SDL_Event nudge = Other_Event();
+  SDL_PushEvent(&nudge);
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_EQ(GrimsyVypra.Get_Pause(), 1);
+  Hold(answer);
+  SDL_PushEvent(&nudge);
+  holder.join();
+}
+
+TEST_F(Input, PauseHoldsUntilR) {
+  GrimsyVypra.Set_Update(0);
+  Answer_Hold(SDLK_p, {SDLK_r});
+  EXPECT_EQ(GrimsyVypra.Get_Pause(), 0);
+  EXPECT_EQ(GrimsyVypra.Get_Update(), 1);
+  EXPECT_TRUE(Game);
+  // The direction held on the event that ended the pause is taken after it.
+  EXPECT_EQ(Current_Directions[0], Dir_Up);
+}
+
+TEST_F(Input, QuitPromptYesWinsOverNo) {
+  Answer_Hold(SDLK_ESCAPE, {SDLK_y, SDLK_n});
+  EXPECT_FALSE(Game);
+  EXPECT_EQ(GrimsyVypra.Get_Pause(), 0);
+}
+
+TEST_F(Input, QuitPromptNoResumes) {
+  Answer_Hold(SDLK_ESCAPE, {SDLK_n});
+  EXPECT_TRUE(Game);
+  EXPECT_EQ(GrimsyVypra.Get_Pause(), 0);
+}
+
+TEST_F(Input, ScreenshotNumbersWrapAndAreStored) {
+  GV_Test_Temp_Dir dir;
+  std::filesystem::create_directory("snaps");
+  dir.Write("data1", "998 Snap");
+  GrimsyVypra.Set_Snap(997);
+  GV_Handle_Input_Event(Key_Down(SDLK_F12));
+  EXPECT_TRUE(std::filesystem::exists("snaps/snap998.bmp"));
+  GV_Handle_Input_Event(Key_Down(SDLK_F12));
+  EXPECT_EQ(GrimsyVypra.Get_Snap(), 0);
+  EXPECT_TRUE(std::filesystem::exists("snaps/snap0.bmp"));
+  EXPECT_EQ(dir.Read("data1"), "0 Snapap");
+  SDL_Surface* shot = SDL_LoadBMP("snaps/snap0.bmp");
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->w, 800);
+  EXPECT_EQ(shot->h, 600);
+  SDL_FreeSurface(shot);
+}
+
+TEST_F(Input, ScreenshotWithoutSnapsFolderStillCounts) {
+  GV_Test_Temp_Dir dir;
+  dir.Write("data1", "4 Snap");
+  GrimsyVypra.Set_Snap(4);
+  GV_Handle_Input_Event(Key_Down(SDLK_F12));
+  EXPECT_EQ(GrimsyVypra.Get_Snap(), 5);
+  EXPECT_EQ(dir.Read("data1"), "5 Snap");
+}
+
+// The real thread: it takes a key pushed as an event and stops on a wake-up and join.
+TEST_F(Input, ThreadTakesKeysAndStopsOnWakeUp) {
+  SDL_Thread* thread = GV_Input_Start();
+  ASSERT_NE(thread, nullptr);
+  Hold({SDLK_DOWN});
+  SDL_Event nudge = Other_Event();
+  SDL_PushEvent(&nudge);
+  for (int i = 0; i < 200 && !Control_Input[0]; i++) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(Current_Directions[0], Dir_Down);
+  GV_Input_Stop(thread);
+  EXPECT_EQ(thread, nullptr);
+  EXPECT_FALSE(Game);
+}
+
+TEST_F(Input, ThreadEndsAtOnceWhenNoGameRuns) {
+  Game = false;
+  EXPECT_EQ(GV_Control_Check(nullptr), 1);
+}
+
+}  // namespace

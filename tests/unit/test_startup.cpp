@@ -1,0 +1,46 @@
+// The program itself: start-up failures and their exit status.
+#include "support/sdl_env.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct Run_Result {
+  std::string output;
+  int status;
+};
+
+// Runs the game binary from the repository root with extra environment settings.
+Run_Result GV_Run_Binary(const std::string& environment) {
+  const std::string command = "cd '" GV_SOURCE_DIR "' && env " + environment + " timeout 20 '" GV_BINARY "' 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  Run_Result result{"", -1};
+  char buffer[256];
+  while (fgets(buffer, sizeof buffer, pipe)) result.output += buffer;
+  const int status = pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+TEST(Startup, FailuresPrintTheirMessageAndExitWithOne) {
+  struct Case {
+    const char* environment;
+    const char* message_start;
+  } cases[] = {
+      {"SDL_VIDEODRIVER=no-such-driver SDL_AUDIODRIVER=dummy", "Unable to init SDL: "},
+      {"SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/nonexistent/dir/out.raw",
+       "Unable to open audio!\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.environment);
+    Run_Result result = GV_Run_Binary(c.environment);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output.rfind(c.message_start, 0), 0u) << result.output;
+  }
+}
+
+}  // namespace
