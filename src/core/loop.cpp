@@ -234,8 +234,19 @@ void GV_Tick(GV_Snake* snakes, Map* map, SDL_Thread*& input_thread) {
   }
 }
 
+namespace {
+// The rectangles of the latest push; main thread only.
+SDL_Rect Pushed_Cells[40 * 30];
+int Pushed_Count = 0;
+}  // namespace
+
+int GV_Last_Pushed_Cells(const SDL_Rect** cells) {
+  *cells = Pushed_Cells;
+  return Pushed_Count;
+}
+
 int GV_Push_Changed_Cells(Map* map) {
-  static SDL_Rect cells[40 * 30];
+  SDL_Rect* cells = Pushed_Cells;
   int count = 0;
   for (int x = 0; x < map->GetWidth(); x++) {
     for (int y = 0; y < map->GetHeight(); y++) {
@@ -250,6 +261,7 @@ int GV_Push_Changed_Cells(Map* map) {
   }
   // One push per tick: the compatibility layer presents the whole window on every call.
   if (count > 0) SDL_UpdateRects(screen, count, cells);
+  Pushed_Count = count;
   return count;
 }
 

@@ -26,6 +26,9 @@ void GV_Tick(GV_Snake* snakes, Map* map, SDL_Thread*& input_thread);
 // returns how many cells were pushed.
 int GV_Push_Changed_Cells(Map* map);
 
+// The cells of the last push, in the order they were listed (tests and benchmarks).
+int GV_Last_Pushed_Cells(const SDL_Rect** cells);
+
 // Shows the game-over picture after storing a better score of player 1.
 void GV_End_Game(GV_Snake* snakes);
 

@@ -1,0 +1,49 @@
+#include "support/play_fixture.h"
+
+#include "core/assets.h"
+#include "core/game.h"
+#include "core/loop.h"
+#include "core/main.h"
+#include "frontend/input.h"
+#include "playfield/man.h"
+#include "support/sdl_env.h"
+
+#include <cstdlib>
+
+void GV_Play_Fixture::SetUp() {
+  GV_Test_Open_Screen();
+  clock = std::make_unique<GV_Fake_Clock>();
+  GV_Game_Reset();
+  Control_Input[0] = true;
+  Control_Input[1] = true;
+  srand(1);
+  static bool images_loaded = false;
+  if (!images_loaded) GV_Load_Images();
+  images_loaded = true;
+  snakes.reset(new GV_Snake[2]);
+  map = std::make_unique<Map>(1);
+}
+
+void GV_Play_Fixture::TearDown() {
+  map.reset();
+  snakes.reset();
+  clock.reset();
+  keys = nullptr;
+}
+
+void GV_Play_Fixture::Start(int mode, int difficulty) {
+  GrimsyVypra.Set_Mode(mode);
+  GrimsyVypra.Set_Difficulty(difficulty);
+  GV_Setup_Play(snakes.get(), map.get());
+}
+
+void GV_Play_Fixture::Tick(int count) {
+  SDL_Thread* no_thread = nullptr;
+  for (int i = 0; i < count; i++) GV_Tick(snakes.get(), map.get(), no_thread);
+}
+
+void GV_Play_Fixture::Place_Man(int m, int x, int y, int type) {
+  HottMen[m].Set_X(x);
+  HottMen[m].Set_Y(y);
+  HottMen[m].Set_Type(type);
+}

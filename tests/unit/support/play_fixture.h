@@ -1,0 +1,30 @@
+#ifndef GV_TESTS_PLAY_FIXTURE_H
+#define GV_TESTS_PLAY_FIXTURE_H
+
+#include "playfield/map.h"
+#include "snake/snake.h"
+#include "support/fake_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A game in progress on the dummy screen with a fake clock: the two snakes and the
+// map of one Play_Game, the settings reset, the images of the load phase loaded, no
+// input thread. Ticks run one by one.
+class GV_Play_Fixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Chooses mode and difficulty as the menu would, then runs the set-up of play.
+  void Start(int mode, int difficulty);
+  void Tick(int count = 1);
+  // Puts man m at (x, y) with the given type.
+  void Place_Man(int m, int x, int y, int type);
+
+  std::unique_ptr<GV_Snake[]> snakes;
+  std::unique_ptr<Map> map;
+  std::unique_ptr<GV_Fake_Clock> clock;
+};
+
+#endif

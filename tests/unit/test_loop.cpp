@@ -1,0 +1,161 @@
+// The game loop: the order of a tick's steps, the men's cycle, dying snakes, the cells
+// pushed to the display, and the wait between moves.
+#include "core/loop.h"
+
+#include "core/game.h"
+#include "frontend/input.h"
+#include "playfield/man.h"
+#include "support/play_fixture.h"
+
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Cell = std::pair<int, int>;
+
+class Loop : public GV_Play_Fixture {
+ protected:
+  // Adventure at difficulty 1 with one man far from the snake and no obstacles.
+  void Start_Quiet() {
+    Start(0, 1);
+    GrimsyVypra.Set_Men(1);
+    GrimsyVypra.Set_Obstacles(0);
+    Place_Man(0, 400, 300, 0);
+  }
+  GV_Snake& One() { return snakes[0]; }
+};
+
+TEST_F(Loop, DirectionIsAppliedBeforeTheGateOpensAndRememberedAfterDrawing) {
+  Start_Quiet();
+  Tick();  // the first tick opens the gate
+  ASSERT_FALSE(Control_Input[0]);
+  Current_Directions[0] = Dir_Down;
+  Control_Input[0] = true;  // as the input thread leaves it after taking the turn
+  Tick();
+  EXPECT_EQ(One().parts[0].x, 160);
+  EXPECT_EQ(One().parts[0].y, 120);
+  EXPECT_FALSE(Control_Input[0]);
+  // The neck was drawn while the previous direction (right) was still remembered.
+  EXPECT_EQ(One().parts[1].image, One().Get_Sprite(Body_LU_DR));
+  EXPECT_EQ(Last_Directions[0], Dir_Down);
+}
+
+TEST_F(Loop, MenStepEveryEighthTick) {
+  Start_Quiet();
+  Place_Man(0, 400, 300, 1);  // follows the snake's direction: right
+  std::vector<int> moved_on;
+  int x = HottMen[0].Get_X();
+  for (int tick = 1; tick <= 17; tick++) {
+    Tick();
+    if (HottMen[0].Get_X() != x) moved_on.push_back(tick);
+    x = HottMen[0].Get_X();
+  }
+  EXPECT_EQ(moved_on, (std::vector<int>{9, 17}));
+  EXPECT_EQ(HottMen[0].Get_X(), 440);
+}
+
+TEST_F(Loop, MenStandWhileEverySnakeIsDead) {
+  Start_Quiet();
+  Place_Man(0, 400, 300, 1);
+  One().Set_Alive(0);
+  Tick(9);
+  EXPECT_EQ(HottMen[0].Get_X(), 400);
+}
+
+TEST_F(Loop, DeadSnakeShrinksEverySecondTickThenIsCounted) {
+  Start_Quiet();
+  One().Set_Alive(0);
+  Control_Input[0] = true;
+  struct Step {
+    int length, direction;
+  };
+  const Step expected[] = {{5, 1}, {4, 1}, {4, 1}, {3, 1}, {3, 1}, {2, 1}, {2, 1}, {1, 1}, {0, Dir_Shrunk}};
+  for (const Step& step : expected) {
+    Tick();
+    EXPECT_EQ(One().Get_Length(), step.length);
+    EXPECT_EQ(One().Get_Current_Direction(), step.direction);
+  }
+  EXPECT_EQ(Current_Directions[0], Dir_Shrunk);
+  Tick();  // counted: a life goes, and the lone snake comes back after a countdown
+  EXPECT_EQ(One().Get_Lives(), 2);
+  EXPECT_EQ(One().Get_Alive(), 1);
+  EXPECT_EQ(One().parts[0].x, 140);
+  EXPECT_EQ(Current_Directions[0], Dir_Right);
+  EXPECT_EQ(GrimsyVypra.Get_Update(), 0) << "the frame after the countdown redrew everything";
+}
+
+std::set<Cell> Pushed() {
+  const SDL_Rect* cells;
+  const int count = GV_Last_Pushed_Cells(&cells);
+  std::set<Cell> set;
+  for (int i = 0; i < count; i++) {
+    EXPECT_EQ(cells[i].w, 20);
+    EXPECT_EQ(cells[i].h, 20);
+    set.insert({cells[i].x / 20, cells[i].y / 20});
+  }
+  EXPECT_EQ(set.size(), static_cast<size_t>(count)) << "each cell pushed once";
+  return set;
+}
+
+TEST_F(Loop, OrdinaryTickPushesExactlyTheChangedCells) {
+  Start_Quiet();
+  Tick();
+  std::set<Cell> expected;
+  for (int k = 0; k <= One().Get_Length(); k++) expected.insert({One().parts[k].x / 20, One().parts[k].y / 20});
+  expected.insert({20, 15});  // the man
+  Tick();
+  for (int k = 0; k <= One().Get_Length(); k++) expected.insert({One().parts[k].x / 20, One().parts[k].y / 20});
+  for (int column = 1; column <= 39; column++) {
+    expected.insert({column, 27});  // the score panel is repainted every frame
+    expected.insert({column, 28});
+  }
+  EXPECT_EQ(Pushed(), expected);
+  for (int x = 0; x < 40; x++)
+    for (int y = 0; y < 30; y++) ASSERT_EQ(map->Get_Modified(x, y), 0);
+}
+
+TEST_F(Loop, FullUpdateIsClearedAfterItsPush) {
+  Start_Quiet();
+  Tick();
+  GrimsyVypra.Set_Update(1);
+  Tick();
+  EXPECT_EQ(GrimsyVypra.Get_Update(), 0);
+  EXPECT_EQ(Pushed().size(), 7u + 1u + 78u) << "snake, man and panel cells are still pushed";
+}
+
+TEST_F(Loop, WaitCarriesOverTheLastProcessingTime) {
+  struct Case {
+    int speed;
+    Uint32 start, carry_over, moves_at;
+  } cases[] = {
+      {130, 1000, 0, 1130},         // a whole period
+      {130, 1000, 30, 1100},        // the processing of the last tick is allowed for
+      {130, 1000, 130, 1130},       // processing that took the whole period: no allowance
+      {90, 1000, 200, 1090},        // and longer
+      {130, 0xFFFFFFF0u, 0, 0x72},  // the millisecond counter wraps
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.carry_over);
+    GrimsyVypra.Set_Speed(c.speed);
+    GV_Fake_Clock::Set(c.start);
+    Move_Now = false;
+    GV_Wait_For_Move(c.start, c.carry_over);
+    EXPECT_TRUE(Move_Now);
+    EXPECT_EQ(GV_Fake_Clock::Now(), c.moves_at);
+  }
+}
+
+TEST_F(Loop, NoMoveIsDueWhilePaused) {
+  GrimsyVypra.Set_Speed(130);
+  GV_Fake_Clock::Set(1000);
+  GrimsyVypra.Set_Pause(1);
+  GV_Fake_Clock::on_wait = [] {
+    if (GV_Fake_Clock::Now() >= 5000) GrimsyVypra.Set_Pause(0);
+  };
+  GV_Wait_For_Move(1000, 0);
+  EXPECT_EQ(GV_Fake_Clock::Now(), 5000u) << "the time spent paused counts as waited";
+}
+
+}  // namespace
