@@ -93,6 +93,19 @@ SDL_Surface* GV_Music_Image(int value) {
 
 SDL_Surface* GV_Menu_Digit(int value) { return value >= 0 && value <= 9 ? menu_num[value] : nullptr; }
 
+// Raises or lowers the value of a row; Start and Exit have none.
+void GV_Row_Up(int row) {
+  if (row == Row_Difficulty) GV_Difficulty_Up();
+  if (row == Row_Mode) GV_Mode_Up();
+  if (row == Row_Music) GV_Music_Up();
+}
+
+void GV_Row_Down(int row) {
+  if (row == Row_Difficulty) GV_Difficulty_Down();
+  if (row == Row_Mode) GV_Mode_Down();
+  if (row == Row_Music) GV_Music_Down();
+}
+
 }  // namespace
 
 void GV_Music_Up() {
@@ -131,55 +144,14 @@ int GV_Menu_Pass() {
     if (GV_Key_Held(SDLK_0 + digit)) GrimsyVypra.Set_Difficulty(digit);
   }
   if (GV_Key_Held(SDLK_RETURN)) {
-    switch (GrimsyVypra.Get_Menu_Location()) {
-      case Row_Difficulty:
-        GV_Difficulty_Up();
-        break;
-      case Row_Mode:
-        GV_Mode_Up();
-        break;
-      case Row_Music:
-        GV_Music_Up();
-        break;
-      case Row_Start:
-        return 1;
-      case Row_Exit:
-        GV_Quit();
-      default:
-        break;
-    }
+    const int row = GrimsyVypra.Get_Menu_Location();
+    if (row == Row_Start) return 1;
+    if (row == Row_Exit) GV_Quit();
+    GV_Row_Up(row);
   }
   if (GV_Key_Held(SDLK_ESCAPE)) GV_Quit();
-  if (GV_Key_Held(SDLK_RIGHT)) {
-    switch (GrimsyVypra.Get_Menu_Location()) {
-      case Row_Difficulty:
-        GV_Difficulty_Up();
-        break;
-      case Row_Mode:
-        GV_Mode_Up();
-        break;
-      case Row_Music:
-        GV_Music_Up();
-        break;
-      default:
-        break;
-    }
-  }
-  if (GV_Key_Held(SDLK_LEFT)) {
-    switch (GrimsyVypra.Get_Menu_Location()) {
-      case Row_Difficulty:
-        GV_Difficulty_Down();
-        break;
-      case Row_Mode:
-        GV_Mode_Down();
-        break;
-      case Row_Music:
-        GV_Music_Down();
-        break;
-      default:
-        break;
-    }
-  }
+  if (GV_Key_Held(SDLK_RIGHT)) GV_Row_Up(GrimsyVypra.Get_Menu_Location());
+  if (GV_Key_Held(SDLK_LEFT)) GV_Row_Down(GrimsyVypra.Get_Menu_Location());
   if (GV_Key_Held(SDLK_DOWN)) {
     int row = GrimsyVypra.Get_Menu_Location();
     GrimsyVypra.Set_Menu_Location(row == Row_Exit ? Row_Difficulty : row + 1);
