@@ -46,4 +46,5 @@ void GV_Play_Fixture::Place_Man(int m, int x, int y, int type) {
   HottMen[m].Set_X(x);
   HottMen[m].Set_Y(y);
   HottMen[m].Set_Type(type);
+  HottMen[m].Set_Ouch(0, 0, 0);
 }

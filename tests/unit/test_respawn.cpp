@@ -1,0 +1,96 @@
+// Counting deaths, bringing snakes back by each mode's rule, and the level countdown.
+#include "core/respawn.h"
+
+#include "core/game.h"
+#include "core/main.h"
+#include "frontend/input.h"
+#include "support/play_fixture.h"
+#include "support/sdl_env.h"
+
+namespace {
+
+class Respawn : public GV_Play_Fixture {
+ protected:
+  void Start_Mode(int mode) {
+    GV_Game_Reset();
+    Start(mode, 1);
+  }
+  // The loop's way of counting a death: the snake is dead, shrunk and marked 98.
+  void Count_Death(int p) {
+    snakes[p].Set_Alive(0);
+    snakes[p].Set_Current_Direction(Dir_Counted);
+    Current_Directions[p] = Dir_Counted;
+    Last_Directions[p] = Dir_Down;
+    GV_Snake_Die(&snakes[p], &snakes[0], &snakes[1], p, map.get());
+  }
+};
+
+TEST_F(Respawn, DeathsByMode) {
+  struct Case {
+    const char* name;
+    int mode;
+    int lives_one, lives_two;
+    int deaths[2];  // players whose deaths are counted in turn; -1 for none
+    int alive_one, alive_two, lives_after_one, lives_after_two;
+    Uint32 waited;  // how long the countdowns took
+  } cases[] = {
+      {"one player comes back after a countdown", 0, 3, 0, {0, -1}, 1, 0, 2, 0, 4000},
+      {"the last life ends it", 0, 1, 0, {0, -1}, 0, 0, 0, 0, 0},
+      {"head to head: the first waits", 2, 3, 3, {0, -1}, 0, 1, 2, 3, 0},
+      {"head to head: both come back together", 2, 3, 3, {0, 1}, 1, 1, 2, 2, 4000},
+      {"head to head: a player out of lives stays out", 2, 3, 1, {1, 0}, 1, 0, 2, 0, 4000},
+      {"instant: back at once without countdown", 3, 3, 3, {0, -1}, 1, 1, 2, 3, 0},
+      {"instant: out of lives stays dead", 3, 3, 1, {1, -1}, 1, 0, 3, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start_Mode(c.mode);
+    snakes[0].Set_Lives(c.lives_one);
+    snakes[1].Set_Lives(c.lives_two);
+    const Uint32 before = GV_Fake_Clock::Now();
+    for (int p : c.deaths) {
+      if (p < 0) continue;
+      Count_Death(p);
+    }
+    EXPECT_EQ(snakes[0].Get_Alive(), c.alive_one);
+    EXPECT_EQ(snakes[1].Get_Alive(), c.alive_two);
+    EXPECT_EQ(snakes[0].Get_Lives(), c.lives_after_one);
+    EXPECT_EQ(snakes[1].Get_Lives(), c.lives_after_two);
+    EXPECT_EQ(GV_Fake_Clock::Now() - before, c.waited);
+  }
+}
+
+TEST_F(Respawn, RespawnedSnakeStartsRightAtItsPlace) {
+  Start_Mode(3);
+  Count_Death(1);
+  GV_Snake& two = snakes[1];
+  EXPECT_EQ(two.parts[0].x, 140);
+  EXPECT_EQ(two.parts[0].y, 400);
+  EXPECT_EQ(two.Get_Length(), 5);
+  EXPECT_EQ(two.Get_Blink(), 14);
+  EXPECT_EQ(two.Get_Current_Direction(), Dir_Right);
+  EXPECT_EQ(Current_Directions[1], Dir_Right);
+  EXPECT_EQ(Last_Directions[1], Dir_Right);
+}
+
+TEST_F(Respawn, CountdownShowsReadyThenThreeTwoOneOfTheTheme) {
+  Start_Mode(0);
+  for (int level = 1; level <= 3; level++) {
+    SCOPED_TRACE(level);
+    GrimsyVypra.Set_Level(level);
+    GrimsyVypra.Set_Update(0);
+    const Uint32 before = GV_Fake_Clock::Now();
+    GV_Level_Reset(&snakes[0], &snakes[1]);
+    EXPECT_EQ(GV_Fake_Clock::Now() - before, 4000u);
+    EXPECT_EQ(GrimsyVypra.Get_Update(), 1);
+    SDL_Surface* first_ready = ready;
+    GV_Level_Reset(&snakes[0], &snakes[1]);
+    EXPECT_EQ(ready, first_ready) << "a theme's pictures are loaded once and kept";
+    if (largenum[0]) {
+      // The last picture shown is "1", entry 0, at (300, 200).
+      EXPECT_EQ(GV_Test_Pixel(300 + 100, 200 + 50), GV_Test_Surface_Pixel(largenum[0], 100, 50));
+    }
+  }
+}
+
+}  // namespace

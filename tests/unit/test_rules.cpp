@@ -1,0 +1,307 @@
+// The rules of play: eating, collisions, level completion, winning and game over.
+#include "core/rules.h"
+
+#include "core/game.h"
+#include "core/loop.h"
+#include "core/main.h"
+#include "frontend/files.h"
+#include "frontend/input.h"
+#include "playfield/man.h"
+#include "playfield/obstacles.h"
+#include "support/play_fixture.h"
+#include "support/sdl_env.h"
+
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+class Rules : public GV_Play_Fixture {
+ public:
+  using GV_Play_Fixture::snakes;
+  void Start_Field(int mode, int difficulty) {
+    GV_Game_Reset();
+    Start(mode, difficulty);
+    for (int m = 0; m < 5; m++) Place_Man(m, 700, 480, 0);
+    GrimsyVypra.Set_Obstacles(0);
+    for (int p = 0; p < 2; p++) snakes[p].Set_Blink(0);
+  }
+  // Puts the head of snake p on (x, y), leaving the body where it is.
+  void Head_To(int p, int x, int y) {
+    snakes[p].parts[0].x = x;
+    snakes[p].parts[0].y = y;
+  }
+  void Collide() {
+    GV_Body_Test(snakes.get());
+    GV_Obstacle_Test(snakes.get());
+    GV_Border_Test(snakes.get());
+  }
+};
+
+TEST_F(Rules, EatingGrowsScoresAndFillsTheLevel) {
+  struct Case {
+    int mode, difficulty, type;
+    int growth, points;
+  } cases[] = {
+      {0, 3, 3, 6, 4},  // type 3 with man length 2
+      {0, 1, 0, 1, 1},
+      {0, 9, 2, 9, 3},
+      {1, 9, 3, 4, 4},  // longest has no extra growth
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode * 100 + c.difficulty * 10 + c.type);
+    Start_Field(c.mode, c.difficulty);
+    GrimsyVypra.Set_Men(1);
+    Place_Man(0, 140, 100, c.type);
+    GV_Eat_Pass(snakes.get());
+    EXPECT_EQ(snakes[0].Get_Length(), 5 + c.growth);
+    EXPECT_EQ(snakes[0].Get_Score(), c.points);
+    EXPECT_EQ(GrimsyVypra.Get_Level_Points(), c.points);
+    EXPECT_EQ(snakes[0].parts[1].full, 1);
+    EXPECT_EQ(HottMen[0].Get_Ouch(), 1);
+    EXPECT_EQ(HottMen[0].Get_OuchX(), 160);
+    EXPECT_EQ(HottMen[0].Get_OuchY(), 80);
+    const int x = HottMen[0].Get_X(), y = HottMen[0].Get_Y();
+    EXPECT_TRUE(x >= 20 && x <= 760 && x % 20 == 0 && y >= 20 && y <= 500 && y % 20 == 0);
+    if (c.mode == 1) {
+      EXPECT_EQ(HottMen[0].Get_Type(), 0);
+    }
+  }
+}
+
+TEST_F(Rules, EatenManTakesItsPlaceAndTypeFromTheNextThreeRandomNumbers) {
+  Start_Field(0, 1);
+  GrimsyVypra.Set_Men(1);
+  Place_Man(0, 140, 100, 0);
+  srand(77);
+  const int x = (rand() % 38) * 20 + 20, y = (rand() % 25) * 20 + 20, type = rand() % 4;
+  srand(77);
+  GV_Eat_Pass(snakes.get());
+  EXPECT_EQ(HottMen[0].Get_X(), x);
+  EXPECT_EQ(HottMen[0].Get_Y(), y);
+  EXPECT_EQ(HottMen[0].Get_Type(), type);
+}
+
+TEST_F(Rules, NoBubbleAtTheRightEdge) {
+  Start_Field(0, 1);
+  Head_To(0, 740, 100);
+  Place_Man(0, 740, 100, 0);
+  GV_Eat_Pass(snakes.get());
+  EXPECT_EQ(snakes[0].Get_Score(), 1);
+  EXPECT_EQ(HottMen[0].Get_Ouch(), 0);
+}
+
+TEST_F(Rules, TwoMenOnTheHeadAreBothEaten) {
+  Start_Field(0, 1);
+  Place_Man(0, 140, 100, 1);
+  Place_Man(1, 140, 100, 2);
+  GV_Eat_Pass(snakes.get());
+  EXPECT_EQ(snakes[0].Get_Score(), 2 + 3);
+}
+
+// A seed whose first random cell is the given one, so a re-placed man lands there.
+unsigned Seed_Placing_At(int x, int y) {
+  for (unsigned seed = 1;; seed++) {
+    srand(seed);
+    const int rx = (rand() % 38) * 20 + 20;
+    const int ry = (rand() % 25) * 20 + 20;
+    if (rx == x && ry == y) return seed;
+  }
+}
+
+TEST_F(Rules, ManPutOnALiveHeadIsEatenInTheSecondPass) {
+  Start(0, 1);
+  GrimsyVypra.Set_Men(1);
+  GrimsyVypra.Set_Obstacles(0);
+  Place_Man(0, 160, 100, 0);  // where the head moves this tick
+  const unsigned seed = Seed_Placing_At(160, 100);
+  srand(seed);
+  rand();
+  rand();
+  const int second_type = rand() % 4;
+  srand(seed);
+  Tick();
+  EXPECT_EQ(snakes[0].Get_Score(), 1 + second_type + 1);
+}
+
+TEST_F(Rules, Collisions) {
+  struct Case {
+    const char* name;
+    int players;
+    std::function<void(Rules&)> arrange;
+    int alive_one, alive_two;
+  } cases[] = {
+      {"own body kills", 1, [](Rules& r) { r.Head_To(0, 80, 100); }, 0, 1},
+      {"own tail segment is not tested", 1, [](Rules& r) { r.Head_To(0, 40, 100); }, 1, 1},
+      {"blinking passes through its body", 1,
+       [](Rules& r) {
+         r.snakes[0].Set_Blink(3);
+         r.Head_To(0, 80, 100);
+       },
+       1, 1},
+      {"blank segments never kill", 1,
+       [](Rules& r) {
+         r.snakes[0].Add_Piece(3);
+         r.snakes[0].parts[6].x = 200;
+         r.snakes[0].parts[6].image = r.snakes[0].Get_Blank_Sprite();
+         r.Head_To(0, 200, 100);
+       },
+       1, 1},
+      {"other body kills", 2, [](Rules& r) { r.Head_To(0, 100, 400); }, 0, 1},
+      {"other head does not", 2, [](Rules& r) { r.Head_To(0, 140, 400); }, 1, 1},
+      {"a dead snake's body still kills", 2,
+       [](Rules& r) {
+         r.snakes[1].Set_Alive(0);
+         r.Head_To(0, 100, 400);
+       },
+       0, 0},
+      {"obstacle kills", 1,
+       [](Rules& r) {
+         GrimsyVypra.Set_Obstacles(1);
+         Ob[0].Set_Coords(300, 300);
+         r.Head_To(0, 300, 300);
+       },
+       0, 1},
+      {"blinking passes obstacles", 1,
+       [](Rules& r) {
+         GrimsyVypra.Set_Obstacles(1);
+         Ob[0].Set_Coords(300, 300);
+         r.snakes[0].Set_Blink(1);
+         r.Head_To(0, 300, 300);
+       },
+       1, 1},
+      {"obstacles beyond the count are harmless", 1,
+       [](Rules& r) {
+         GrimsyVypra.Set_Obstacles(1);
+         Ob[1].Set_Coords(300, 300);
+         r.Head_To(0, 300, 300);
+       },
+       1, 1},
+      {"blinking does not save at the border", 1,
+       [](Rules& r) {
+         r.snakes[0].Set_Blink(5);
+         r.Head_To(0, 780, 100);
+       },
+       0, 1},
+      {"top border", 1, [](Rules& r) { r.Head_To(0, 140, 0); }, 0, 1},
+      {"bottom border", 1, [](Rules& r) { r.Head_To(0, 140, 520); }, 0, 1},
+      {"left border", 1, [](Rules& r) { r.Head_To(0, 0, 100); }, 0, 1},
+      {"last cells inside", 1, [](Rules& r) { r.Head_To(0, 760, 500); }, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start_Field(c.players == 2 ? 2 : 0, 1);
+    c.arrange(*this);
+    Collide();
+    EXPECT_EQ(snakes[0].Get_Alive(), c.alive_one);
+    if (c.players == 2) {
+      EXPECT_EQ(snakes[1].Get_Alive(), c.alive_two);
+    }
+    if (!c.alive_one) {
+      EXPECT_TRUE(Control_Input[0]) << "a dead snake's input is shut";
+    }
+  }
+}
+
+TEST_F(Rules, TwoHeadsMeetingKillNobody) {
+  Start_Field(2, 1);
+  Head_To(0, 300, 300);
+  Head_To(1, 300, 300);
+  Collide();
+  EXPECT_EQ(snakes[0].Get_Alive(), 1);
+  EXPECT_EQ(snakes[1].Get_Alive(), 1);
+}
+
+TEST_F(Rules, LevelCompletesAtFiftyAndKeepsTheRest) {
+  Start_Field(0, 1);
+  GrimsyVypra.Set_Level_Points(52);
+  EXPECT_TRUE(GV_Level_Complete());
+  Tick();
+  EXPECT_EQ(GrimsyVypra.Get_Level(), 2);
+  EXPECT_EQ(GrimsyVypra.Get_Level_Points(), 2);
+  EXPECT_EQ(snakes[0].parts[0].x, 140) << "the snake restarts at its start place";
+  GrimsyVypra.Set_Level_Points(49);
+  EXPECT_FALSE(GV_Level_Complete());
+  GrimsyVypra.Set_Level_Points(60);
+  GrimsyVypra.Set_Mode(1);
+  EXPECT_FALSE(GV_Level_Complete()) << "longest never completes a level";
+}
+
+TEST_F(Rules, AfterTheThirdLevelComesTheFirstOneHarder) {
+  struct Case {
+    int difficulty, lives, players;
+    int new_difficulty, new_lives;
+  } cases[] = {{1, 3, 1, 2, 4}, {9, 9, 1, 9, 9}, {4, 8, 1, 5, 9}, {4, 3, 2, 5, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.difficulty * 10 + c.lives);
+    Start_Field(c.players == 2 ? 2 : 0, c.difficulty);
+    GrimsyVypra.Set_Level(3);
+    snakes[0].Set_Lives(c.lives);
+    GrimsyVypra.Set_Level_Points(50);
+    Tick();
+    EXPECT_EQ(GrimsyVypra.Get_Level(), 1);
+    EXPECT_EQ(GrimsyVypra.Get_Difficulty(), c.new_difficulty);
+    EXPECT_EQ(GrimsyVypra.Get_Speed(), c.new_difficulty == 9 ? 90 : GrimsyVypra.Get_Speed());
+    EXPECT_EQ(snakes[0].Get_Lives(), c.new_lives);
+    EXPECT_EQ(GrimsyVypra.Get_Obstacle_Formation(), 0);
+  }
+}
+
+TEST_F(Rules, PlayerTwoReachingTheTopPlaysOn) {
+  Start_Field(2, 1);
+  snakes[1].Set_Score(1336);
+  Head_To(1, 300, 300);
+  Place_Man(0, 300, 300, 3);
+  GV_Eat_Pass(snakes.get());
+  EXPECT_EQ(snakes[1].Get_Score(), 1340);
+  EXPECT_EQ(GrimsyVypra.Get_Win(), 0);
+}
+
+TEST_F(Rules, PlayerOneWinsBeforeTheLevelCompletesAndStoresTheScore) {
+  Start_Field(2, 1);
+  GV_Test_Temp_Dir dir;
+  dir.Write("data", "1000 HighScore");
+  f = 1000;
+  snakes[0].Set_Score(1335);
+  GrimsyVypra.Set_Level_Points(49);
+  Place_Man(0, 140, 100, 3);
+  GV_Eat_Pass(snakes.get());
+  EXPECT_EQ(snakes[0].Get_Score(), 1337);
+  EXPECT_EQ(GrimsyVypra.Get_Win(), 1);
+  EXPECT_FALSE(GV_Level_Complete());
+  static Uint8 escape_held[SDLK_LAST];
+  escape_held[SDLK_ESCAPE] = 1;
+  keys = escape_held;
+  SDL_Thread* no_thread = nullptr;
+  EXPECT_EXIT(GV_Tick(snakes.get(), map.get(), no_thread), ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(dir.Read("data").substr(0, 4), "1337");
+  EXPECT_EQ(GrimsyVypra.Get_Level(), 1);
+}
+
+TEST_F(Rules, GameOverWhenNoLivesAreLeft) {
+  Start_Field(0, 1);
+  snakes[0].Set_Lives(1);
+  snakes[0].Set_Alive(0);
+  for (int i = 0; i < 12 && Game; i++) Tick();
+  EXPECT_FALSE(Game);
+  EXPECT_EQ(snakes[0].Get_Lives(), 0);
+  EXPECT_EQ(snakes[0].Get_Alive(), 0);
+}
+
+TEST_F(Rules, HighScoreIsStoredOnlyWhenBeaten) {
+  struct Case {
+    int stored, score;
+    const char* file_after;
+  } cases[] = {{100, 101, "101 HighScore"}, {100, 100, "100 HighScore"}, {100, 5, "100 HighScore"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.score);
+    GV_Test_Temp_Dir dir;
+    dir.Write("data", std::to_string(c.stored) + " HighScore");
+    GV_High_Score(0, 0, 0);
+    snakes[0].Set_Score(c.score);
+    GV_End_Game(snakes.get());
+    EXPECT_EQ(dir.Read("data"), c.file_after);
+  }
+}
+
+}  // namespace
