@@ -1,0 +1,11 @@
+# Writes the pictures into a fresh folder and compares them pixel by pixel with the committed ones.
+file(REMOVE_RECURSE ${WORK_DIR})
+execute_process(COMMAND ${ASSETGEN} --out ${WORK_DIR} --images-only RESULT_VARIABLE made)
+if(NOT made EQUAL 0)
+  message(FATAL_ERROR "assetgen could not write the images (${made})")
+endif()
+execute_process(COMMAND ${ASSETGEN} --compare ${WORK_DIR} ${SOURCE_DIR} RESULT_VARIABLE same)
+if(NOT same EQUAL 0)
+  message(FATAL_ERROR "regenerated images differ from the committed ones: run assetgen --out ${SOURCE_DIR}")
+endif()
+file(REMOVE_RECURSE ${WORK_DIR})
