@@ -28,7 +28,8 @@ const Panel_Place Panel[2] = {
 };
 
 void Draw_Player_Score(GV_Snake* snake, const Panel_Place& place) {
-  GV_Score(snake->Get_Score(), place.score_x[0], place.score_x[1], place.score_x[2], place.score_x[3], Panel_Y, 0);
+  GV_Score(snake->Get_Score(), place.score_x[0], place.score_x[1], place.score_x[2], place.score_x[3],
+           Panel_Y, 0);
 }
 
 }  // namespace

@@ -54,8 +54,8 @@ namespace {
 const char* const Theme_Files[3][5] = {
     {"pixmaps/grass_bg.png", "pixmaps/grass_border1.png", "pixmaps/grass_border2.png",
      "pixmaps/grass_fg2.png", "pixmaps/grass_fg1.png"},
-    {"pixmaps/snow_bg.png", "pixmaps/snow_border1.png", "pixmaps/snow_border2.png",
-     "pixmaps/snow_fg2.png", "pixmaps/snow_fg1.png"},
+    {"pixmaps/snow_bg.png", "pixmaps/snow_border1.png", "pixmaps/snow_border2.png", "pixmaps/snow_fg2.png",
+     "pixmaps/snow_fg1.png"},
     {"pixmaps/desert_bg.png", "pixmaps/desert_border1.png", "pixmaps/desert_border2.png",
      "pixmaps/desert_fg2.png", "pixmaps/desert_fg1.png"},
 };
@@ -115,16 +115,15 @@ void Map::Draw(int x, int y) {
   }
 }
 
-bool Map::Is_Cell(int column, int row) {
-  return column >= 0 && column < width && row >= 0 && row < height;
-}
+bool Map::Is_Cell(int column, int row) { return column >= 0 && column < width && row >= 0 && row < height; }
 
 void Map::DrawTile(int x, int y) {
   const int column = x / 20;
   const int row = y / 20;
   // Something that strayed off the grid has no cell to repaint.
   if (x < 0 || y < 0 || !Is_Cell(column, row)) return;
-  GV_Draw(tiles[column][row].Get_Image(), static_cast<Sint16>(x + x_offset), static_cast<Sint16>(y + y_offset));
+  GV_Draw(tiles[column][row].Get_Image(), static_cast<Sint16>(x + x_offset),
+          static_cast<Sint16>(y + y_offset));
   tiles[column][row].Set_Modified(1);
 }
 
@@ -132,7 +131,9 @@ void Map::Set_Modified(int value, int column, int row) {
   if (Is_Cell(column, row)) tiles[column][row].Set_Modified(value);
 }
 
-int Map::Get_Modified(int column, int row) { return Is_Cell(column, row) ? tiles[column][row].Get_Modified() : 0; }
+int Map::Get_Modified(int column, int row) {
+  return Is_Cell(column, row) ? tiles[column][row].Get_Modified() : 0;
+}
 
 SDL_Surface* Map::Get_Tile_Image(int column, int row) {
   return Is_Cell(column, row) ? tiles[column][row].Get_Image() : nullptr;

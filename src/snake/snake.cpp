@@ -10,9 +10,9 @@ namespace {
 
 // File stems of the sprite set, in the order of GV_Snake_Sprite.
 const char* const Sprite_Stems[Snake_Sprite_Count] = {
-    "body-LR",      "body-LR_F", "head-U",       "head-D",     "head-L",       "head-R",       "body-RD-UL",
+    "body-LR",      "body-LR_F",  "head-U",       "head-D",     "head-L",       "head-R",     "body-RD-UL",
     "body-RD-UL_F", "body-UR-LD", "body-UR-LD_F", "body-LU-DR", "body-LU-DR_F", "body-DL-RU", "body-DL-RU_F",
-    "body-UD",      "body-UD_F", "tail-U",       "tail-D",     "tail-L",       "tail-R",       "dead"};
+    "body-UD",      "body-UD_F",  "tail-U",       "tail-D",     "tail-L",       "tail-R",     "dead"};
 
 // Each player's set is read from disk once and then shared by every snake of that
 // player, game after game, so starting a new game costs no memory.
@@ -71,13 +71,19 @@ const int Neck_Pieces[4][4] = {
 
 int Head_Sprite(int direction) {
   switch (direction) {
-    case Dir_Up: return Head_U;
-    case Dir_Right: return Head_R;
-    case Dir_Left: return Head_L;
-    case Dir_Down: return Head_D;
+    case Dir_Up:
+      return Head_U;
+    case Dir_Right:
+      return Head_R;
+    case Dir_Left:
+      return Head_L;
+    case Dir_Down:
+      return Head_D;
     case Dir_Shrunk:
-    case Dir_Counted: return Dead;
-    default: return -1;
+    case Dir_Counted:
+      return Dead;
+    default:
+      return -1;
   }
 }
 
@@ -153,10 +159,18 @@ void GV_Snake::Move(int direction) {
   }
   Snake_Part& head = parts[0];
   switch (direction) {
-    case Dir_Up: head.y -= head.size; break;
-    case Dir_Right: head.x += head.size; break;
-    case Dir_Left: head.x -= head.size; break;
-    case Dir_Down: head.y += head.size; break;
+    case Dir_Up:
+      head.y -= head.size;
+      break;
+    case Dir_Right:
+      head.x += head.size;
+      break;
+    case Dir_Left:
+      head.x -= head.size;
+      break;
+    case Dir_Down:
+      head.y += head.size;
+      break;
   }
 }
 
@@ -200,7 +214,8 @@ void GV_Snake::Draw(int current, int previous) {
       // It was blitted already, so its tail shows from the next frame on.
       blank_met = true;
       if (k >= 2) parts[k - 1].image = Tail_Sprite(set, parts[k - 2], parts[k - 1]);
-    } else if (k == 1 && current >= Dir_Up && current <= Dir_Down && previous >= Dir_Up && previous <= Dir_Down) {
+    } else if (k == 1 && current >= Dir_Up && current <= Dir_Down && previous >= Dir_Up &&
+               previous <= Dir_Down) {
       const int neck = Neck_Pieces[current][previous];
       if (neck >= 0) part.image = set[neck];
     }

@@ -1,5 +1,3 @@
-#include "gfx/frame.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +8,7 @@
 #include "core/game.h"
 #include "frontend/input.h"
 #include "gfx/bitmap.h"
+#include "gfx/frame.h"
 #include "playfield/map.h"
 #include "playfield/obstacles.h"
 #include "snake/snake.h"
@@ -28,11 +27,14 @@ const Uint32 Icon_One = 0xf820f8;
 const Uint32 Icon_Two = 0xf880f8;
 const Uint32 Overlay = 0x00f800;
 
-Uint32 Digit_Colour(int set, int digit) { return static_cast<Uint32>(8 + 24 * digit) << 16 | (set ? 0x90c8u : 0x20c8u); }
+Uint32 Digit_Colour(int set, int digit) {
+  return static_cast<Uint32>(8 + 24 * digit) << 16 | (set ? 0x90c8u : 0x20c8u);
+}
 
 Uint32 On_Screen(Uint32 rgb) {
   Uint8 r, g, b;
-  SDL_GetRGB(SDL_MapRGB(screen->format, rgb >> 16, (rgb >> 8) & 0xff, rgb & 0xff), screen->format, &r, &g, &b);
+  SDL_GetRGB(SDL_MapRGB(screen->format, rgb >> 16, (rgb >> 8) & 0xff, rgb & 0xff), screen->format, &r, &g,
+             &b);
   return static_cast<Uint32>(r) << 16 | static_cast<Uint32>(g) << 8 | b;
 }
 
@@ -47,7 +49,8 @@ void Write_Square(const std::string& file, Uint32 colour) {
 }
 
 void Fill(int x, int y, int w, int h, Uint32 colour) {
-  SDL_Rect area = {static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w), static_cast<Uint16>(h)};
+  SDL_Rect area = {static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w),
+                   static_cast<Uint16>(h)};
   SDL_FillRect(screen, &area, SDL_MapRGB(screen->format, colour >> 16, (colour >> 8) & 0xff, colour & 0xff));
 }
 
@@ -60,11 +63,13 @@ class Frame_Art : public ::testing::Environment {
     std::filesystem::create_directory("pixmaps");
     const char* const stems[5] = {"bg", "border1", "border2", "fg2", "fg1"};
     const Uint32 tiles[5] = {Ground, Border, Panel, Ground, Ground};
-    for (int code = 0; code < 5; ++code) Write_Square(std::string("grass_") + stems[code] + ".png", tiles[code]);
-    const char* const sprites[] = {"body-LR", "body-LR_F", "head-U", "head-D", "head-L", "head-R",
-                                   "body-RD-UL", "body-RD-UL_F", "body-UR-LD", "body-UR-LD_F", "body-LU-DR",
-                                   "body-LU-DR_F", "body-DL-RU", "body-DL-RU_F", "body-UD", "body-UD_F",
-                                   "tail-U", "tail-D", "tail-L", "tail-R", "dead"};
+    for (int code = 0; code < 5; ++code)
+      Write_Square(std::string("grass_") + stems[code] + ".png", tiles[code]);
+    const char* const sprites[] = {
+        "body-LR",    "body-LR_F",    "head-U",     "head-D",       "head-L",     "head-R",
+        "body-RD-UL", "body-RD-UL_F", "body-UR-LD", "body-UR-LD_F", "body-LU-DR", "body-LU-DR_F",
+        "body-DL-RU", "body-DL-RU_F", "body-UD",    "body-UD_F",    "tail-U",     "tail-D",
+        "tail-L",     "tail-R",       "dead"};
     for (const char* sprite : sprites) {
       Write_Square(std::string("vypra_") + sprite + ".png", Snake_One);
       Write_Square(std::string("vypra_") + sprite + "2.png", Snake_Two);
@@ -148,7 +153,8 @@ TEST_F(FrameTest, PlayerTwoIsDrawnOnlyInTwoPlayerGames) {
     EXPECT_EQ(Cell(40, 400), On_Screen(shown ? Snake_Two : Ground));
     EXPECT_EQ(Cell(590, 546), On_Screen(shown ? Icon_Two : Panel));
     EXPECT_EQ(Digit_At(520, 546), shown ? 5 : -1);
-    EXPECT_EQ(Score_At(630, 546), shown ? (std::vector<int>{1, 3, 3, 7}) : (std::vector<int>{-1, -1, -1, -1}));
+    EXPECT_EQ(Score_At(630, 546),
+              shown ? (std::vector<int>{1, 3, 3, 7}) : (std::vector<int>{-1, -1, -1, -1}));
   }
 }
 
@@ -193,8 +199,8 @@ TEST_F(FrameTest, ScoresShowFourDigitsWithinRange) {
     int value;
     std::vector<int> digits;
   } cases[] = {
-      {0, {0, 0, 0, 0}},        {42, {0, 0, 4, 2}},        {1337, {1, 3, 3, 7}}, {9999, {9, 9, 9, 9}},
-      {10000, {9, 9, 9, 9}},    {123456, {9, 9, 9, 9}},    {-1, {0, 0, 0, 0}},   {-5000, {0, 0, 0, 0}},
+      {0, {0, 0, 0, 0}},     {42, {0, 0, 4, 2}},     {1337, {1, 3, 3, 7}}, {9999, {9, 9, 9, 9}},
+      {10000, {9, 9, 9, 9}}, {123456, {9, 9, 9, 9}}, {-1, {0, 0, 0, 0}},   {-5000, {0, 0, 0, 0}},
   };
   for (const auto& c : cases) {
     GV_Test_Fill_Screen(0, 0, 0);
@@ -212,9 +218,7 @@ TEST_F(FrameTest, ScoresShowFourDigitsWithinRange) {
 
 TEST_F(FrameTest, LivesShowOneDigitWithinRange) {
   GrimsyVypra.Set_Players(2);
-  const struct {
-    int lives, digit;
-  } cases[] = {{0, 0}, {3, 3}, {9, 9}, {12, 9}, {-3, 0}};
+  const struct { int lives, digit; } cases[] = {{0, 0}, {3, 3}, {9, 9}, {12, 9}, {-3, 0}};
   for (const auto& c : cases) {
     one.Set_Lives(c.lives);
     two.Set_Lives(c.lives);

@@ -1,5 +1,3 @@
-#include "playfield/map.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +6,7 @@
 #include <string>
 
 #include "gfx/bitmap.h"
+#include "playfield/map.h"
 #include "support/sdl_env.h"
 
 namespace {
@@ -49,11 +48,16 @@ const char* const Picture[30] = {
 
 int Code_In_Picture(int column, int row) {
   switch (Picture[row][column]) {
-    case '#': return 1;
-    case '=': return 2;
-    case '3': return 3;
-    case '4': return 4;
-    default: return 0;
+    case '#':
+      return 1;
+    case '=':
+      return 2;
+    case '3':
+      return 3;
+    case '4':
+      return 4;
+    default:
+      return 0;
   }
 }
 
@@ -65,7 +69,8 @@ Uint32 Theme_Colour(int level, int code) { return (20u + 40u * code) << 16 | (60
 
 Uint32 On_Screen(Uint32 rgb) {
   Uint8 r, g, b;
-  SDL_GetRGB(SDL_MapRGB(screen->format, rgb >> 16, (rgb >> 8) & 0xff, rgb & 0xff), screen->format, &r, &g, &b);
+  SDL_GetRGB(SDL_MapRGB(screen->format, rgb >> 16, (rgb >> 8) & 0xff, rgb & 0xff), screen->format, &r, &g,
+             &b);
   return static_cast<Uint32>(r) << 16 | static_cast<Uint32>(g) << 8 | b;
 }
 
@@ -114,7 +119,8 @@ TEST_F(MapTest, LayoutMatchesThePictureAndEveryCellShowsItsThemeFile) {
       for (int row = 0; row < 30; ++row) {
         const int code = Code_In_Picture(column, row);
         ASSERT_EQ(Map_Layout[column][row], code) << column << "," << row;
-        ASSERT_EQ(File_Of(map.Get_Tile_Image(column, row)), std::string(Themes[level - 1]) + "_" + Stems[code])
+        ASSERT_EQ(File_Of(map.Get_Tile_Image(column, row)),
+                  std::string(Themes[level - 1]) + "_" + Stems[code])
             << "level " << level << " cell " << column << "," << row;
       }
     }
@@ -126,7 +132,7 @@ TEST_F(MapTest, AllCellsOfACodeShareOneImage) {
   const struct {
     int column, row;
     const char* file;
-  } cells[] = {{0, 0, "snow_border1"}, {1, 1, "snow_bg"},      {5, 4, "snow_fg1"},
+  } cells[] = {{0, 0, "snow_border1"}, {1, 1, "snow_bg"},       {5, 4, "snow_fg1"},
                {24, 3, "snow_fg2"},    {1, 27, "snow_border2"}, {39, 28, "snow_border1"}};
   for (const auto& cell : cells) EXPECT_EQ(File_Of(map.Get_Tile_Image(cell.column, cell.row)), cell.file);
   EXPECT_EQ(map.Get_Tile_Image(0, 0), map.Get_Tile_Image(39, 28));

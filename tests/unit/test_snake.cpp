@@ -1,5 +1,3 @@
-#include "snake/snake.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,14 +5,15 @@
 #include <string>
 
 #include "gfx/bitmap.h"
+#include "snake/snake.h"
 #include "support/sdl_env.h"
 
 namespace {
 
 const char* const Stems[Snake_Sprite_Count] = {
-    "body-LR",      "body-LR_F", "head-U",       "head-D",     "head-L",       "head-R",       "body-RD-UL",
+    "body-LR",      "body-LR_F",  "head-U",       "head-D",     "head-L",       "head-R",     "body-RD-UL",
     "body-RD-UL_F", "body-UR-LD", "body-UR-LD_F", "body-LU-DR", "body-LU-DR_F", "body-DL-RU", "body-DL-RU_F",
-    "body-UD",      "body-UD_F", "tail-U",       "tail-D",     "tail-L",       "tail-R",       "dead"};
+    "body-UD",      "body-UD_F",  "tail-U",       "tail-D",     "tail-L",       "tail-R",     "dead"};
 
 const int Background = -1;
 const int Kept = -2;  // the rule leaves the sprite that was there
@@ -30,7 +29,8 @@ const Uint32 Ground = 0xf8f8f8;
 
 Uint32 On_Screen(Uint32 rgb) {
   Uint8 r, g, b;
-  SDL_GetRGB(SDL_MapRGB(screen->format, rgb >> 16, (rgb >> 8) & 0xff, rgb & 0xff), screen->format, &r, &g, &b);
+  SDL_GetRGB(SDL_MapRGB(screen->format, rgb >> 16, (rgb >> 8) & 0xff, rgb & 0xff), screen->format, &r, &g,
+             &b);
   return static_cast<Uint32>(r) << 16 | static_cast<Uint32>(g) << 8 | b;
 }
 
@@ -52,7 +52,8 @@ class Snake_Art : public ::testing::Environment {
     std::filesystem::create_directory("pixmaps");
     for (int sprite = 0; sprite < Snake_Sprite_Count; ++sprite) {
       Write_Sprite(std::string("vypra_") + Stems[sprite] + ".png", Sprite_Colour(1, sprite));
-      if (sprite != Dead) Write_Sprite(std::string("vypra_") + Stems[sprite] + "2.png", Sprite_Colour(2, sprite));
+      if (sprite != Dead)
+        Write_Sprite(std::string("vypra_") + Stems[sprite] + "2.png", Sprite_Colour(2, sprite));
     }
     SDL_Surface* blank = GV_Test_Solid_Surface(20, 20, 0, 0, 255);
     GV_Test_Write_Image("pixmaps/blank.png", blank);
@@ -245,11 +246,11 @@ TEST(SnakeSprites, HeadAndNeckFollowTheDirections) {
   const struct {
     int current, previous, head, neck;
   } cases[] = {
-      {0, 0, Head_U, Body_UD},    {3, 3, Head_D, Body_UD},     {2, 2, Head_L, Body_LR},
-      {1, 1, Head_R, Body_LR},    {1, 3, Head_R, Body_RD_UL},  {0, 2, Head_U, Body_RD_UL},
-      {0, 1, Head_U, Body_UR_LD}, {2, 3, Head_L, Body_UR_LD},  {2, 0, Head_L, Body_LU_DR},
-      {3, 1, Head_D, Body_LU_DR}, {3, 2, Head_D, Body_DL_RU},  {1, 0, Head_R, Body_DL_RU},
-      {1, 2, Head_R, Kept},       {0, 3, Head_U, Kept},        {99, 1, Dead, Kept},
+      {0, 0, Head_U, Body_UD},    {3, 3, Head_D, Body_UD},    {2, 2, Head_L, Body_LR},
+      {1, 1, Head_R, Body_LR},    {1, 3, Head_R, Body_RD_UL}, {0, 2, Head_U, Body_RD_UL},
+      {0, 1, Head_U, Body_UR_LD}, {2, 3, Head_L, Body_UR_LD}, {2, 0, Head_L, Body_LU_DR},
+      {3, 1, Head_D, Body_LU_DR}, {3, 2, Head_D, Body_DL_RU}, {1, 0, Head_R, Body_DL_RU},
+      {1, 2, Head_R, Kept},       {0, 3, Head_U, Kept},       {99, 1, Dead, Kept},
       {98, 98, Dead, Kept},       {7, 1, Kept, Kept},
   };
   GV_Snake snake;
@@ -269,7 +270,7 @@ TEST(SnakeSprites, TailPointsAtTheSegmentAheadOfIt) {
   const struct {
     int dx, dy, tail;
   } cases[] = {
-      {0, -20, Tail_U}, {0, 20, Tail_D},    {-20, 0, Tail_L}, {20, 0, Tail_R},
+      {0, -20, Tail_U},  {0, 20, Tail_D},   {-20, 0, Tail_L}, {20, 0, Tail_R},
       {20, -20, Tail_R}, {-20, 20, Tail_L}, {0, 0, Kept},  // sideways wins; a shared cell keeps
   };
   GV_Snake snake;
@@ -396,7 +397,8 @@ TEST(SnakeSprites, BlinkingBlendsAllButTheDeadFaceAndResetRestoresOpacity) {
   snake.Switch_Alpha();
   EXPECT_EQ(snake.Get_Alpha(), 128);
   Frame(snake, 1, 1);
-  EXPECT_TRUE(blended(GV_Test_Pixel(150, 110), head, On_Screen(Ground))) << std::hex << GV_Test_Pixel(150, 110);
+  EXPECT_TRUE(blended(GV_Test_Pixel(150, 110), head, On_Screen(Ground)))
+      << std::hex << GV_Test_Pixel(150, 110);
   EXPECT_TRUE(blended(GV_Test_Pixel(50, 110), On_Screen(Sprite_Colour(1, Tail_R)), On_Screen(Ground)));
   EXPECT_EQ(GV_Test_Pixel(141, 101), On_Screen(Ground));
   Frame(snake, 99, 1);
