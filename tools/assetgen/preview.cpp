@@ -110,7 +110,7 @@ Image Frame(const std::vector<NamedImage>& images, Theme t) {
   DrawSnake(frame, images, Path({25, 20}, "UUURRRRRDDDDRRRR"), 2, 3);
   const char* men[] = {"man_sen", "man_flw", "man_rnd", "man_opp"};
   for (int i = 0; i < 4; ++i) Blit(frame, Unkey(Find(images, men[i])), (5 + i * 2) * 20, 22 * 20);
-  Blit(frame, Find(images, "ouch"), 13 * 20, 21 * 20);
+  Blit(frame, Find(images, "ouch"), 6 * 20, 21 * 20);  // beside the guard, as after a meal
   Panel(frame, images);
   if (t == Theme::kGrass) Blit(frame, Find(images, theme + "_ready"), 300, 200);
   if (t == Theme::kSnow) Blit(frame, Find(images, "text_paused"), 208, 150);

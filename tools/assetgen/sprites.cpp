@@ -113,15 +113,17 @@ Image BodySprite(const std::string& joint, bool full, const SnakePalette& pal, d
   return img;
 }
 
-// Eyes with slit pupils, nostrils and a forked tongue, in the canonical frame.
-Color HeadDetail(int iu, int iv, const SnakePalette& pal, bool& hit) {
+// Eyes with slit pupils, brows, nostrils and a V on the crown, in the canonical frame.
+Color HeadDetail(double u, double v, const SnakePalette& pal, bool& hit) {
   hit = true;
-  bool eye_row = iv == 4 || iv == 15;
-  if (eye_row && (iu == 12 || iu == 14)) return pal.eye;
-  if (eye_row && iu == 13) return Rgb(10, 10, 10);
-  if ((iv == 3 || iv == 16) && iu >= 11 && iu <= 14) return pal.outline;  // brow ridge
+  int iu = int(u), iv = int(v);
+  bool eye_row = (iv >= 4 && iv <= 5) || (iv >= 14 && iv <= 15);
+  if (eye_row && iu == 12) return Rgb(10, 10, 10);  // the slit
+  if (eye_row && (iu == 11 || iu == 13)) return pal.eye;
+  if ((iv == 3 || iv == 16) && iu >= 10 && iu <= 13) return pal.outline;  // brow ridge
   if ((iv == 8 || iv == 11) && iu == 16) return pal.outline;              // nostrils
-  if ((iv == 9 || iv == 10) && iu >= 4 && iu <= 10 && (iu - 4) % 3 != 2) return pal.mark;  // crown marking
+  double arm = std::fabs(v - 10) - (11 - u) * 0.7;  // a V whose point looks forward
+  if (u > 4 && u < 11.5 && std::fabs(arm) < 0.75) return pal.mark;
   hit = false;
   return Color{};
 }
@@ -142,7 +144,7 @@ Image HeadSprite(char facing, const SnakePalette& pal, double scale) {
       double hw = HeadHalfWidth(u);
       if (std::fabs(v - 10) > hw) continue;
       bool detail;
-      Color c = HeadDetail(iu, iv, pal, detail);
+      Color c = HeadDetail(u, v, pal, detail);
       if (!detail) {
         BodyPoint p;
         p.radius = hw;
