@@ -1,0 +1,162 @@
+# Shared steps of the end-to-end tests: a real X server (Xvfb, 800x600x16), the real
+# game binary in a temporary working directory with the committed pictures and
+# sounds, real key presses (xdotool), and checks on the game's own F12 screenshots.
+# Usage from a test: source lib.sh "$@"  (arguments: gv binary, source dir, shot checker)
+
+set -euo pipefail
+GV_BIN=$1
+GV_SRC=$2
+SHOT=$3
+WORK=$(mktemp -d /tmp/gv-e2e-XXXXXX)
+GV_LOG=$WORK/gv.log
+GV_PID=""
+XVFB_PID=""
+SNAP=0  # number of the last screenshot taken
+
+cleanup() {
+  [ -n "$GV_PID" ] && kill "$GV_PID" 2>/dev/null || true
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  wait 2>/dev/null || true
+  if [ "${KEEP_WORK:-}" = "" ]; then rm -rf "$WORK"; else echo "work dir kept: $WORK"; fi
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- game output:" >&2
+  cat "$GV_LOG" >&2 || true
+  exit 1
+}
+
+# Starts a private X server on the first free display number.
+start_x() {
+  local n
+  for n in $(seq 90 140); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 800x600x16 -nolisten tcp >/dev/null 2>&1 &
+    XVFB_PID=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 1 100); do
+      xdpyinfo >/dev/null 2>&1 && return 0
+      sleep 0.05
+    done
+    kill "$XVFB_PID" 2>/dev/null || true
+  done
+  fail "no X server could be started"
+}
+
+# Prepares the working directory the way a player's checkout holds it.
+prepare_work() {
+  ln -s "$GV_SRC/pixmaps" "$WORK/pixmaps"
+  ln -s "$GV_SRC/music" "$WORK/music"
+  mkdir -p "$WORK/snaps"
+  printf '0 HighScore' >"$WORK/data"
+  printf '0 HighScore' >"$WORK/data2"
+  printf '0 Snap' >"$WORK/data1"
+}
+
+start_game() {
+  start_x
+  [ -e "$WORK/pixmaps" ] || prepare_work
+  (cd "$WORK" && SDL_AUDIODRIVER=dummy exec "$GV_BIN" >"$GV_LOG" 2>&1) &
+  GV_PID=$!
+  local window=""
+  for _ in $(seq 1 200); do
+    window=$(xdotool search --onlyvisible --name "Grimsy Vypra" 2>/dev/null | tail -n 1 || true)
+    [ -n "$window" ] && break
+    kill -0 "$GV_PID" 2>/dev/null || fail "the game ended at start"
+    sleep 0.05
+  done
+  [ -n "$window" ] || fail "no game window"
+  # The window may be replaced while the display opens: focus the one that stays.
+  sleep 0.5
+  window=$(xdotool search --onlyvisible --name "Grimsy Vypra" 2>/dev/null | tail -n 1)
+  xdotool windowfocus "$window" || true
+  sleep 0.3
+}
+
+key() {
+  xdotool key --delay 60 "$@"
+}
+
+# Holds a key down for a moment, so both the event and the held state are seen.
+press() {
+  local k
+  for k in "$@"; do
+    xdotool keydown "$k"
+    sleep 0.08
+    xdotool keyup "$k"
+    sleep 0.08
+  done
+}
+
+# Takes an F12 screenshot and waits until its file is complete; its path is left in
+# SHOT_FILE (not printed: the counter must survive in this shell).
+shot() {
+  SNAP=$((SNAP + 1))
+  local file="$WORK/snaps/snap$SNAP.bmp"
+  press F12
+  for _ in $(seq 1 200); do
+    if [ -s "$file" ] && [ "$(stat -c %s "$file")" -ge 960000 ]; then
+      SHOT_FILE=$file
+      return 0
+    fi
+    sleep 0.05
+  done
+  fail "screenshot $SNAP never appeared"
+}
+
+# Captures the X screen itself, for the moments when the game takes no screenshots
+# (paused, quit prompt, game over); its path is left in SHOT_FILE.
+XSHOT=0
+xshot() {
+  XSHOT=$((XSHOT + 1))
+  local file="$WORK/xshot$XSHOT.bmp"
+  import -window root "bmp3:$file" 2>/dev/null || fail "cannot capture the X screen"
+  SHOT_FILE=$file
+}
+
+# True if IMAGE shows at (X, Y) in the screenshot.
+shows() {
+  local file=$1 image=$2 x=$3 y=$4
+  shift 4
+  "$SHOT" match "$file" "$GV_SRC/pixmaps/$image" "$x" "$y" "$@" >/dev/null
+}
+
+expect_shows() {
+  local file=$1 image=$2 x=$3 y=$4
+  shows "$@" || fail "$image not at ($x, $y) in $(basename "$file")"
+}
+
+# Takes screenshots (the game's own, or with SHOOTER=xshot the X screen's) until
+# IMAGE shows at (X, Y), for at most about 15 seconds.
+wait_for() {
+  local image=$1 x=$2 y=$3
+  shift 3
+  for _ in $(seq 1 30); do
+    ${SHOOTER:-shot}
+    shows "$SHOT_FILE" "$image" "$x" "$y" "$@" && return 0
+    sleep 0.4
+  done
+  fail "$image never showed at ($x, $y)"
+}
+
+# Waits until the game process ends and checks its exit status.
+expect_exit() {
+  local status=0
+  for _ in $(seq 1 100); do
+    kill -0 "$GV_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  wait "$GV_PID" || status=$?
+  GV_PID=""
+  [ "$status" -eq "$1" ] || fail "exit status $status, expected $1"
+}
+
+# From the fresh menu: choose a mode with Right presses on the mode row, then Start.
+start_mode() {
+  local rights=$1 i
+  press Down
+  for ((i = 0; i < rights; i++)); do press Right; done
+  press Down Down Return
+}

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# A one-player game in a real window: the countdown, a turn with a real key press,
+# pause and resume, the quit prompt with N then Y, the game-over picture and a restart
+# with Return that shows the reset menu.
+source "$(dirname "$0")/lib.sh" "$@"
+start_game
+press Down Down Down Return
+wait_for grass_3.png 300 200  # the countdown of the grass theme
+sleep 3                       # the rest of the countdown; turns are not taken during it
+
+press Down
+sleep 0.15
+shot; f=$SHOT_FILE
+corner=$("$SHOT" find "$f" "$GV_SRC/pixmaps/vypra_body-LU-DR.png" keyed | head -n 1) || fail "no corner where the snake turned"
+cx=${corner% *}
+cy=${corner#* }
+[ "$cy" -eq 100 ] || fail "the turn happened at y $cy, not on the start row"
+"$SHOT" find "$f" "$GV_SRC/pixmaps/vypra_head-D.png" keyed | grep -q "^$cx " || fail "the head is not below the corner at x $cx"
+
+# While paused or prompting the game takes no screenshots: read the X screen instead.
+press p
+SHOOTER=xshot wait_for text_paused.png 208 150
+before=$SNAP
+press F12 Up
+sleep 0.5
+[ -e "$WORK/snaps/snap$((before + 1)).bmp" ] && fail "F12 worked while paused"
+press r
+sleep 0.5
+shot; f=$SHOT_FILE
+shows "$f" text_paused.png 208 150 && fail "the pause banner stayed"
+
+press Escape
+SHOOTER=xshot wait_for text_quitgame.png 180 150
+press n
+sleep 0.5
+shot; f=$SHOT_FILE
+shows "$f" text_quitgame.png 180 150 && fail "the quit banner stayed after N"
+
+press Escape
+SHOOTER=xshot wait_for text_quitgame.png 180 150
+press y
+SHOOTER=xshot wait_for text_gameover.png 160 150
+kill -0 "$GV_PID" || fail "the game ended instead of waiting for Return"
+
+press Return
+wait_for menu_difficulty_alt.png 140 255
+shot; f=$SHOT_FILE
+expect_shows "$f" menu_1.png 400 255
+expect_shows "$f" menu_adventure.png 400 315
+press Escape
+expect_exit 0
+echo "play: ok"
