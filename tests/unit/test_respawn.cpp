@@ -86,9 +86,12 @@ TEST_F(Respawn, CountdownShowsReadyThenThreeTwoOneOfTheTheme) {
     SDL_Surface* first_ready = ready;
     GV_Level_Reset(&snakes[0], &snakes[1]);
     EXPECT_EQ(ready, first_ready) << "a theme's pictures are loaded once and kept";
-    if (largenum[0]) {
-      // The last picture shown is "1", entry 0, at (300, 200).
-      EXPECT_EQ(GV_Test_Pixel(300 + 100, 200 + 50), GV_Test_Surface_Pixel(largenum[0], 100, 50));
+    ASSERT_NE(largenum[0], nullptr);
+    // The last picture shown is "1", entry 0, at (300, 200); the screen has 16-bit colour.
+    for (int dx : {10, 100, 150}) {
+      const Uint32 shown = GV_Test_Pixel(300 + dx, 200 + 50);
+      const Uint32 picture = GV_Test_Surface_Pixel(largenum[0], dx, 50);
+      for (int shift : {0, 8, 16}) EXPECT_NEAR(shown >> shift & 0xff, picture >> shift & 0xff, 8);
     }
   }
 }
