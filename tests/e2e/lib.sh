@@ -141,6 +141,18 @@ wait_for() {
   fail "$image never showed at ($x, $y)"
 }
 
+# True if the head sprite IMAGE shows in a cell below (or above) the row at Y: the
+# snake that started on that row has turned.
+heading() {
+  local file=$1 image=$2 row=$3 side=$4 cell
+  while read -r cell; do
+    local y=${cell#* }
+    [ "$side" = below ] && [ "$y" -gt "$row" ] && return 0
+    [ "$side" = above ] && [ "$y" -lt "$row" ] && return 0
+  done < <("$SHOT" find "$file" "$GV_SRC/pixmaps/$image" keyed || true)
+  return 1
+}
+
 # Waits until the game process ends and checks its exit status.
 expect_exit() {
   local status=0

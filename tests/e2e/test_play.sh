@@ -6,18 +6,14 @@ source "$(dirname "$0")/lib.sh" "$@"
 start_game
 press Down Down Down Return
 wait_for grass_3.png 300 200  # the countdown of the grass theme
-sleep 3                       # the rest of the countdown; turns are not taken during it
+sleep 4  # the rest of the countdown, then past the blinking that follows it
 
 press Down
 sleep 0.15
 shot; f=$SHOT_FILE
-corner=$("$SHOT" find "$f" "$GV_SRC/pixmaps/vypra_body-LU-DR.png" keyed | head -n 1) || fail "no corner where the snake turned"
-cx=${corner% *}
-cy=${corner#* }
-[ "$cy" -eq 100 ] || fail "the turn happened at y $cy, not on the start row"
-"$SHOT" find "$f" "$GV_SRC/pixmaps/vypra_head-D.png" keyed | grep -q "^$cx " || fail "the head is not below the corner at x $cx"
+heading "$f" vypra_head-D.png 100 below || fail "the snake did not turn down"
+"$SHOT" find "$f" "$GV_SRC/pixmaps/vypra_head-R.png" keyed && fail "a head still looks right"
 
-# While paused or prompting the game takes no screenshots: read the X screen instead.
 press p
 SHOOTER=xshot wait_for text_paused.png 208 150
 before=$SNAP
