@@ -4,6 +4,7 @@
 
 #include "core/game.h"
 #include "frontend/files.h"
+#include "gfx/bitmap.h"
 #include "support/sdl_env.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,10 @@ SDL_Event Other_Event() {
   return e;
 }
 
+// The key state changes under the screen lock, as it does when the main thread
+// collects events, so the input thread never reads it half-written.
 void Hold(std::initializer_list<int> syms) {
+  std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
   for (int sym : syms) Held[sym] = 1;
 }
 
