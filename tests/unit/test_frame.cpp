@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,7 @@ class Frame_Art : public ::testing::Environment {
  public:
   void SetUp() override {
     GV_Test_Open_Screen();
-    folder = new GV_Test_Temp_Dir;
+    folder.emplace();
     std::filesystem::create_directory("pixmaps");
     const char* const stems[5] = {"bg", "border1", "border2", "fg2", "fg1"};
     const Uint32 tiles[5] = {Ground, Border, Panel, Ground, Ground};
@@ -83,10 +84,10 @@ class Frame_Art : public ::testing::Environment {
     lives1 = Square(Icon_One);
     lives2 = Square(Icon_Two);
   }
-  void TearDown() override { delete folder; }
+  void TearDown() override { folder.reset(); }
 
  private:
-  GV_Test_Temp_Dir* folder = nullptr;
+  std::optional<GV_Test_Temp_Dir> folder;
 };
 
 ::testing::Environment* const Art = ::testing::AddGlobalTestEnvironment(new Frame_Art);

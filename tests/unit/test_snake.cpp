@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "gfx/bitmap.h"
@@ -48,7 +49,7 @@ class Snake_Art : public ::testing::Environment {
  public:
   void SetUp() override {
     GV_Test_Open_Screen();
-    folder = new GV_Test_Temp_Dir;
+    folder.emplace();
     std::filesystem::create_directory("pixmaps");
     for (int sprite = 0; sprite < Snake_Sprite_Count; ++sprite) {
       Write_Sprite(std::string("vypra_") + Stems[sprite] + ".png", Sprite_Colour(1, sprite));
@@ -59,10 +60,11 @@ class Snake_Art : public ::testing::Environment {
     GV_Test_Write_Image("pixmaps/blank.png", blank);
     SDL_FreeSurface(blank);
   }
-  void TearDown() override { delete folder; }
+  void TearDown() override { folder.reset(); }
 
  private:
-  GV_Test_Temp_Dir* folder = nullptr;
+  // A member, not a heap object, so a test that ends its process early still cleans up.
+  std::optional<GV_Test_Temp_Dir> folder;
 };
 
 ::testing::Environment* const Art = ::testing::AddGlobalTestEnvironment(new Snake_Art);
@@ -424,16 +426,19 @@ TEST(SnakeSpritesDeathTest, MissingArtDrawsNothingAndPlayGoesOn) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        GV_Test_Temp_Dir empty;
-        GV_Snake snake;
-        snake.Reset(140, 400, 1, 2);
-        snake.Move(1);
-        snake.Add_Piece(2);
-        snake.Set_Full(1);
-        snake.Switch_Alpha();
-        snake.Draw(99, 1);
-        snake.Draw(1, 1);
-        std::exit(snake.Get_Length() == 7 && snake.Get_Sprite(Head_R) == nullptr ? 0 : 1);
+        const bool played_on = [] {
+          GV_Test_Temp_Dir empty;
+          GV_Snake snake;
+          snake.Reset(140, 400, 1, 2);
+          snake.Move(1);
+          snake.Add_Piece(2);
+          snake.Set_Full(1);
+          snake.Switch_Alpha();
+          snake.Draw(99, 1);
+          snake.Draw(1, 1);
+          return snake.Get_Length() == 7 && snake.Get_Sprite(Head_R) == nullptr;
+        }();
+        std::exit(played_on ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "Error: Couldn't load pixmaps/vypra_head-R2.png");
 }
