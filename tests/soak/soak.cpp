@@ -1,0 +1,117 @@
+// Fifty games in a row through the program's own restart loop, in one process, on
+// the dummy drivers with a fake clock. A script thread plays the keyboard: it starts
+// each game from the menu, lets the snake run into the wall until the game is over,
+// and asks for the next game. After game 50 it compares the resident memory with
+// that after game 2 and quits from the menu.
+//   exit 0 and "GV safely exited": no crash, memory steady; exit 1: memory grew.
+#include "core/clock.h"
+#include "core/game.h"
+#include "core/main.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+const int Games = 50;
+const long Allowed_Growth_Kb = 1024;
+
+std::atomic<Uint32> Fake_Now{1000};  // the fake clock: it moves only when the game waits
+
+Uint32 Fake_Ticks() { return Fake_Now; }
+void Fake_Delay(Uint32 ms) { Fake_Now += ms; }
+
+long Resident_Kb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return -1;
+}
+
+// Presses a key the way the menu and the restart loop see it: held in SDL's key state,
+// with an event to wake whoever waits.
+void Tap(int sym) {
+  Uint8* state = SDL_GetKeyState(nullptr);
+  state[sym] = 1;
+  SDL_Event wake = {};
+  wake.type = SDL_USEREVENT;
+  SDL_PushEvent(&wake);
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  state[sym] = 0;
+  SDL_PushEvent(&wake);
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+}
+
+void Wait_Until(bool (*condition)()) {
+  while (!condition()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+// Taps a key until the game shows that it was taken: a tap that arrives while the
+// game is still loading may be seen with the key already released.
+void Tap_Until(int sym, bool (*taken)()) {
+  for (int attempt = 0; attempt < 100 && !taken(); attempt++) {
+    Tap(sym);
+    for (int i = 0; i < 20 && !taken(); i++) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+// The menu row the script expects next.
+std::atomic<int> Target_Row{0};
+
+void Start_Game_From_Menu() {
+  for (int row = 1; row <= 3; row++) {
+    Target_Row = row;
+    Tap_Until(SDLK_DOWN, [] { return GrimsyVypra.Get_Menu_Location() == Target_Row; });
+  }
+  // Play has begun once the level's music setting replaces the menu's.
+  Tap_Until(SDLK_RETURN, [] { return GrimsyVypra.Get_Music() == 1; });
+}
+
+void Script() {
+  long after_second = 0;
+  Wait_Until([] { return SDL_GetVideoSurface() != nullptr; });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  for (int game = 1; game <= Games; game++) {
+    Start_Game_From_Menu();
+    Wait_Until([] { return !Game.load(); });  // the snake runs into the wall three times
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const long resident = Resident_Kb();
+    if (game == 2) after_second = resident;
+    printf("game %d over: resident %ld KiB\n", game, resident);
+    fflush(stdout);
+    if (game == Games) {
+      const long growth = resident - after_second;
+      printf("growth from game 2 to game %d: %ld KiB\n", Games, growth);
+      fflush(stdout);
+      if (growth > Allowed_Growth_Kb) {
+        printf("FAIL: memory grew by more than %ld KiB\n", Allowed_Growth_Kb);
+        fflush(stdout);
+        _exit(1);
+      }
+    }
+    Tap_Until(SDLK_RETURN, [] { return Game.load(); });  // a new game: its menu shows
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  Tap(SDLK_ESCAPE);
+}
+
+}  // namespace
+
+int main() {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  GV_Set_Clock(Fake_Ticks, Fake_Delay);
+  std::thread script(Script);
+  script.detach();
+  return GV_Entry();
+}
