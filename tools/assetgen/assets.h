@@ -25,7 +25,7 @@ std::vector<NamedImage> MakeThemeImages(Theme t);
 Image PanelTile();
 Color PanelPixel(int screen_x, int screen_y);
 
-// Score digits, lives icons, the bubble, the banners and the window icon.
+// Score digits, lives icons, the bubble, the banners, the window icon and the desktop icons.
 std::vector<NamedImage> MakeHudImages();
 // The menu background, its labels, values and digits.
 std::vector<NamedImage> MakeMenuImages();

@@ -99,11 +99,13 @@ Image Congratulations() {
   return Keyed(img);
 }
 
-// The window icon: the player's snake head on a dark tile.
-Image Icon() {
-  Image img(32, 32, Rgb(18, 40, 30));
-  FillRect(img, 1, 1, 30, 30, Rgb(28, 64, 44));
-  Blit(img, SnakePiece("head-R", 1, 1.5), 1, 1);
+// The icon: the player's snake head on a dark tile. The 32 px one is the window icon; the
+// larger ones are the same drawing sampled finer for desktop menus, so they stay sharp.
+Image Icon(int size) {
+  int edge = size / 32;
+  Image img(size, size, Rgb(18, 40, 30));
+  FillRect(img, edge, edge, size - 2 * edge, size - 2 * edge, Rgb(28, 64, 44));
+  Blit(img, SnakePiece("head-R", 1, 1.5 * size / 32), edge, edge);
   return img;
 }
 
@@ -158,7 +160,8 @@ std::vector<NamedImage> MakeHudImages() {
   out.push_back(
       {"pixmaps/text_gameover.png", Banner(480, 170, "GAME OVER", "press Enter for a new game", kBannerLook)});
   out.push_back({"pixmaps/text_congratulations.png", Congratulations(), true});
-  out.push_back({"pixmaps/icon.png", Icon()});
+  out.push_back({"pixmaps/icon.png", Icon(32)});
+  for (int size : {64, 128, 256}) out.push_back({"icons/icon-" + std::to_string(size) + ".png", Icon(size)});
   return out;
 }
 

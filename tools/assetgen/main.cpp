@@ -1,5 +1,5 @@
 // assetgen: writes every picture and sound of Grimsy Vypra.
-//   assetgen --out DIR [--images-only]   DIR/pixmaps/*.png and DIR/music/*.ogg
+//   assetgen --out DIR [--images-only]   DIR/pixmaps/*.png, DIR/icons/*.png (desktop icons) and DIR/music/*.ogg
 //   assetgen --preview DIR               contact sheets, composed frames and the menu
 //   assetgen --compare DIR_A DIR_B       pixel comparison of every PNG under the two pixmaps folders
 #include <sys/stat.h>
@@ -20,10 +20,10 @@ namespace {
 bool MakeDir(const std::string& path) { return mkdir(path.c_str(), 0755) == 0 || errno == EEXIST; }
 
 bool WriteImages(const std::string& dir) {
-  if (!MakeDir(dir) || !MakeDir(dir + "/pixmaps")) return false;
+  if (!MakeDir(dir)) return false;
   bool ok = true;
   for (const ag::NamedImage& n : ag::MakeAllImages())
-    if (!ag::WritePng(dir + "/" + n.path, n.image)) {
+    if (!MakeDir(dir + "/" + n.path.substr(0, n.path.find('/'))) || !ag::WritePng(dir + "/" + n.path, n.image)) {
       fprintf(stderr, "assetgen: cannot write %s\n", n.path.c_str());
       ok = false;
     }
