@@ -94,7 +94,7 @@ int GV_Entry() {
   GV_Restart_Loop();
 }
 
-void Play_Game() {
+void GV_Load_Phase() {
   GV_Open_Audio();
   GV_Load_Sounds();
   Mix_FadeInMusic(music[0], -1, 3000);
@@ -104,7 +104,10 @@ void Play_Game() {
   GrimsyVypra.Set_Snap(g);
   GV_Reset_Handshake(true);
   GV_Load_Images();
+}
 
+void Play_Game() {
+  GV_Load_Phase();
   std::unique_ptr<GV_Snake[]> snakes(new GV_Snake[2]);
   Map map(GrimsyVypra.Get_Level());
 

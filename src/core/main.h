@@ -5,6 +5,9 @@
 int GV_Entry();
 // One game: load phase, menu, then play until the game ends.
 void Play_Game();
+// The start of every game up to the menu: audio, sounds, menu music, random seed,
+// screenshot counter, input handshake and every image of the game.
+void GV_Load_Phase();
 // Frees the sounds, shuts SDL down and ends the process.
 [[noreturn]] void GV_Quit();
 // Puts the settings back to a fresh game's before the next Play_Game.

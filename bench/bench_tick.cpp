@@ -1,0 +1,133 @@
+// One tick's work without its wait: directions, erase, move, eating, men, collisions,
+// blinking, the frame and the push of the changed cells, with two snakes, five men
+// and twenty-two obstacles on the dummy 800x600x16 screen.
+// Run from the repository root: build/bench/bench_tick
+#include "core/assets.h"
+#include "core/game.h"
+#include "core/loop.h"
+#include "frontend/input.h"
+#include "gfx/bitmap.h"
+#include "playfield/man.h"
+#include "playfield/map.h"
+#include "playfield/obstacles.h"
+#include "snake/snake.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct Cell {
+  int x, y;
+};
+
+// A path through the playing area, row by row, turning at the ends: long snakes lie
+// along it without touching themselves or each other.
+std::vector<Cell> Serpentine() {
+  std::vector<Cell> path;
+  for (int row = 1; row <= 25; row++) {
+    for (int i = 0; i < 38; i++) {
+      const int column = row % 2 ? 1 + i : 38 - i;
+      path.push_back({column * 20, row * 20});
+    }
+  }
+  return path;
+}
+
+int Direction(Cell from, Cell to) {
+  if (to.x > from.x) return Dir_Right;
+  if (to.x < from.x) return Dir_Left;
+  return to.y > from.y ? Dir_Down : Dir_Up;
+}
+
+// Lays a snake of `length` (index of its tail) along the path with its head at `head`.
+void Lay(GV_Snake& snake, const std::vector<Cell>& path, int head, int length, int player) {
+  snake.Reset(path[head].x, path[head].y, 1, player);
+  snake.Add_Piece(length - 5);
+  for (int k = 0; k <= length; k++) {
+    snake.parts[k].x = path[head - k].x;
+    snake.parts[k].y = path[head - k].y;
+    snake.parts[k].image = snake.Get_Sprite(Body_LR);
+  }
+  snake.Set_Alive(1);
+  snake.Set_Lives(3);
+  snake.Set_Blink(0);
+}
+
+struct Scene {
+  std::unique_ptr<GV_Snake[]> snakes{new GV_Snake[2]};
+  std::unique_ptr<Map> map;
+  int directions[2];
+};
+
+std::unique_ptr<Scene> Build_Scene(int length_one, int length_two) {
+  auto scene = std::make_unique<Scene>();
+  scene->map = std::make_unique<Map>(1);
+  scene->map->Reset(1);
+  scene->map->Draw(0, 0);
+  const std::vector<Cell> path = Serpentine();
+  // Player 1 heads into the path's far end; player 2 lies before it.
+  const int head_one = static_cast<int>(path.size()) - 2;
+  const int head_two = head_one - length_one - 2;
+  Lay(scene->snakes[0], path, head_one, length_one, 1);
+  Lay(scene->snakes[1], path, head_two, length_two, 2);
+  scene->directions[0] = Direction(path[head_one], path[head_one + 1]);
+  scene->directions[1] = Direction(path[head_two], path[head_two + 1]);
+  return scene;
+}
+
+void Open_Game() {
+  static bool open = false;
+  if (open) return;
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  SDL_Init(SDL_INIT_VIDEO);
+  screen = SDL_SetVideoMode(800, 600, 16, SDL_SWSURFACE);
+  GV_Load_Images();
+  GrimsyVypra.Set_Mode(2);
+  GrimsyVypra.Set_Difficulty(9);  // all twenty-two obstacles
+  GrimsyVypra.Set_Men(5);
+  open = true;
+}
+
+// Obstacles and men on the top row, which neither snake reaches during a tick.
+void Place_Blocks_And_Men() {
+  for (int k = 0; k < 22; k++) Ob[k].Set_Coords(20 + 20 * k, 20);
+  for (int m = 0; m < 5; m++) {
+    HottMen[m].Set_X(480 + 20 * m);
+    HottMen[m].Set_Y(20);
+    HottMen[m].Set_Type(m % 4);
+  }
+}
+
+void BM_Tick(benchmark::State& state) {
+  Open_Game();
+  auto scene = Build_Scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  GV_Snake saved[2] = {scene->snakes[0], scene->snakes[1]};
+  SDL_Thread* no_thread = nullptr;
+  GrimsyVypra.Set_Active(0);
+  int pushed = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    scene->snakes[0] = saved[0];
+    scene->snakes[1] = saved[1];
+    for (int p = 0; p < 2; p++) Current_Directions[p] = scene->directions[p];
+    Place_Blocks_And_Men();  // every eighth tick the men step: put them back
+    state.ResumeTiming();
+    GV_Tick(scene->snakes.get(), scene->map.get(), no_thread);
+    const SDL_Rect* cells;
+    pushed = GV_Last_Pushed_Cells(&cells);
+  }
+  state.counters["cells_pushed"] = pushed;
+  state.counters["alive"] = scene->snakes[0].Get_Alive() + scene->snakes[1].Get_Alive();
+}
+
+// Arguments: the length (tail index) of player 1's and player 2's snake. The field has
+// 950 cells, so two snakes of 600 cannot lie side by side: 600 goes with 300.
+BENCHMARK(BM_Tick)->Args({50, 50})->Args({600, 300})->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
