@@ -23,6 +23,13 @@ bool Player_Loaded[2];
 SDL_Surface* Shared_Blank;
 bool Blank_Loaded;
 
+// A 20x20 pure blue sprite, in place of a blank that could not be loaded.
+SDL_Surface* Make_Blank() {
+  SDL_Surface* made = SDL_CreateRGBSurface(SDL_SWSURFACE, 20, 20, 24, 0xff0000, 0x00ff00, 0x0000ff, 0);
+  if (made) SDL_FillRect(made, nullptr, SDL_MapRGB(made->format, 0, 0, 255));
+  return made;
+}
+
 // Growth stops here: a move writes one segment past the tail and the lump travel two.
 const int Longest = GV_Snake::Capacity - 3;
 
@@ -112,6 +119,9 @@ SDL_Surface* Lump_Sprite(SDL_Surface* const* set, SDL_Surface* image, bool full)
 GV_Snake::GV_Snake() {
   if (!Blank_Loaded) {
     Shared_Blank = GV_Load("pixmaps/blank.png");
+    // Without its file the blank still has to be a sprite of its own: the collision
+    // rules tell grown segments from pending ones by it. Pure blue shows nothing.
+    if (!Shared_Blank) Shared_Blank = Make_Blank();
     Blank_Loaded = true;
   }
   blank = Shared_Blank;

@@ -436,7 +436,9 @@ TEST(SnakeSpritesDeathTest, MissingArtDrawsNothingAndPlayGoesOn) {
           snake.Switch_Alpha();
           snake.Draw(99, 1);
           snake.Draw(1, 1);
-          return snake.Get_Length() == 7 && snake.Get_Sprite(Head_R) == nullptr;
+          // The grown body still blocks: it is told apart from pending growth.
+          return snake.Get_Length() == 7 && snake.Get_Sprite(Head_R) == nullptr &&
+                 snake.Get_Blank_Sprite() != nullptr && snake.Get_Blank(2) == 0 && snake.Get_Blank(7) == 1;
         }();
         std::exit(played_on ? 0 : 1);
       },
