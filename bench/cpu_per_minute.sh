@@ -7,20 +7,22 @@
 # temporary folder and runs both programs on it instead of the compatibility layer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
+build=$(cd "${1:-$root/build}" && pwd)
 seconds=${2:-60}
 work=$(mktemp -d /tmp/gv-cpu-XXXXXX)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill $(jobs -p) 2>/dev/null || true; [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
 
 if [ "${SDL_RUNTIME:-compat}" = classic ]; then
   (cd "$work" && apt-get download -qq libsdl1.2debian >/dev/null && dpkg -x libsdl1.2debian_*.deb classic)
   export LD_LIBRARY_PATH="$work/classic/usr/lib/x86_64-linux-gnu${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 fi
 
-display=:$((RANDOM % 50 + 150))
-Xvfb "$display" -screen 0 800x600x16 -nolisten tcp >/dev/null 2>&1 &
-export DISPLAY=$display
-sleep 1
+for n in $(seq 150 199); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+done
+Xvfb ":$n" -screen 0 800x600x16 -nolisten tcp >/dev/null 2>&1 &
+export DISPLAY=":$n"
+for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 ln -s "$root/pixmaps" "$work/pixmaps"
 ln -s "$root/music" "$work/music"
 mkdir "$work/snaps"
@@ -48,7 +50,7 @@ tap() { xdotool keydown "$1"; sleep 0.05; xdotool keyup "$1"; }
 # the snake keeps moving; prints "cpu_seconds peak_kib".
 measure_game() {
   local difficulty=$1 period=$2
-  (cd "$work" && exec "$build/gv" >/dev/null 2>&1) &
+  (cd "$work" && exec "$build/gv" >"$work/gv.log" 2>&1) &
   local pid=$!
   focus "Grimsy Vypra"
   tap "$difficulty"; tap Down; tap Down; tap Down; tap Return
