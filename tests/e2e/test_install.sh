@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# A staged install under a prefix of its own, started from its launcher as a player
+# would: the installed game runs in the player's folder, a screenshot lands there, and a
+# second start repairs a damaged folder without losing the best score or the counter.
+source "$(dirname "$0")/lib.sh" "$@"
+build=$(dirname "$GV_BIN")
+prefix=$WORK/opt/gv
+root=$WORK/stage$prefix
+DESTDIR=$WORK/stage cmake --install "$build" --prefix "$prefix" >"$WORK/install.log" 2>&1 ||
+  fail "cmake --install: $(cat "$WORK/install.log")"
+
+# Every desktop icon is the size its folder says.
+app_id=$(basename "$root"/share/applications/*.desktop .desktop)
+for size in 32 64 128 256; do
+  icon=$root/share/icons/hicolor/${size}x$size/apps/$app_id.png
+  [ "$(identify -format %wx%h "$icon" 2>/dev/null)" = "${size}x$size" ] || fail "icon $icon is not $size px"
+done
+
+# First start: no XDG_DATA_HOME, so the folder goes under HOME.
+export HOME=$WORK/home
+unset XDG_DATA_HOME
+folder=$HOME/.local/share/grimsy-vypra
+data=$(cd "$root/share/grimsy-vypra" && pwd -P)
+GV_BIN=$root/bin/grimsy-vypra  # start_game runs the launcher instead of the built game
+# The launcher must not need the directory it is started from: give it one whose
+# pixmaps/ is empty, so a game left running there would find no pictures.
+mkdir -p "$WORK/pixmaps" "$HOME"
+
+# Takes an F12 screenshot and waits for snaps/snapN.bmp in the player's folder; its path is left in f.
+folder_shot() {
+  f=$folder/snaps/snap$1.bmp
+  press F12
+  for _ in $(seq 1 200); do
+    [ "$(stat -c %s "$f" 2>/dev/null || echo 0)" -ge 960000 ] && return 0
+    sleep 0.05
+  done
+  fail "screenshot $f never appeared"
+}
+
+start_game
+folder_shot 1
+expect_shows "$f" menu_difficulty_alt.png 140 255
+xprop -id "$(xdotool search --name "Grimsy Vypra" | tail -n 1)" WM_CLASS | grep -q "\"$app_id\"" ||
+  fail "window class is not $app_id"
+press Escape
+expect_exit 0
+grep -q '^GV safely exited$' "$GV_LOG" || fail "no farewell line"
+[ "$(cat "$folder/data1")" = "1 Snap" ] || fail "counter file holds '$(cat "$folder/data1")'"
+# The next start brings up an X server of its own.
+kill "$XVFB_PID"
+wait "$XVFB_PID" 2>/dev/null || true
+
+# Damage every piece the launcher owns and set a best score; XDG_DATA_HOME now names
+# the same place explicitly. A real folder in the way is kept aside, not deleted.
+printf '4321 HighScore' >"$folder/data"
+rm "$folder/pixmaps"
+mkdir "$folder/pixmaps"
+touch "$folder/pixmaps/mine.png"
+ln -sfn "$WORK" "$folder/music"
+rm -r "$folder/snaps"
+export XDG_DATA_HOME=$HOME/.local/share
+
+start_game
+folder_shot 2
+expect_shows "$f" menu_4.png 470 550
+expect_shows "$f" menu_3.png 500 550
+expect_shows "$f" menu_2.png 530 550
+expect_shows "$f" menu_1.png 560 550
+press Escape
+expect_exit 0
+for name in pixmaps music; do
+  [ "$(readlink "$folder/$name")" = "$data/$name" ] || fail "$name links to $(readlink "$folder/$name")"
+done
+ls "$folder"/pixmaps.moved-*/mine.png >/dev/null 2>&1 || fail "the folder in the way of pixmaps is gone"
+[ "$(cat "$folder/data")" = "4321 HighScore" ] || fail "best score file holds '$(cat "$folder/data")'"
+[ "$(cat "$folder/data1")" = "2 Snap" ] || fail "counter file holds '$(cat "$folder/data1")'"
+echo "install: ok"
