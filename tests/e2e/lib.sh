@@ -153,6 +153,16 @@ heading() {
   return 1
 }
 
+# Takes screenshots until `heading` holds (a blinking snake is see-through on every
+# other tick, and a loaded machine may be late); fails after a few tries.
+wait_heading() {
+  for _ in $(seq 1 8); do
+    shot
+    heading "$SHOT_FILE" "$@" && return 0
+  done
+  return 1
+}
+
 # Waits until the game process ends and checks its exit status.
 expect_exit() {
   local status=0

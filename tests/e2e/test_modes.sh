@@ -16,11 +16,11 @@ play_mode() {
     press Down
   fi
   sleep 0.15
-  shot; f=$SHOT_FILE
-  heading "$f" vypra_head-D.png 100 below || fail "player 1 did not turn down"
+  wait_heading vypra_head-D.png 100 below || fail "player 1 did not turn down"
+  f=$SHOT_FILE
   expect_shows "$f" "num_$lives.png" 60 546
   if [ "$players" = 2 ]; then
-    heading "$f" vypra_head-U2.png 400 above || fail "player 2 did not turn up"
+    heading "$f" vypra_head-U2.png 400 above || wait_heading vypra_head-U2.png 400 above || fail "player 2 did not turn up"
     expect_shows "$f" lives_2.png 590 546
   else
     shows "$f" lives_2.png 590 546 && fail "a one-player game shows player 2's lives"

@@ -10,9 +10,8 @@ sleep 4  # the rest of the countdown, then past the blinking that follows it
 
 press Down
 sleep 0.15
-shot; f=$SHOT_FILE
-heading "$f" vypra_head-D.png 100 below || fail "the snake did not turn down"
-"$SHOT" find "$f" "$GV_SRC/pixmaps/vypra_head-R.png" keyed && fail "a head still looks right"
+wait_heading vypra_head-D.png 100 below || fail "the snake did not turn down"
+"$SHOT" find "$SHOT_FILE" "$GV_SRC/pixmaps/vypra_head-R.png" keyed && fail "a head still looks right"
 
 press p
 SHOOTER=xshot wait_for text_paused.png 208 150
