@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Every picture and sound the game loads, in turn missing, cut to half its bytes,
+# replaced by random bytes and replaced by a directory: the game still starts and
+# waits in its menu, names each picture it could not load exactly once, and says
+# nothing about sounds. Headless on SDL's dummy drivers, a few runs at a time.
+source "$(dirname "$0")/lib.sh" "$@"
+source "$GV_SRC/tests/bad_input/lib.sh"
+
+RUNS_AT_ONCE=8
+
+# Pictures the start-up does not load yet: the themes' tiles, obstacles and countdown
+# (loaded when a level is set up), player 2's snake (a two-player game) and the
+# congratulations (a won game). Broken, they must not show up before that.
+loaded_later() {
+  case $1 in
+    pixmaps/grass_* | pixmaps/snow_* | pixmaps/desert_*) return 0 ;;
+    pixmaps/vypra_*2.png | pixmaps/text_congratulations.png) return 0 ;;
+    *) return 1 ;;
+  esac
+}
+
+# One start-up with FILE broken as KIND; leaves "ok" or the reason in the result file.
+start_damaged() {
+  local kind=$1 file=$2 result=$3 dir=$4 pid status=0 want=""
+  new_run_dir "$dir"
+  damage "$kind" "$dir/$file"
+  (cd "$dir" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec "$GV_BIN" >out 2>err) &
+  pid=$!
+  wait_idle "$pid" || true
+  if ! kill -0 "$pid" 2>/dev/null; then
+    wait "$pid" || status=$?
+    echo "$kind $file: the game ended at start (status $status): $(cat "$dir/out" "$dir/err")" >"$result"
+    return
+  fi
+  kill -9 "$pid"
+  wait "$pid" 2>/dev/null || true
+  case $file in
+    *.png) loaded_later "$file" || want="Error: Couldn't load $file" ;;
+  esac
+  local got
+  got=$(our_lines "$dir/err")
+  if [ "$got" != "$want" ]; then
+    echo "$kind $file: error output '$got', expected '$want'" >"$result"
+  elif [ -s "$dir/out" ]; then
+    echo "$kind $file: unexpected output '$(cat "$dir/out")'" >"$result"
+  else
+    echo ok >"$result"
+  fi
+  rm -rf "$dir"
+}
+
+make_template
+mkdir -p "$WORK/results"
+n=0
+for kind in $DAMAGE_KINDS; do
+  for file in $(asset_files); do
+    n=$((n + 1))
+    start_damaged "$kind" "$file" "$WORK/results/$n" "$WORK/run$n" &
+    while [ "$(jobs -rp | wc -l)" -ge "$RUNS_AT_ONCE" ]; do wait -n || true; done
+  done
+done
+wait
+
+[ "$n" -ge 4 ] || fail "no data files found"
+failures=$(grep -hv '^ok$' "$WORK"/results/* || true)
+[ -z "$failures" ] || fail "$(printf 'of %d damaged start-ups:\n%s' "$n" "$failures")"
+[ "$(ls "$WORK/results" | wc -l)" -eq "$n" ] || fail "some start-ups left no result"
+echo "bad assets: $n damaged start-ups ok"
