@@ -133,13 +133,7 @@ class MenDraw : public ::testing::Test {
       Uint8 r, g, b;
     } sprites[] = {
         {"man_sen", 255, 0, 0}, {"man_rnd", 0, 255, 0}, {"man_flw", 255, 255, 0}, {"man_opp", 255, 0, 255}};
-    for (const auto& sprite : sprites) {
-      SDL_Surface* surface = GV_Test_Solid_Surface(20, 20, sprite.r, sprite.g, sprite.b);
-      SDL_Rect corner = {0, 0, 1, 1};
-      SDL_FillRect(surface, &corner, SDL_MapRGB(surface->format, 0, 0, 255));
-      GV_Test_Write_Image(std::string("pixmaps/") + sprite.name + ".png", surface);
-      SDL_FreeSurface(surface);
-    }
+    for (const auto& sprite : sprites) GV_Test_Write_Sprite(sprite.name, sprite.r, sprite.g, sprite.b);
     GV_Man::Load_Sprites();
   }
   void TearDown() override { delete dir; }

@@ -89,13 +89,7 @@ class ObstaclesDraw : public ::testing::Test {
       const char* name;
       Uint8 r, g, b;
     } images[] = {{"grass_ob", 0, 255, 0}, {"snow_ob", 255, 255, 255}, {"desert_ob", 255, 255, 0}};
-    for (const auto& image : images) {
-      SDL_Surface* surface = GV_Test_Solid_Surface(20, 20, image.r, image.g, image.b);
-      SDL_Rect corner = {0, 0, 1, 1};
-      SDL_FillRect(surface, &corner, SDL_MapRGB(surface->format, 0, 0, 255));
-      GV_Test_Write_Image(std::string("pixmaps/") + image.name + ".png", surface);
-      SDL_FreeSurface(surface);
-    }
+    for (const auto& image : images) GV_Test_Write_Sprite(image.name, image.r, image.g, image.b);
     GV_Obstacles::Load_Images();
   }
   void TearDown() override { delete dir; }

@@ -57,6 +57,14 @@ void GV_Test_Write_Image(const std::string& path, SDL_Surface* surface) {
   ASSERT_EQ(SDL_SaveBMP(surface, path.c_str()), 0) << SDL_GetError();
 }
 
+void GV_Test_Write_Sprite(const std::string& name, Uint8 r, Uint8 g, Uint8 b) {
+  SDL_Surface* surface = GV_Test_Solid_Surface(20, 20, r, g, b);
+  SDL_Rect corner = {0, 0, 1, 1};
+  SDL_FillRect(surface, &corner, SDL_MapRGB(surface->format, 0, 0, 255));
+  GV_Test_Write_Image("pixmaps/" + name + ".png", surface);
+  SDL_FreeSurface(surface);
+}
+
 GV_Test_Temp_Dir::GV_Test_Temp_Dir() {
   char pattern[] = "/tmp/gv-test-XXXXXX";
   path = mkdtemp(pattern);

@@ -21,6 +21,10 @@ SDL_Surface* GV_Test_Solid_Surface(int w, int h, Uint8 r, Uint8 g, Uint8 b);
 // Writes an image file that IMG_Load reads (a BMP, whatever the name says).
 void GV_Test_Write_Image(const std::string& path, SDL_Surface* surface);
 
+// Writes pixmaps/NAME.png: a 20x20 sprite of one colour with a pure blue top-left
+// pixel, so a test can tell both which picture was drawn and whether it was keyed.
+void GV_Test_Write_Sprite(const std::string& name, Uint8 r, Uint8 g, Uint8 b);
+
 // A fresh temporary directory that becomes the working directory for the object's
 // lifetime; the previous directory comes back and the folder is removed after.
 class GV_Test_Temp_Dir {
