@@ -37,18 +37,28 @@ folder_shot() {
   fail "screenshot $f never appeared"
 }
 
+# Escape in the menu ends the game; one that stays (a lost key press) fails here
+# instead of leaving the test waiting for it.
+quit_from_menu() {
+  press Escape
+  for _ in $(seq 1 150); do
+    kill -0 "$GV_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$GV_PID" 2>/dev/null && fail "the game still runs after Escape"
+  expect_exit 0
+}
+
 start_game
 folder_shot 1
 expect_shows "$f" menu_difficulty_alt.png 140 255
 xprop -id "$(xdotool search --name "Grimsy Vypra" | tail -n 1)" WM_CLASS | grep -q "\"$app_id\"" ||
   fail "window class is not $app_id"
-press Escape
-expect_exit 0
+quit_from_menu
 grep -q '^GV safely exited$' "$GV_LOG" || fail "no farewell line"
 [ "$(cat "$folder/data1")" = "1 Snap" ] || fail "counter file holds '$(cat "$folder/data1")'"
-# The next start brings up an X server of its own.
-kill "$XVFB_PID"
-wait "$XVFB_PID" 2>/dev/null || true
+# The second start plays on the same X server.
+start_x() { :; }
 
 # Damage every piece the launcher owns and set a best score; XDG_DATA_HOME now names
 # the same place explicitly. A real folder in the way is kept aside, not deleted.
@@ -66,8 +76,7 @@ expect_shows "$f" menu_4.png 470 550
 expect_shows "$f" menu_3.png 500 550
 expect_shows "$f" menu_2.png 530 550
 expect_shows "$f" menu_1.png 560 550
-press Escape
-expect_exit 0
+quit_from_menu
 for name in pixmaps music; do
   [ "$(readlink "$folder/$name")" = "$data/$name" ] || fail "$name links to $(readlink "$folder/$name")"
 done

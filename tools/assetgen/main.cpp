@@ -1,7 +1,7 @@
 // assetgen: writes every picture and sound of Grimsy Vypra.
-//   assetgen --out DIR [--images-only]   DIR/pixmaps/*.png, DIR/icons/*.png (desktop icons) and DIR/music/*.ogg
+//   assetgen --out DIR [--images-only]   DIR/pixmaps/*.png, DIR/icons/*.png (desktop menus), DIR/music/*.ogg
 //   assetgen --preview DIR               contact sheets, composed frames and the menu
-//   assetgen --compare DIR_A DIR_B       pixel comparison of every PNG under the two pixmaps folders
+//   assetgen --compare DIR_A DIR_B       pixel comparison of every generated PNG in the two folders
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -22,11 +22,13 @@ bool MakeDir(const std::string& path) { return mkdir(path.c_str(), 0755) == 0 ||
 bool WriteImages(const std::string& dir) {
   if (!MakeDir(dir)) return false;
   bool ok = true;
-  for (const ag::NamedImage& n : ag::MakeAllImages())
-    if (!MakeDir(dir + "/" + n.path.substr(0, n.path.find('/'))) || !ag::WritePng(dir + "/" + n.path, n.image)) {
+  for (const ag::NamedImage& n : ag::MakeAllImages()) {
+    std::string folder = dir + "/" + n.path.substr(0, n.path.find('/'));
+    if (!MakeDir(folder) || !ag::WritePng(dir + "/" + n.path, n.image)) {
       fprintf(stderr, "assetgen: cannot write %s\n", n.path.c_str());
       ok = false;
     }
+  }
   return ok;
 }
 
