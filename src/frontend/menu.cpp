@@ -131,6 +131,9 @@ void GV_Draw_Menu(int location) {
   GV_Draw(GV_Row_Label(Row_Exit, location, menu_exit, menu_exit_alt), 335, 490);
   GV_Draw(menu_high, 200, 550);
   // Read at every redraw, so the shown best score always belongs to the chosen mode.
+  // A file without a number counts as 0, not as the mode shown before: that score
+  // would otherwise be the one a game of this mode has to beat to be stored.
+  f = 0;
   GV_High_Score(0, 0, GrimsyVypra.Get_Mode());
   GV_Score(f, 470, 500, 530, 560, 550, 1);
   if (screen) SDL_UpdateRect(screen, 0, 0, 0, 0);

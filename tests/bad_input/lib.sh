@@ -85,3 +85,23 @@ expect_no_report() {
     fail "a sanitizer or crash report in $(basename "$log")"
   fi
 }
+
+# Several games in one test: each plays in its own folder inside the test's work
+# folder (which lib.sh removes on exit) on the one X server of the test.
+ROOT=$WORK
+trap 'WORK=$ROOT; cleanup' EXIT
+use_work() {
+  WORK=$ROOT/$1
+  mkdir -p "$WORK"
+  GV_LOG=$WORK/gv.log
+  SNAP=0
+  [ -e "$WORK/pixmaps" ] || prepare_work
+}
+
+# Starts the game in the current work folder; the X server of the first start stays.
+launch() {
+  if [ -n "$XVFB_PID" ]; then
+    start_x() { :; }
+  fi
+  start_game
+}

@@ -7,23 +7,14 @@
 source "$(dirname "$0")/lib.sh" "$@"
 source "$GV_SRC/tests/bad_input/lib.sh"
 
-ROOT=$WORK
-# lib.sh cleans up $WORK on exit; each damage kind plays in a folder inside it.
-trap 'WORK=$ROOT; cleanup' EXIT
-
 make_template
 
 play_damaged() {
   local kind=$1 file
-  WORK=$ROOT/$kind
-  GV_LOG=$WORK/gv.log
-  SNAP=0
-  new_run_dir "$WORK"
+  new_run_dir "$ROOT/$kind"
+  use_work "$kind"
   for file in $(asset_files); do damage "$kind" "$WORK/$file"; done
-
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" && wait "$XVFB_PID" 2>/dev/null
-  XVFB_PID=""
-  start_game
+  launch
   press Down Down Down Return  # adventure
   sleep 5                      # the countdown, though its pictures are gone
   press Down Left p
