@@ -118,8 +118,10 @@ bool GV_Key_Held(int sym) {
 }
 
 void GV_Screenshot() {
-  GrimsyVypra.Set_Snap(GrimsyVypra.Get_Snap() + 1);
-  if (GrimsyVypra.Get_Snap() > Screenshot_Limit) GrimsyVypra.Set_Snap(0);
+  // A counter file beyond the last number (even beyond int) starts again from 0 rather
+  // than overflowing.
+  const int last = GrimsyVypra.Get_Snap();
+  GrimsyVypra.Set_Snap(last >= Screenshot_Limit ? 0 : last + 1);
   char name[64];
   snprintf(name, sizeof name, "snaps/snap%d.bmp", GrimsyVypra.Get_Snap());
   {

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Screenshots with a damaged counter file or without a place to write them: F12 still
+# takes the next number and stores it, and nothing crashes, in the menu and in play.
+source "$(dirname "$0")/lib.sh" "$@"
+source "$GV_SRC/tests/bad_input/lib.sh"
+
+# Presses F12 in the menu and waits for the counter file to change (or a moment, when
+# it cannot); the game must still run. The menu acts on held keys at every event, so
+# the events of a window just opened are let pass first: one F12, one screenshot.
+snap_in_menu() {
+  local before
+  sleep 0.5
+  before=$(cat "$WORK/data1" 2>/dev/null || true)
+  press F12
+  for _ in $(seq 1 40); do
+    [ "$(cat "$WORK/data1" 2>/dev/null || true)" != "$before" ] && break
+    sleep 0.05
+  done
+  kill -0 "$GV_PID" 2>/dev/null || fail "$1: the game ended after F12"
+}
+
+first_number() {
+  awk '{ print $1; exit }' "$1"
+}
+
+quit_from_menu() {
+  press Escape
+  expect_exit 0
+  expect_no_report "$GV_LOG"
+}
+
+# Counter file contents, the number of the screenshot F12 must write, and the number
+# it must store. A counter beyond the screenshot numbers starts again from 0.
+CASES=(
+  "text only|Snap|1|1"
+  "negative|-35 Snap|-34|-34"
+  "hexadecimal|0x1F Snap|32|32"
+  "octal|017 Snap|16|16"
+  "beyond int|4294967296 Snap|0|0"
+  "binary|\\001\\376|1|1"
+  "directory|<dir>|1|"
+  "read-only|<ro>5 Snap|6|"
+)
+n=0
+for case in "${CASES[@]}"; do
+  IFS='|' read -r label contents number stored <<<"$case"
+  n=$((n + 1))
+  use_work "counter$n"
+  rm -f "$WORK/data1"
+  case $contents in
+    "<dir>") mkdir "$WORK/data1" ;;
+    "<ro>"*)
+      printf '%s' "${contents#<ro>}" >"$WORK/data1"
+      chmod 444 "$WORK/data1"
+      # Only a writable file takes the new number (permissions do not bind root).
+      stored=5
+      [ -w "$WORK/data1" ] && stored=6
+      ;;
+    *) printf -- "$contents" >"$WORK/data1" ;;
+  esac
+  launch
+  snap_in_menu "$label"
+  [ -s "$WORK/snaps/snap$number.bmp" ] || fail "$label: no snap$number.bmp: $(ls "$WORK/snaps")"
+  if [ -n "$stored" ]; then
+    [ "$(first_number "$WORK/data1")" = "$stored" ] || fail "$label: the counter file holds '$(cat "$WORK/data1")'"
+  fi
+  quit_from_menu
+done
+
+# No snaps folder: the counter still advances and is stored, in the menu and in play.
+use_work nosnaps
+rmdir "$WORK/snaps"
+launch
+snap_in_menu "no snaps folder"
+press Down Down Down Return
+sleep 5
+press F12
+sleep 0.5
+press Escape y
+sleep 1
+[ "$(first_number "$WORK/data1")" = 2 ] || fail "no snaps folder: the counter file holds '$(cat "$WORK/data1")'"
+[ -e "$WORK/snaps" ] && fail "a snaps folder appeared"
+press Return
+sleep 0.5
+quit_from_menu
+
+# A snaps folder that cannot be written: read-only, or a plain file in its place.
+for place in read-only file; do
+  use_work "snaps-$place"
+  rmdir "$WORK/snaps"
+  if [ "$place" = file ]; then
+    printf 'not a folder' >"$WORK/snaps"
+  else
+    mkdir -m 555 "$WORK/snaps"
+  fi
+  launch
+  snap_in_menu "$place snaps"
+  [ "$(first_number "$WORK/data1")" = 1 ] || fail "$place snaps: the counter file holds '$(cat "$WORK/data1")'"
+  quit_from_menu
+done
+echo "bad snaps: ok"
