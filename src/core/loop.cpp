@@ -142,7 +142,7 @@ void GV_Mark_Moving(GV_Snake* snakes, Map* map) {
   }
   GV_Store_High_Score(&snakes[0]);
   // Events are collected here but left for the input thread, which keeps its keys working.
-  while (!GV_Key_Held(SDLK_ESCAPE)) GV_Delay(10);
+  while (!GV_Key_Held(SDLK_ESCAPE) && !GV_Quit_Requested) GV_Delay(10);
   GV_Input_Stop(input_thread);
   GV_Quit();
 }

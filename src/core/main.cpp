@@ -59,8 +59,11 @@ void GV_Start_Level_Music() {
 [[noreturn]] void GV_Restart_Loop() {
   SDL_Event local_event;
   for (;;) {
+    // A window closed during play or here ends the program as the menu's Exit does.
+    if (GV_Quit_Requested) GV_Quit();
     SDL_PollEvent(&local_event);
     SDL_WaitEvent(&local_event);
+    if (local_event.type == SDL_QUIT) GV_Quit();
     if (keys[SDLK_RETURN]) {
       GV_Game_Reset();
       Play_Game();

@@ -16,6 +16,7 @@ bool Move_Now = false;
 Uint8* keys = nullptr;
 SDL_Event event;
 std::mutex GV_Direction_Lock;
+std::atomic<bool> GV_Quit_Requested{false};
 
 namespace {
 
@@ -144,6 +145,10 @@ void handleKey(SDL_KeyboardEvent key) {
 }
 
 void GV_Handle_Input_Event(const SDL_Event& input_event) {
+  if (input_event.type == SDL_QUIT) {
+    GV_Quit_Requested = true;
+    Game = false;
+  }
   if (input_event.type == SDL_KEYDOWN) handleKey(input_event.key);
   GV_Take_Direction(0);
   GV_Take_Direction(1);

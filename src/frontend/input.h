@@ -32,6 +32,10 @@ extern SDL_Event event;
 // Taking a direction (input thread) and applying it (game loop) never interleave.
 extern std::mutex GV_Direction_Lock;
 
+// Set when the window is closed (or the program is asked to end) during play: the
+// game ends as after a confirmed quit prompt, and the program then ends cleanly.
+extern std::atomic<bool> GV_Quit_Requested;
+
 // True while the key is held in `keys`.
 bool GV_Key_Held(int sym);
 

@@ -173,6 +173,8 @@ void GV_Menu() {
   SDL_Event menu_event;
   for (;;) {
     SDL_WaitEvent(&menu_event);
+    // Closing the window ends the program like the Exit row.
+    if (menu_event.type == SDL_QUIT) GV_Quit();
     if (GV_Menu_Pass()) return;
   }
 }

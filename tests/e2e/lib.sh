@@ -28,21 +28,22 @@ fail() {
   exit 1
 }
 
-# Starts a private X server on the first free display number.
+# Starts a private X server; the server itself picks a free display number, so tests
+# started at the same moment never share one.
 start_x() {
-  local n
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 800x600x16 -nolisten tcp >/dev/null 2>&1 &
-    XVFB_PID=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 1 100); do
-      xdpyinfo >/dev/null 2>&1 && return 0
-      sleep 0.05
-    done
-    kill "$XVFB_PID" 2>/dev/null || true
+  local fifo="$WORK/displayfd" number
+  [ -n "$XVFB_PID" ] && kill -0 "$XVFB_PID" 2>/dev/null && return 0
+  rm -f "$fifo"
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 800x600x16 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  read -r -t 20 number <"$fifo" || fail "no X server could be started"
+  export DISPLAY=":$number"
+  for _ in $(seq 1 100); do
+    xdpyinfo >/dev/null 2>&1 && return 0
+    sleep 0.05
   done
-  fail "no X server could be started"
+  fail "the X server on $DISPLAY does not answer"
 }
 
 # Prepares the working directory the way a player's checkout holds it.
@@ -163,13 +164,15 @@ wait_heading() {
   return 1
 }
 
-# Waits until the game process ends and checks its exit status.
+# Waits until the game process ends and checks its exit status; a game still running
+# after 10 seconds is a failure.
 expect_exit() {
   local status=0
   for _ in $(seq 1 100); do
     kill -0 "$GV_PID" 2>/dev/null || break
     sleep 0.1
   done
+  kill -0 "$GV_PID" 2>/dev/null && fail "the game did not end"
   wait "$GV_PID" || status=$?
   GV_PID=""
   [ "$status" -eq "$1" ] || fail "exit status $status, expected $1"

@@ -185,6 +185,16 @@ TEST_F(Input, ThreadTakesKeysAndStopsOnWakeUp) {
   EXPECT_FALSE(Game);
 }
 
+TEST_F(Input, ClosingTheWindowEndsTheGameAndAsksToQuit) {
+  SDL_Event close = {};
+  close.type = SDL_QUIT;
+  GV_Quit_Requested = false;
+  GV_Handle_Input_Event(close);
+  EXPECT_FALSE(Game);
+  EXPECT_TRUE(GV_Quit_Requested);
+  GV_Quit_Requested = false;
+}
+
 TEST_F(Input, ThreadEndsAtOnceWhenNoGameRuns) {
   Game = false;
   EXPECT_EQ(GV_Control_Check(nullptr), 1);
