@@ -97,11 +97,3 @@ use_work() {
   SNAP=0
   [ -e "$WORK/pixmaps" ] || prepare_work
 }
-
-# Starts the game in the current work folder; the X server of the first start stays.
-launch() {
-  if [ -n "$XVFB_PID" ]; then
-    start_x() { :; }
-  fi
-  start_game
-}

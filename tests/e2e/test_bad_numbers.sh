@@ -66,7 +66,7 @@ check_file() {
 }
 
 use_work menu
-launch
+start_game
 press Down Right                     # the mode row, longest
 check_file data data2 Left Right     # adventure's file, seen coming from longest
 press Left
@@ -80,7 +80,7 @@ expect_no_report "$GV_LOG"
 use_work store
 printf '%s' '-35 HighScore' >"$WORK/data"
 rm -f "$WORK/data2" && mkdir "$WORK/data2"
-launch
+start_game
 press Down Down Down Return
 sleep 5
 press Escape y

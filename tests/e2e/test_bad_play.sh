@@ -14,7 +14,7 @@ play_damaged() {
   new_run_dir "$ROOT/$kind"
   use_work "$kind"
   for file in $(asset_files); do damage "$kind" "$WORK/$file"; done
-  launch
+  start_game
   press Down Down Down Return  # adventure
   sleep 5                      # the countdown, though its pictures are gone
   press Down Left p

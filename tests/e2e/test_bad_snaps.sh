@@ -58,7 +58,7 @@ for case in "${CASES[@]}"; do
       ;;
     *) printf -- "$contents" >"$WORK/data1" ;;
   esac
-  launch
+  start_game
   snap_in_menu "$label"
   [ -s "$WORK/snaps/snap$number.bmp" ] || fail "$label: no snap$number.bmp: $(ls "$WORK/snaps")"
   if [ -n "$stored" ]; then
@@ -70,7 +70,7 @@ done
 # No snaps folder: the counter still advances and is stored, in the menu and in play.
 use_work nosnaps
 rmdir "$WORK/snaps"
-launch
+start_game
 snap_in_menu "no snaps folder"
 press Down Down Down Return
 sleep 5
@@ -93,7 +93,7 @@ for place in read-only file; do
   else
     mkdir -m 555 "$WORK/snaps"
   fi
-  launch
+  start_game
   snap_in_menu "$place snaps"
   [ "$(first_number "$WORK/data1")" = 1 ] || fail "$place snaps: the counter file holds '$(cat "$WORK/data1")'"
   quit_from_menu
