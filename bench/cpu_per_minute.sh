@@ -20,7 +20,7 @@ fi
 for n in $(seq 150 199); do
   [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
 done
-Xvfb ":$n" -screen 0 800x600x16 -nolisten tcp >/dev/null 2>&1 &
+Xvfb ":$n" -ardelay 60000 -arinterval 60000 -screen 0 800x600x16 -nolisten tcp >/dev/null 2>&1 &
 export DISPLAY=":$n"
 for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 ln -s "$root/pixmaps" "$work/pixmaps"

@@ -50,9 +50,9 @@ if(GV_TESTS)
   add_test(NAME install_man_page_valid
     COMMAND sh -c "LC_ALL=C.UTF-8 MANROFFSEQ= MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z \"$1\" >/dev/null"
             sh ${stage}/usr/share/man/man6/${GV_NAME}.6)
-  set_tests_properties(install_stage PROPERTIES FIXTURES_SETUP gv_installed LABELS "unit;${GV_TEST_LABEL}")
+  set_tests_properties(install_stage PROPERTIES FIXTURES_SETUP gv_installed LABELS "unit")
   set_tests_properties(install_desktop_entry_valid install_metainfo_valid install_man_page_valid PROPERTIES
-    FIXTURES_REQUIRED gv_installed LABELS "unit;${GV_TEST_LABEL}")
+    FIXTURES_REQUIRED gv_installed LABELS "unit")
   # Both tools report some faults (a request groff does not know, a desktop entry that
   # would only show in a catch-all menu section) and still succeed: a clean file prints nothing.
   set_tests_properties(install_desktop_entry_valid install_man_page_valid PROPERTIES FAIL_REGULAR_EXPRESSION ".")

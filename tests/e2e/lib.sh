@@ -35,7 +35,9 @@ start_x() {
   [ -n "$XVFB_PID" ] && kill -0 "$XVFB_PID" 2>/dev/null && return 0
   rm -f "$fifo"
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 800x600x16 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  # No key repeat: on a loaded machine a key release can come late, and a repeated
+  # press would act twice.
+  Xvfb -displayfd 3 -ardelay 60000 -arinterval 60000 -screen 0 800x600x16 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
   XVFB_PID=$!
   read -r -t 20 number <"$fifo" || fail "no X server could be started"
   export DISPLAY=":$number"
@@ -162,6 +164,23 @@ wait_heading() {
     heading "$SHOT_FILE" "$@" && return 0
   done
   return 1
+}
+
+# Waits through the level countdown of THEME: finds which of its pictures shows, then
+# sleeps for the rest of it.
+wait_countdown() {
+  local theme=$1 picture seconds
+  for _ in $(seq 1 30); do
+    shot
+    for picture in ready:4 3:3 2:2 1:1; do
+      seconds=${picture#*:}
+      if shows "$SHOT_FILE" "${theme}_${picture%:*}.png" 300 200; then
+        sleep "$seconds"
+        return 0
+      fi
+    done
+  done
+  fail "the $theme countdown never showed"
 }
 
 # Waits until the game process ends and checks its exit status; a game still running

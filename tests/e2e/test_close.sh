@@ -9,7 +9,7 @@ grep -q '^GV safely exited$' "$GV_LOG" || fail "no farewell line after a quit re
 
 start_game
 press Down Down Down Return
-wait_for grass_3.png 300 200
+wait_countdown grass
 kill -TERM "$GV_PID"
 expect_exit 0
 grep -q '^GV safely exited$' "$GV_LOG" || fail "no farewell line after a quit request in play"

@@ -8,8 +8,8 @@ source "$(dirname "$0")/lib.sh" "$@"
 play_mode() {
   local rights=$1 players=$2 lives=$3
   start_mode "$rights"
-  wait_for grass_1.png 300 200
-  sleep 2.2  # past the 14 blinking ticks after the countdown
+  wait_countdown grass
+  sleep 2  # past the 14 blinking ticks after the countdown
   if [ "$players" = 2 ]; then
     press Down w
   else

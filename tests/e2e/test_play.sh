@@ -5,8 +5,8 @@
 source "$(dirname "$0")/lib.sh" "$@"
 start_game
 press Down Down Down Return
-wait_for grass_3.png 300 200  # the countdown of the grass theme
-sleep 4  # the rest of the countdown, then past the blinking that follows it
+wait_countdown grass
+sleep 2  # past the blinking that follows the countdown
 
 press Down
 sleep 0.15

@@ -5,10 +5,10 @@ set -euo pipefail
 mode=$1
 root=$2
 build="$root/build-sanitize-$mode"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DGV_SANITIZE="$mode" -DGV_TEST_LABEL=sanitized >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DGV_SANITIZE="$mode" >/dev/null
 cmake --build "$build" -j2
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tests/sanitize/tsan.supp"
 cd "$build"
-ctest --output-on-failure -L 'unit|e2e' -LE 'sanitize|slow' --timeout 600
+ctest --output-on-failure -L 'unit|e2e' -LE slow --timeout 600
