@@ -72,10 +72,30 @@ start_game() {
   done
   [ -n "$window" ] || fail "no game window"
   # The window may be replaced while the display opens: focus the one that stays.
-  sleep 0.5
-  window=$(xdotool search --onlyvisible --name "Grimsy Vypra" 2>/dev/null | tail -n 1)
-  xdotool windowfocus "$window" || true
+  for _ in $(seq 1 50); do
+    sleep 0.2
+    window=$(xdotool search --onlyvisible --name "Grimsy Vypra" 2>/dev/null | tail -n 1 || true)
+    [ -n "$window" ] && xdotool windowfocus "$window" 2>/dev/null && break
+    kill -0 "$GV_PID" 2>/dev/null || fail "the game ended at start"
+  done
+  wait_idle
   sleep 0.3
+}
+
+# CPU seconds (in clock ticks) the game has used so far.
+game_cpu() { awk '{print $14 + $15}' "/proc/$GV_PID/stat" 2>/dev/null || echo 0; }
+
+# Waits until the game sleeps in its menu: the load phase before it reads no keys, and
+# on a slow (sanitizer) build it lasts seconds after the window shows.
+wait_idle() {
+  local before after
+  for _ in $(seq 1 60); do
+    before=$(game_cpu)
+    sleep 0.5
+    after=$(game_cpu)
+    [ $((after - before)) -le 8 ] && return 0
+  done
+  fail "the game never settled in its menu"
 }
 
 key() {
