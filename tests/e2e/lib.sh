@@ -78,7 +78,7 @@ start_game() {
     [ -n "$window" ] && xdotool windowfocus "$window" 2>/dev/null && break
     kill -0 "$GV_PID" 2>/dev/null || fail "the game ended at start"
   done
-  wait_idle
+  wait_menu_idle
   sleep 0.3
 }
 
@@ -87,7 +87,7 @@ game_cpu() { awk '{print $14 + $15}' "/proc/$GV_PID/stat" 2>/dev/null || echo 0;
 
 # Waits until the game sleeps in its menu: the load phase before it reads no keys, and
 # on a slow (sanitizer) build it lasts seconds after the window shows.
-wait_idle() {
+wait_menu_idle() {
   local before after
   for _ in $(seq 1 60); do
     before=$(game_cpu)
