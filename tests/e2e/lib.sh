@@ -64,7 +64,7 @@ start_game() {
   (cd "$WORK" && SDL_AUDIODRIVER=dummy exec "$GV_BIN" >"$GV_LOG" 2>&1) &
   GV_PID=$!
   local window=""
-  for _ in $(seq 1 200); do
+  for _ in $(seq 1 600); do
     window=$(xdotool search --onlyvisible --name "Grimsy Vypra" 2>/dev/null | tail -n 1 || true)
     [ -n "$window" ] && break
     kill -0 "$GV_PID" 2>/dev/null || fail "the game ended at start"

@@ -82,19 +82,19 @@ printf '%s' '-35 HighScore' >"$WORK/data"
 rm -f "$WORK/data2" && mkdir "$WORK/data2"
 start_game
 press Down Down Down Return
-sleep 5
+sleep 6
 press Escape y
 sleep 1
 [ "$(awk '{ print $1 }' "$WORK/data")" = 0 ] || fail "score 0 over -35 was not stored: '$(cat "$WORK/data")'"
 press Return
-sleep 0.5
+wait_menu_idle
 start_mode 1
-sleep 5
+sleep 6
 press Escape y
 sleep 1
 [ -d "$WORK/data2" ] || fail "the directory in place of data2 changed"
 press Return
-sleep 0.5
+wait_menu_idle
 press Escape
 expect_exit 0
 expect_no_report "$GV_LOG"

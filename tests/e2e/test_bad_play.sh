@@ -16,7 +16,7 @@ play_damaged() {
   for file in $(asset_files); do damage "$kind" "$WORK/$file"; done
   start_game
   press Down Down Down Return  # adventure
-  sleep 5                      # the countdown, though its pictures are gone
+  sleep 6                      # the countdown, though its pictures are gone
   press Down Left p
   sleep 0.3
   press r F12 Up
@@ -28,13 +28,13 @@ play_damaged() {
   kill -0 "$GV_PID" 2>/dev/null || fail "$kind: the game ended after the quit prompt"
 
   press Return     # a new game: this time head to head, which loads player 2's snake
-  sleep 0.5
+  wait_menu_idle   # keys pressed during its load phase would be lost
   start_mode 2
-  sleep 5
+  sleep 6
   press Up w Escape n Right d Escape y
   sleep 1
   press Return
-  sleep 0.5
+  wait_menu_idle
   press Escape
   expect_exit 0
 

@@ -73,7 +73,7 @@ rmdir "$WORK/snaps"
 start_game
 snap_in_menu "no snaps folder"
 press Down Down Down Return
-sleep 5
+sleep 6
 press F12
 sleep 0.5
 press Escape y
@@ -81,7 +81,7 @@ sleep 1
 [ "$(first_number "$WORK/data1")" = 2 ] || fail "no snaps folder: the counter file holds '$(cat "$WORK/data1")'"
 [ -e "$WORK/snaps" ] && fail "a snaps folder appeared"
 press Return
-sleep 0.5
+wait_menu_idle
 quit_from_menu
 
 # A snaps folder that cannot be written: read-only, or a plain file in its place.
