@@ -186,6 +186,20 @@ wait_heading() {
   return 1
 }
 
+# Waits (on X captures: the game takes no screenshots while it holds) until the top of
+# the banner IMAGE shows at (X, Y). Only its top is compared: a countdown running
+# under the banner draws its pictures over the lower part.
+wait_for_banner() {
+  local image=$1 x=$2 y=$3 top="$WORK/top-$1"
+  [ -e "$top" ] || convert "$GV_SRC/pixmaps/$image" -crop x45+0+0 +repage "$top"
+  for _ in $(seq 1 30); do
+    xshot
+    "$SHOT" match "$SHOT_FILE" "$top" "$x" "$y" >/dev/null && return 0
+    sleep 0.4
+  done
+  fail "$image never showed at ($x, $y)"
+}
+
 # Waits through the level countdown of THEME: finds which of its pictures shows, then
 # sleeps for the rest of it.
 wait_countdown() {

@@ -26,7 +26,7 @@ play_mode() {
     shows "$f" lives_2.png 590 546 && fail "a one-player game shows player 2's lives"
   fi
   press Escape
-  SHOOTER=xshot wait_for text_quitgame.png 180 150
+  wait_for_banner text_quitgame.png 180 150
   press y
   SHOOTER=xshot wait_for text_gameover.png 160 150
   press Return

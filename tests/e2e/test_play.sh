@@ -14,7 +14,7 @@ wait_heading vypra_head-D.png 100 below || fail "the snake did not turn down"
 "$SHOT" find "$SHOT_FILE" "$GV_SRC/pixmaps/vypra_head-R.png" keyed && fail "a head still looks right"
 
 press p
-SHOOTER=xshot wait_for text_paused.png 208 150
+wait_for_banner text_paused.png 208 150
 before=$SNAP
 press F12 Up
 sleep 0.5
@@ -25,14 +25,14 @@ shot; f=$SHOT_FILE
 shows "$f" text_paused.png 208 150 && fail "the pause banner stayed"
 
 press Escape
-SHOOTER=xshot wait_for text_quitgame.png 180 150
+wait_for_banner text_quitgame.png 180 150
 press n
 sleep 0.5
 shot; f=$SHOT_FILE
 shows "$f" text_quitgame.png 180 150 && fail "the quit banner stayed after N"
 
 press Escape
-SHOOTER=xshot wait_for text_quitgame.png 180 150
+wait_for_banner text_quitgame.png 180 150
 press y
 SHOOTER=xshot wait_for text_gameover.png 160 150
 kill -0 "$GV_PID" || fail "the game ended instead of waiting for Return"
