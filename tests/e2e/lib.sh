@@ -58,9 +58,18 @@ prepare_work() {
   printf '0 Snap' >"$WORK/data1"
 }
 
+# Starts the game and waits for its window. A start whose window never shows (seen
+# once on a loaded machine under a sanitizer) is given one more try.
 start_game() {
   start_x
   [ -e "$WORK/pixmaps" ] || prepare_work
+  launch_game && return 0
+  kill -9 "$GV_PID" 2>/dev/null || true
+  wait "$GV_PID" 2>/dev/null || true
+  launch_game || fail "no game window"
+}
+
+launch_game() {
   (cd "$WORK" && SDL_AUDIODRIVER=dummy exec "$GV_BIN" >"$GV_LOG" 2>&1) &
   GV_PID=$!
   local window=""
@@ -70,7 +79,7 @@ start_game() {
     kill -0 "$GV_PID" 2>/dev/null || fail "the game ended at start"
     sleep 0.05
   done
-  [ -n "$window" ] || fail "no game window"
+  [ -n "$window" ] || return 1
   # The window may be replaced while the display opens: focus the one that stays.
   for _ in $(seq 1 50); do
     sleep 0.2
