@@ -20,13 +20,6 @@ const int Last_Level = 3;
 const int Max_Lives = 9;
 const int Max_Difficulty = 9;
 
-void GV_Draw_Lives_Digit(int lives, short x) {
-  // Only ten digit images exist; a count outside them shows the nearest one.
-  if (lives < 0) lives = 0;
-  if (lives > Max_Lives) lives = Max_Lives;
-  GV_Draw(num[lives], x, 546);
-}
-
 // After the third theme play returns to the first, one difficulty harder, and a lone
 // player earns a life.
 void GV_Advance_Level(GV_Snake* snakes) {
@@ -53,6 +46,13 @@ void GV_Advance_Formation() {
 void GV_Push_Whole_Screen() { SDL_UpdateRect(screen, 0, 0, 0, 0); }
 
 }  // namespace
+
+void GV_Draw_Lives_Digit(int lives, short x) {
+  // Only ten digit images exist; a count outside them shows the nearest one.
+  if (lives < 0) lives = 0;
+  if (lives > Max_Lives) lives = Max_Lives;
+  GV_Draw(num[lives], x, 546);
+}
 
 void GV_Draw_Score_Panel(GV_Snake* snakes) {
   const bool two = GrimsyVypra.Get_Players() == 2;

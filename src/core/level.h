@@ -8,6 +8,9 @@ class Map;
 // steps, new obstacles and map, the snakes back at their start, the countdown.
 void GV_Level_Change(GV_Snake* snakes, Map* map);
 
+// A player's lives as one panel digit at (x, 546), clamped to the digits 0 to 9.
+void GV_Draw_Lives_Digit(int lives, short x);
+
 // Lives icons, scores and lives digits of the playing snakes on the score panel.
 void GV_Draw_Score_Panel(GV_Snake* snakes);
 

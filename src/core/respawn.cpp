@@ -61,9 +61,8 @@ void GV_Show_Countdown_Picture(SDL_Surface* picture) {
 
 void GV_Show_Lives(GV_Snake* one, GV_Snake* two) {
   std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
-  auto digit = [](int lives) { return num[lives < 0 ? 0 : (lives > 9 ? 9 : lives)]; };
-  GV_Draw(digit(one->Get_Lives()), 60, 546);
-  if (GrimsyVypra.Get_Players() == 2) GV_Draw(digit(two->Get_Lives()), 520, 546);
+  GV_Draw_Lives_Digit(one->Get_Lives(), 60);
+  if (GrimsyVypra.Get_Players() == 2) GV_Draw_Lives_Digit(two->Get_Lives(), 520);
   SDL_UpdateRect(screen, 20, 546, 740, 40);
 }
 
