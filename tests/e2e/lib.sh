@@ -199,14 +199,19 @@ wait_heading() {
 # the banner IMAGE shows at (X, Y). Only its top is compared: a countdown running
 # under the banner draws its pictures over the lower part.
 wait_for_banner() {
+  TRIES=30 try_banner "$@" || fail "$1 never showed at ($2, $3)"
+}
+
+# The same, TRIES times at most; false if the banner never showed.
+try_banner() {
   local image=$1 x=$2 y=$3 top="$WORK/top-$1"
   [ -e "$top" ] || convert "$GV_SRC/pixmaps/$image" -crop x45+0+0 +repage "$top"
-  for _ in $(seq 1 30); do
+  for _ in $(seq 1 "${TRIES:-30}"); do
     xshot
     "$SHOT" match "$SHOT_FILE" "$top" "$x" "$y" >/dev/null && return 0
     sleep 0.4
   done
-  fail "$image never showed at ($x, $y)"
+  return 1
 }
 
 # Waits through the level countdown of THEME: finds which of its pictures shows, then

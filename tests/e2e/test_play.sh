@@ -14,7 +14,8 @@ wait_heading vypra_head-D.png 100 below || fail "the snake did not turn down"
 "$SHOT" find "$SHOT_FILE" "$GV_SRC/pixmaps/vypra_head-R.png" keyed && fail "a head still looks right"
 
 press p
-wait_for_banner text_paused.png 208 150
+# A slow (sanitizer) build may still be busy with a respawn: ask once more if needed.
+TRIES=8 try_banner text_paused.png 208 150 || { press p; wait_for_banner text_paused.png 208 150; }
 before=$SNAP
 press F12 Up
 sleep 0.5
