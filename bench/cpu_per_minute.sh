@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # CPU per minute of play in a real window (Xvfb 800x600x16), and peak resident memory,
 # for the game and for the floor program (bench_floor) side by side, at difficulty 1
-# (130 ms ticks) and 9 (90 ms ticks).
+# (130 ms ticks) and 9 (90 ms ticks). The game runs with libgv_push_trace preloaded,
+# which records each of its pushes to the window; the floor then replays exactly those
+# pushes at the same times, so both show the same picture changes, and the difference
+# is the game's own work.
 #   bench/cpu_per_minute.sh [BUILD_DIR] [SECONDS]
 # With SDL_RUNTIME=classic it first unpacks Debian's classic SDL 1.2 library into a
 # temporary folder and runs both programs on it instead of the compatibility layer.
@@ -46,47 +49,75 @@ focus() {
 
 tap() { xdotool keydown "$1"; sleep 0.05; xdotool keyup "$1"; }
 
-# Plays for the given seconds at the given difficulty, steering in a small square so
-# the snake keeps moving; prints "cpu_seconds peak_kib".
+now_ms() { date +%s%3N; }
+
+# Plays for the given seconds at the given difficulty, from the first tick after the
+# countdown, steering round a square five cells wide; leaves the pushes of those
+# seconds in $work/replay (offsets from the start) and prints "cpu_seconds peak_kib
+# ticks", ticks being the pushes of changed cells.
 measure_game() {
   local difficulty=$1 period=$2
-  (cd "$work" && exec "$build/gv" >"$work/gv.log" 2>&1) &
+  rm -f "$work/trace"
+  (cd "$work" && LD_PRELOAD="$build/bench/libgv_push_trace.so" GV_PUSH_TRACE="$work/trace" \
+    exec "$build/gv" >"$work/gv.log" 2>&1) &
   local pid=$!
   focus "Grimsy Vypra"
   tap "$difficulty"; tap Down; tap Down; tap Down; tap Return
-  sleep 5.5  # the countdown
-  local start end turns
+  for _ in $(seq 1 300); do
+    grep -q ' R ' "$work/trace" 2>/dev/null && break
+    sleep 0.05
+  done
+  local start start_ms end_ms side
   start=$(cpu_seconds "$pid")
-  end=$((SECONDS + seconds))
-  while [ $SECONDS -lt $end ]; do
+  start_ms=$(now_ms)
+  side=$(echo "$period * 5 / 1000 - 0.05" | bc -l)
+  while [ $(($(now_ms) - start_ms)) -lt $((seconds * 1000)) ]; do
     for turn in Down Left Up Right; do
+      sleep "$side"
       tap "$turn"
-      sleep "$(echo "$period * 4 / 1000 - 0.05" | bc -l)"
     done
   done
-  echo "$(echo "$(cpu_seconds "$pid") - $start" | bc) $(peak_kib "$pid")"
+  end_ms=$(now_ms)
+  local cpu peak
+  cpu=$(echo "$(cpu_seconds "$pid") - $start" | bc)
+  peak=$(peak_kib "$pid")
   kill "$pid"
   wait "$pid" 2>/dev/null || true
+  awk -v from="$start_ms" -v to="$end_ms" '$1 >= from && $1 < to {print $1 - from, $2, $3, $4}' "$work/trace" >"$work/replay"
+  echo "$cpu $peak $(awk '$2 == "R"' "$work/replay" | wc -l)"
 }
 
+# The obstacles lie at random: a run in which the snake met one and spent much of the
+# time dying and counting down is played again, up to three runs; the best is kept
+# (its replay in $work/best). Prints "cpu_seconds peak_kib ticks".
+measure_best_game() {
+  local difficulty=$1 period=$2 most=$((seconds * 1000 / $2)) best_ticks=-1 best="" result
+  for _ in 1 2 3; do
+    result=$(measure_game "$difficulty" "$period")
+    set -- $result
+    if [ "$3" -gt "$best_ticks" ]; then
+      best_ticks=$3
+      best=$result
+      cp "$work/replay" "$work/best"
+    fi
+    [ $((best_ticks * 10)) -ge $((most * 9)) ] && break
+    set -- "$difficulty" "$period"
+  done
+  echo "$best"
+}
+
+# Replays the pushes of the game's measured seconds; prints "cpu_seconds peak_kib".
 measure_floor() {
-  local period=$1
-  "$build/bench/bench_floor" "$period" 90 $((seconds + 2)) &
-  local pid=$!
-  sleep 2
-  local start
-  start=$(cpu_seconds "$pid")
-  sleep "$seconds"
-  echo "$(echo "$(cpu_seconds "$pid") - $start" | bc) $(peak_kib "$pid")"
-  wait "$pid" 2>/dev/null || true
+  "$build/bench/bench_floor" --replay "$work/best" | awk '/floor_cpu_seconds/ {print $2, $4}'
 }
 
-printf '%-10s %-6s %12s %12s %10s %14s %14s\n' runtime level "game cpu s" "floor cpu s" ratio "game peak KiB" "floor peak KiB"
+printf '%-8s %-5s %8s %10s %11s %6s %14s %14s\n' runtime level "ticks" "game cpu s" "floor cpu s" ratio "game peak KiB" "floor peak KiB"
 for level in "1 130" "9 90"; do
   set -- $level
-  read -r game_cpu game_peak < <(measure_game "$1" "$2")
-  read -r floor_cpu floor_peak < <(measure_floor "$2")
+  read -r game_cpu game_peak pushes < <(measure_best_game "$1" "$2")
+  read -r floor_cpu floor_peak < <(measure_floor)
   ratio=$(echo "scale=2; $game_cpu / $floor_cpu" | bc)
-  printf '%-10s %-6s %12s %12s %10s %14s %14s\n' "${SDL_RUNTIME:-compat}" "d$1" "$game_cpu" "$floor_cpu" "$ratio" "$game_peak" "$floor_peak"
+  ticks="$pushes/$((seconds * 1000 / $2))"
+  printf '%-8s %-5s %8s %10s %11s %6s %14s %14s\n' "${SDL_RUNTIME:-compat}" "d$1" "$ticks" "$game_cpu" "$floor_cpu" "$ratio" "$game_peak" "$floor_peak"
 done
-echo "(CPU seconds over $seconds s of play)"
+echo "(CPU seconds over $seconds s of play; ticks: pushed ticks of the most the period allows)"

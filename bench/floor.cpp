@@ -1,39 +1,133 @@
 // The floor for the whole-process measurements: a bare SDL 1.2 program that opens the
-// same full-screen 800x600x16 display, waits in 10 ms steps like the game, and at each
-// tick pushes the same number of 20x20 cells in one call, and does nothing else.
-//   bench_floor PERIOD_MS CELLS SECONDS
+// same full-screen 800x600x16 display, waits in 10 ms steps like the game, pushes
+// 20x20 cells in one call per tick, and does nothing else.
+//   bench_floor PERIOD_MS CELLS SECONDS      a fixed number of cells every tick
+//   bench_floor --replay TRACE               the game's own pushes, at their times
+// A replay trace holds lines "OFFSET_MS KIND A B" (R: A cells in one call, W: the
+// whole window, P: an A x B rectangle, F: a flip). After a 2 s warm-up the replay runs
+// and the floor prints "floor_cpu_seconds S peak_kib K" for the replay alone.
 #include <SDL.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+const Uint32 Warm_Up_Ms = 2000;
+const int Grid_Columns = 40;
+const int Grid_Rows = 30;
+
+struct Push {
+  Uint32 offset;
+  char kind;
+  int a;
+  int b;
+};
+
+SDL_Surface* screen = nullptr;
+SDL_Rect cells[Grid_Columns * Grid_Rows];  // the rectangles of one push
+int frame = 0;                             // moves the pushed cells about the window
+
+// Waits like the game's tick wait: 10 ms sleeps, events collected after each.
+void Wait_Until(Uint32 start, Uint32 offset) {
+  do {
+    SDL_Delay(10);
+    SDL_PumpEvents();
+  } while (SDL_GetTicks() - start < offset);
+}
+
+void Push_Cells(int count) {
+  if (count > Grid_Columns * Grid_Rows) count = Grid_Columns * Grid_Rows;
+  for (int i = 0; i < count; i++) {
+    cells[i].x = static_cast<Sint16>(20 * ((i + frame) % Grid_Columns));
+    cells[i].y = static_cast<Sint16>(20 * ((i + frame) / Grid_Columns % Grid_Rows));
+    cells[i].w = cells[i].h = 20;
+  }
+  if (count > 0) SDL_UpdateRects(screen, count, cells);
+  frame++;
+}
+
+void Replay_One(const Push& push) {
+  switch (push.kind) {
+    case 'R': Push_Cells(push.a); break;
+    case 'P':
+      if (push.a > 0 && push.b > 0) SDL_UpdateRect(screen, 0, 0, static_cast<Uint32>(push.a), static_cast<Uint32>(push.b));
+      break;
+    case 'W': SDL_UpdateRect(screen, 0, 0, 0, 0); break;
+    case 'F': SDL_Flip(screen); break;
+    default: break;
+  }
+}
+
+double Cpu_Seconds() {
+  rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+long Peak_Kib() {
+  rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+std::vector<Push> Read_Trace(const char* name) {
+  std::vector<Push> pushes;
+  FILE* file = fopen(name, "r");
+  if (!file) return pushes;
+  Push push;
+  unsigned offset;
+  while (fscanf(file, "%u %c %d %d", &offset, &push.kind, &push.a, &push.b) == 4) {
+    push.offset = offset;
+    pushes.push_back(push);
+  }
+  fclose(file);
+  return pushes;
+}
+
+int Replay(const char* trace) {
+  const std::vector<Push> pushes = Read_Trace(trace);
+  if (pushes.empty()) {
+    fprintf(stderr, "bench_floor: no pushes in %s\n", trace);
+    return 1;
+  }
+  Wait_Until(SDL_GetTicks(), Warm_Up_Ms);
+  const double cpu_before = Cpu_Seconds();
+  const Uint32 start = SDL_GetTicks();
+  for (const Push& push : pushes) {
+    if (SDL_GetTicks() - start < push.offset) Wait_Until(start, push.offset);
+    Replay_One(push);
+  }
+  printf("floor_cpu_seconds %.2f peak_kib %ld\n", Cpu_Seconds() - cpu_before, Peak_Kib());
+  return 0;
+}
+
+int Fixed(Uint32 period, int count, Uint32 seconds) {
+  const Uint32 end = SDL_GetTicks() + seconds * 1000;
+  while (SDL_GetTicks() < end) {
+    Wait_Until(SDL_GetTicks(), period);
+    Push_Cells(count);
+  }
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  const Uint32 period = argc > 1 ? static_cast<Uint32>(atoi(argv[1])) : 130;
-  const int cells = argc > 2 ? atoi(argv[2]) : 90;
-  const Uint32 seconds = argc > 3 ? static_cast<Uint32>(atoi(argv[3])) : 60;
   if (SDL_Init(SDL_INIT_VIDEO) < 0) return 1;
-  SDL_Surface* screen = SDL_SetVideoMode(800, 600, 16, SDL_FULLSCREEN);
+  screen = SDL_SetVideoMode(800, 600, 16, SDL_FULLSCREEN);
   if (!screen) return 1;
   SDL_WM_SetCaption("floor", nullptr);
-  SDL_Rect* rects = new SDL_Rect[cells];
-  const Uint32 end = SDL_GetTicks() + seconds * 1000;
-  Uint32 tick_start = SDL_GetTicks();
-  int frame = 0;
-  while (SDL_GetTicks() < end) {
-    do {
-      SDL_Delay(10);
-      SDL_PumpEvents();
-    } while (SDL_GetTicks() - tick_start < period);
-    tick_start = SDL_GetTicks();
-    for (int i = 0; i < cells; i++) {
-      rects[i].x = static_cast<Sint16>(20 * ((i + frame) % 40));
-      rects[i].y = static_cast<Sint16>(20 * ((i + frame) / 40 % 30));
-      rects[i].w = rects[i].h = 20;
-    }
-    SDL_UpdateRects(screen, cells, rects);
-    frame++;
+  int status;
+  if (argc > 2 && strcmp(argv[1], "--replay") == 0) {
+    status = Replay(argv[2]);
+  } else {
+    status = Fixed(argc > 1 ? static_cast<Uint32>(atoi(argv[1])) : 130, argc > 2 ? atoi(argv[2]) : 90,
+                   argc > 3 ? static_cast<Uint32>(atoi(argv[3])) : 60);
   }
-  delete[] rects;
   SDL_Quit();
-  return 0;
+  return status;
 }

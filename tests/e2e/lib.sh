@@ -1,12 +1,14 @@
 # Shared steps of the end-to-end tests: a real X server (Xvfb, 800x600x16), the real
 # game binary in a temporary working directory with the committed pictures and
 # sounds, real key presses (xdotool), and checks on the game's own F12 screenshots.
-# Usage from a test: source lib.sh "$@"  (arguments: gv binary, source dir, shot checker)
+# Usage from a test: source lib.sh "$@"  (arguments: gv binary, source dir, shot checker,
+# storm watcher)
 
 set -euo pipefail
 GV_BIN=$1
 GV_SRC=$2
 SHOT=$3
+STORM_WATCH=${4:-}
 WORK=$(mktemp -d /tmp/gv-e2e-XXXXXX)
 GV_LOG=$WORK/gv.log
 GV_PID=""
@@ -72,14 +74,8 @@ start_game() {
 launch_game() {
   (cd "$WORK" && SDL_AUDIODRIVER=dummy exec "$GV_BIN" >"$GV_LOG" 2>&1) &
   GV_PID=$!
-  local window=""
-  for _ in $(seq 1 600); do
-    window=$(xdotool search --onlyvisible --name "Grimsy Vypra" 2>/dev/null | tail -n 1 || true)
-    [ -n "$window" ] && break
-    kill -0 "$GV_PID" 2>/dev/null || fail "the game ended at start"
-    sleep 0.05
-  done
-  [ -n "$window" ] || return 1
+  wait_window "Grimsy Vypra" || return 1
+  local window
   # The window may be replaced while the display opens: focus the one that stays.
   for _ in $(seq 1 50); do
     sleep 0.2
@@ -89,6 +85,19 @@ launch_game() {
   done
   wait_menu_idle
   sleep 0.3
+}
+
+# Waits (up to 30 s) until a window named NAME shows, while the program GV_PID runs;
+# false if none showed.
+wait_window() {
+  local window=""
+  for _ in $(seq 1 600); do
+    window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1 || true)
+    [ -n "$window" ] && return 0
+    kill -0 "$GV_PID" 2>/dev/null || fail "$1 ended at start"
+    sleep 0.05
+  done
+  return 1
 }
 
 # CPU seconds (in clock ticks) the game has used so far.
