@@ -16,7 +16,9 @@ work=$(mktemp -d /tmp/gv-cpu-XXXXXX)
 trap 'kill $(jobs -p) 2>/dev/null || true; [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
 
 if [ "${SDL_RUNTIME:-compat}" = classic ]; then
-  (cd "$work" && apt-get download -qq libsdl1.2debian >/dev/null && dpkg -x libsdl1.2debian_*.deb classic)
+  # The library and the one dependency of it that the compatibility layer does not bring.
+  (cd "$work" && apt-get download -qq libsdl1.2debian libcaca0 >/dev/null 2>&1 &&
+    for deb in ./*.deb; do dpkg -x "$deb" classic; done)
   export LD_LIBRARY_PATH="$work/classic/usr/lib/x86_64-linux-gnu${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 fi
 
@@ -71,11 +73,10 @@ measure_game() {
   start=$(cpu_seconds "$pid")
   start_ms=$(now_ms)
   side=$(echo "$period * 5 / 1000 - 0.05" | bc -l)
+  local turns=(Down Left Up Right) turn=0
   while [ $(($(now_ms) - start_ms)) -lt $((seconds * 1000)) ]; do
-    for turn in Down Left Up Right; do
-      sleep "$side"
-      tap "$turn"
-    done
+    sleep "$side"
+    tap "${turns[$((turn++ % 4))]}"
   done
   end_ms=$(now_ms)
   local cpu peak
@@ -106,18 +107,24 @@ measure_best_game() {
   echo "$best"
 }
 
-# Replays the pushes of the game's measured seconds; prints "cpu_seconds peak_kib".
+# Replays the pushes of the game's measured seconds, with the extra parts given
+# (--waiter, --music FILE); prints "cpu_seconds peak_kib".
 measure_floor() {
-  "$build/bench/bench_floor" --replay "$work/best" | awk '/floor_cpu_seconds/ {print $2, $4}'
+  "$build/bench/bench_floor" --replay "$work/best" "$@" | awk '/floor_cpu_seconds/ {print $2, $4}'
 }
 
-printf '%-8s %-5s %8s %10s %11s %6s %14s %14s\n' runtime level "ticks" "game cpu s" "floor cpu s" ratio "game peak KiB" "floor peak KiB"
+printf '%-8s %-5s %8s %10s %11s %6s %14s %14s %10s %10s\n' runtime level "ticks" "game cpu s" "floor cpu s" ratio \
+  "game peak KiB" "floor peak KiB" "+waiter" "+music"
 for level in "1 130" "9 90"; do
   set -- $level
   read -r game_cpu game_peak pushes < <(measure_best_game "$1" "$2")
   read -r floor_cpu floor_peak < <(measure_floor)
+  read -r waiter_cpu _ < <(measure_floor --waiter)
+  read -r music_cpu _ < <(measure_floor --waiter --music "$root/music/gv1.ogg")
   ratio=$(echo "scale=2; $game_cpu / $floor_cpu" | bc)
   ticks="$pushes/$((seconds * 1000 / $2))"
-  printf '%-8s %-5s %8s %10s %11s %6s %14s %14s\n' "${SDL_RUNTIME:-compat}" "d$1" "$ticks" "$game_cpu" "$floor_cpu" "$ratio" "$game_peak" "$floor_peak"
+  printf '%-8s %-5s %8s %10s %11s %6s %14s %14s %10s %10s\n' "${SDL_RUNTIME:-compat}" "d$1" "$ticks" "$game_cpu" \
+    "$floor_cpu" "$ratio" "$game_peak" "$floor_peak" "$waiter_cpu" "$music_cpu"
 done
-echo "(CPU seconds over $seconds s of play; ticks: pushed ticks of the most the period allows)"
+echo "(CPU seconds over $seconds s of play; ticks: pushed ticks of the most the period allows;"
+echo " +waiter: the floor with a thread waiting in SDL_WaitEvent; +music: and the level music playing)"

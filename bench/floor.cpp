@@ -2,13 +2,19 @@
 // same full-screen 800x600x16 display, waits in 10 ms steps like the game, pushes
 // 20x20 cells in one call per tick, and does nothing else.
 //   bench_floor PERIOD_MS CELLS SECONDS      a fixed number of cells every tick
-//   bench_floor --replay TRACE               the game's own pushes, at their times
+//   bench_floor --replay TRACE [--waiter] [--music FILE]
+//                                            the game's own pushes, at their times
 // A replay trace holds lines "OFFSET_MS KIND A B" (R: A cells in one call, W: the
 // whole window, P: an A x B rectangle, F: a flip). After a 2 s warm-up the replay runs
 // and the floor prints "floor_cpu_seconds S peak_kib K" for the replay alone.
+// Two parts of the game can be added to the floor, to show what each costs: --waiter
+// starts a second thread that sleeps in SDL_WaitEvent as the game's input thread does,
+// and --music FILE opens the audio as the game does and loops that track.
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <sys/resource.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -88,6 +94,49 @@ std::vector<Push> Read_Trace(const char* name) {
   return pushes;
 }
 
+// The waiter runs while this is 1; main() clears it and wakes the thread with an event.
+std::atomic<bool> Waiting{true};
+
+int Wait_For_Events(void*) {
+  SDL_Event event;
+  while (Waiting) SDL_WaitEvent(&event);
+  return 0;
+}
+
+// The extra parts asked for on the command line, running for the whole replay.
+struct Extras {
+  SDL_Thread* waiter = nullptr;
+  Mix_Music* music = nullptr;
+};
+
+Extras Start_Extras(int argc, char** argv) {
+  Extras extras;
+  for (int i = 3; i < argc; i++) {
+    if (strcmp(argv[i], "--waiter") == 0) extras.waiter = SDL_CreateThread(Wait_For_Events, nullptr);
+    if (strcmp(argv[i], "--music") == 0 && i + 1 < argc && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+        Mix_OpenAudio(22050, AUDIO_S16MSB, 2, 1024) == 0) {
+      extras.music = Mix_LoadMUS(argv[i + 1]);
+      if (extras.music) Mix_PlayMusic(extras.music, -1);
+    }
+  }
+  return extras;
+}
+
+void Stop_Extras(Extras& extras) {
+  if (extras.waiter) {
+    Waiting = false;
+    SDL_Event wake;
+    wake.type = SDL_USEREVENT;
+    SDL_PushEvent(&wake);
+    SDL_WaitThread(extras.waiter, nullptr);
+  }
+  if (extras.music) {
+    Mix_HaltMusic();
+    Mix_FreeMusic(extras.music);
+    Mix_CloseAudio();
+  }
+}
+
 int Replay(const char* trace) {
   const std::vector<Push> pushes = Read_Trace(trace);
   if (pushes.empty()) {
@@ -123,7 +172,9 @@ int main(int argc, char** argv) {
   SDL_WM_SetCaption("floor", nullptr);
   int status;
   if (argc > 2 && strcmp(argv[1], "--replay") == 0) {
+    Extras extras = Start_Extras(argc, argv);
     status = Replay(argv[2]);
+    Stop_Extras(extras);
   } else {
     status = Fixed(argc > 1 ? static_cast<Uint32>(atoi(argv[1])) : 130, argc > 2 ? atoi(argv[2]) : 90,
                    argc > 3 ? static_cast<Uint32>(atoi(argv[3])) : 60);

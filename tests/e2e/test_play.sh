@@ -15,7 +15,11 @@ wait_heading vypra_head-D.png 100 below || fail "the snake did not turn down"
 
 press p
 # A slow (sanitizer) build may still be busy with a respawn: ask once more if needed.
-TRIES=8 try_banner text_paused.png 208 150 || { press p; wait_for_banner text_paused.png 208 150; }
+if ! TRIES=8 try_banner text_paused.png 208 150; then
+  echo "note: no pause banner after the first P; pressing it again"
+  press p
+  wait_for_banner text_paused.png 208 150
+fi
 before=$SNAP
 press F12 Up
 sleep 0.5
