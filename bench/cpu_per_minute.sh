@@ -5,7 +5,7 @@
 # which records each of its pushes to the window; the floor then replays exactly those
 # pushes at the same times, so both show the same picture changes, and the difference
 # is the game's own work.
-#   bench/cpu_per_minute.sh [BUILD_DIR] [SECONDS]
+#   [ROUNDS=3] bench/cpu_per_minute.sh [BUILD_DIR] [SECONDS]
 # With SDL_RUNTIME=classic it first unpacks Debian's classic SDL 1.2 library into a
 # temporary folder and runs both programs on it instead of the compatibility layer.
 set -euo pipefail
@@ -33,8 +33,10 @@ ln -s "$root/music" "$work/music"
 mkdir "$work/snaps"
 export SDL_AUDIODRIVER=dummy
 
-# User plus system CPU seconds of a process so far, and its peak resident KiB.
-cpu_seconds() { awk -v hz="$(getconf CLK_TCK)" '{printf "%.2f", ($14 + $15) / hz}' "/proc/$1/stat"; }
+# CPU seconds of all a process's threads so far, as the scheduler counts them to the
+# nanosecond (the tick-sampled user and system times are too coarse for programs that
+# wake for a moment every 10 ms), and its peak resident KiB.
+cpu_seconds() { cat /proc/"$1"/task/*/schedstat | awk '{ns += $1} END {printf "%.3f", ns / 1e9}'; }
 peak_kib() { awk '/VmHWM/ {print $2}' "/proc/$1/status"; }
 
 focus() {
@@ -83,6 +85,8 @@ measure_game() {
   cpu=$(echo "$(cpu_seconds "$pid") - $start" | bc)
   peak=$(peak_kib "$pid")
   kill "$pid"
+  for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -9 "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   awk -v from="$start_ms" -v to="$end_ms" '$1 >= from && $1 < to {print $1 - from, $2, $3, $4}' "$work/trace" >"$work/replay"
   echo "$cpu $peak $(awk '$2 == "R"' "$work/replay" | wc -l)"
@@ -113,18 +117,37 @@ measure_floor() {
   "$build/bench/bench_floor" --replay "$work/best" "$@" | awk '/floor_cpu_seconds/ {print $2, $4}'
 }
 
-printf '%-8s %-5s %8s %10s %11s %6s %14s %14s %10s %10s\n' runtime level "ticks" "game cpu s" "floor cpu s" ratio \
-  "game peak KiB" "floor peak KiB" "+waiter" "+music"
+# The software renderer under the compatibility layer makes single runs noisy, so the
+# seconds are played in ROUNDS rounds (3 by default), each game run followed by its
+# floors; the table sums the rounds and gives the range of the rounds' ratios.
+rounds=${ROUNDS:-3}
+total=$seconds
+seconds=$((total / rounds))
+sum() { echo "$1 + $2" | bc; }
+max() { [ "$1" -gt "$2" ] && echo "$1" || echo "$2"; }
+
+printf '%-8s %-5s %8s %10s %11s %6s %11s %14s %14s %10s %10s\n' runtime level "ticks" "game cpu s" "floor cpu s" ratio \
+  "round range" "game peak KiB" "floor peak KiB" "+waiter" "+music"
 for level in "1 130" "9 90"; do
   set -- $level
-  read -r game_cpu game_peak pushes < <(measure_best_game "$1" "$2")
-  read -r floor_cpu floor_peak < <(measure_floor)
-  read -r waiter_cpu _ < <(measure_floor --waiter)
-  read -r music_cpu _ < <(measure_floor --waiter --music "$root/music/gv1.ogg")
+  game_cpu=0 floor_cpu=0 waiter_cpu=0 music_cpu=0 game_peak=0 floor_peak=0 pushes=0 low="" high=""
+  for _ in $(seq 1 "$rounds"); do
+    read -r g_cpu g_peak g_pushes < <(measure_best_game "$1" "$2")
+    read -r f_cpu f_peak < <(measure_floor)
+    read -r w_cpu _ < <(measure_floor --waiter)
+    read -r m_cpu _ < <(measure_floor --waiter --music "$root/music/gv1.ogg")
+    game_cpu=$(sum "$game_cpu" "$g_cpu") floor_cpu=$(sum "$floor_cpu" "$f_cpu")
+    waiter_cpu=$(sum "$waiter_cpu" "$w_cpu") music_cpu=$(sum "$music_cpu" "$m_cpu")
+    game_peak=$(max "$game_peak" "$g_peak") floor_peak=$(max "$floor_peak" "$f_peak")
+    pushes=$((pushes + g_pushes))
+    r=$(echo "scale=2; $g_cpu / $f_cpu" | bc)
+    if [ -z "$low" ] || [ "$(echo "$r < $low" | bc)" = 1 ]; then low=$r; fi
+    if [ -z "$high" ] || [ "$(echo "$r > $high" | bc)" = 1 ]; then high=$r; fi
+  done
   ratio=$(echo "scale=2; $game_cpu / $floor_cpu" | bc)
-  ticks="$pushes/$((seconds * 1000 / $2))"
-  printf '%-8s %-5s %8s %10s %11s %6s %14s %14s %10s %10s\n' "${SDL_RUNTIME:-compat}" "d$1" "$ticks" "$game_cpu" \
-    "$floor_cpu" "$ratio" "$game_peak" "$floor_peak" "$waiter_cpu" "$music_cpu"
+  ticks="$pushes/$((rounds * seconds * 1000 / $2))"
+  printf '%-8s %-5s %8s %10s %11s %6s %11s %14s %14s %10s %10s\n' "${SDL_RUNTIME:-compat}" "d$1" "$ticks" "$game_cpu" \
+    "$floor_cpu" "$ratio" "$low-$high" "$game_peak" "$floor_peak" "$waiter_cpu" "$music_cpu"
 done
-echo "(CPU seconds over $seconds s of play; ticks: pushed ticks of the most the period allows;"
-echo " +waiter: the floor with a thread waiting in SDL_WaitEvent; +music: and the level music playing)"
+echo "(CPU seconds over $((rounds * seconds)) s of play in $rounds rounds; ticks: pushed ticks of the most the"
+echo " period allows; +waiter: the floor with a thread waiting in SDL_WaitEvent; +music: and the level music)"

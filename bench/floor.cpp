@@ -12,12 +12,14 @@
 // and --music FILE opens the audio as the game does and loops that track.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dirent.h>
 #include <sys/resource.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -68,10 +70,23 @@ void Replay_One(const Push& push) {
   }
 }
 
+// CPU time of all the program's threads, as the scheduler counts it to the nanosecond
+// (the tick-sampled user and system times are too coarse for a program that wakes for
+// a moment every 10 ms).
 double Cpu_Seconds() {
-  rusage usage;
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  double seconds = 0;
+  DIR* tasks = opendir("/proc/self/task");
+  if (!tasks) return 0;
+  while (dirent* task = readdir(tasks)) {
+    if (task->d_name[0] == '.') continue;
+    const std::string path = std::string("/proc/self/task/") + task->d_name + "/schedstat";
+    FILE* file = fopen(path.c_str(), "r");
+    unsigned long long ns = 0;
+    if (file && fscanf(file, "%llu", &ns) == 1) seconds += ns / 1e9;
+    if (file) fclose(file);
+  }
+  closedir(tasks);
+  return seconds;
 }
 
 long Peak_Kib() {
@@ -150,7 +165,7 @@ int Replay(const char* trace) {
     if (SDL_GetTicks() - start < push.offset) Wait_Until(start, push.offset);
     Replay_One(push);
   }
-  printf("floor_cpu_seconds %.2f peak_kib %ld\n", Cpu_Seconds() - cpu_before, Peak_Kib());
+  printf("floor_cpu_seconds %.3f peak_kib %ld\n", Cpu_Seconds() - cpu_before, Peak_Kib());
   return 0;
 }
 
@@ -166,6 +181,10 @@ int Fixed(Uint32 period, int count, Uint32 seconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The game's own settings of the compatibility layer, so both run the runtime alike.
+  setenv("SDL12COMPAT_ALLOW_THREADED_PUMPS", "0", 0);
+  setenv("SDL12COMPAT_ALLOW_THREADED_DRAWS", "0", 0);
+  setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
   if (SDL_Init(SDL_INIT_VIDEO) < 0) return 1;
   screen = SDL_SetVideoMode(800, 600, 16, SDL_FULLSCREEN);
   if (!screen) return 1;

@@ -91,6 +91,7 @@ void GV_Level_Change(GV_Snake* snakes, Map* map) {
     map->Reset(GrimsyVypra.Get_Level());
     map->Draw(0, 0);
     GV_Draw_Score_Panel(snakes);
+    GV_Redraw_Held_Banner();
   }
   GV_Delay(3000);
   if (GrimsyVypra.Get_Music() != 4) {
@@ -105,6 +106,7 @@ void GV_Level_Change(GV_Snake* snakes, Map* map) {
       if (snakes[p].Get_Lives() > 0) GV_Respawn(&snakes[p], p);
     }
     GV_Draw_Game(&snakes[0], &snakes[1], map);
+    GV_Redraw_Held_Banner();
     GV_Push_Whole_Screen();
   }
   GV_Level_Reset(&snakes[0], &snakes[1]);

@@ -167,6 +167,7 @@ void GV_Tick_Frame(GV_Snake* snakes, Map* map) {
   std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
   GV_Blink(snakes);
   GV_Draw_Game(&snakes[0], &snakes[1], map);
+  GV_Redraw_Held_Banner();
   for (int p = 0; p < GrimsyVypra.Get_Players(); p++) {
     if (snakes[p].Get_Alive()) Last_Directions[p] = snakes[p].Get_Current_Direction();
   }

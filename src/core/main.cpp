@@ -57,13 +57,9 @@ void GV_Start_Level_Music() {
 
 // After a game only Return and keypad Enter do anything: each starts a fresh game.
 [[noreturn]] void GV_Restart_Loop() {
-  SDL_Event local_event;
   for (;;) {
     // A window closed during play or here ends the program as the menu's Exit does.
-    if (GV_Quit_Requested) GV_Quit();
-    SDL_PollEvent(&local_event);
-    SDL_WaitEvent(&local_event);
-    if (local_event.type == SDL_QUIT) GV_Quit();
+    if (GV_Quit_Requested || GV_Restart_Wait()) GV_Quit();
     if (keys[SDLK_RETURN]) {
       GV_Game_Reset();
       Play_Game();
@@ -76,6 +72,14 @@ void GV_Start_Level_Music() {
 }
 
 }  // namespace
+
+bool GV_Restart_Wait() {
+  SDL_Event local_event;
+  // The pending event taken first may itself be the quit: it is not dropped.
+  const bool quit_pending = SDL_PollEvent(&local_event) == 1 && local_event.type == SDL_QUIT;
+  SDL_WaitEvent(&local_event);
+  return quit_pending || local_event.type == SDL_QUIT;
+}
 
 int GV_Entry() {
   GV_Set_Compat_Defaults();

@@ -10,6 +10,9 @@ void Play_Game();
 void GV_Load_Phase();
 // Frees the sounds, shuts SDL down and ends the process.
 [[noreturn]] void GV_Quit();
+// One wait of the restart loop after a game: takes a pending event if there is one,
+// then waits for the next. True if either asked the program to end (window closed).
+bool GV_Restart_Wait();
 // Puts the settings back to a fresh game's before the next Play_Game.
 void GV_Game_Reset();
 

@@ -60,9 +60,18 @@ void GV_Take_Direction(int player) {
   }
 }
 
+// The banner of the hold in progress and its place; null while nothing holds the game.
+// Guarded by GV_Screen_Lock.
+struct Held_Banner {
+  SDL_Surface* image = nullptr;
+  short x = 0;
+  short y = 0;
+} Held;
+
 // Shows a banner over the playfield and pushes the whole screen.
 void GV_Show_Banner(SDL_Surface* banner, short x, short y) {
   std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+  Held = {banner, x, y};
   GV_Draw(banner, x, y);
   SDL_UpdateRect(screen, 0, 0, 0, 0);
 }
@@ -76,6 +85,8 @@ void GV_Hold_Game(Answer answer) {
   while (GrimsyVypra.Get_Pause() == 1) {
     SDL_WaitEvent(&hold_event);
     if (answer() || !Game) {
+      std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+      Held = {};
       GrimsyVypra.Set_Pause(0);
       GrimsyVypra.Set_Update(1);
     }
@@ -116,6 +127,11 @@ bool GV_Key_Held(int sym) {
   // The main thread rewrites the key state while it collects events under this lock.
   std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
   return keys[sym] != 0;
+}
+
+void GV_Redraw_Held_Banner() {
+  std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+  if (Held.image) GV_Draw(Held.image, Held.x, Held.y);
 }
 
 void GV_Screenshot() {

@@ -49,6 +49,10 @@ void GV_Handle_Input_Event(const SDL_Event& input_event);
 void handleKey(SDL_KeyboardEvent key);
 // Takes the next numbered screenshot of `screen` into snaps/ and stores the counter.
 void GV_Screenshot();
+// While a pause or the quit prompt holds the game, draws its banner again onto
+// `screen`: a frame the game loop draws meanwhile (the end of a death countdown or of a
+// level change) would otherwise hide it from a player who is waiting on it.
+void GV_Redraw_Held_Banner();
 // Starts the input thread; stops it by clearing Game, waking it and joining it.
 SDL_Thread* GV_Input_Start();
 void GV_Input_Stop(SDL_Thread*& thread);

@@ -2,12 +2,18 @@
 // pushed to the display, and the wait between moves.
 #include "core/loop.h"
 
+#include "core/assets.h"
 #include "core/game.h"
 #include "frontend/input.h"
+#include "gfx/bitmap.h"
 #include "playfield/man.h"
 #include "support/play_fixture.h"
+#include "support/sdl_env.h"
 
+#include <chrono>
+#include <cstring>
 #include <set>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -156,6 +162,47 @@ TEST_F(Loop, NoMoveIsDueWhilePaused) {
   };
   GV_Wait_For_Move(1000, 0);
   EXPECT_EQ(GV_Fake_Clock::Now(), 5000u) << "the time spent paused counts as waited";
+}
+
+// A line of pixels across the middle of the pause banner's place.
+std::vector<Uint32> Banner_Row() {
+  std::vector<Uint32> row;
+  for (int x = 220; x < 580; x += 7) row.push_back(GV_Test_Pixel(x, 200));
+  return row;
+}
+
+// P can come while the loop is inside a tick (a death countdown, a level change). The
+// frame that tick then draws must not hide the banner of the pause it runs into; once
+// the pause ends, the next frame removes it.
+TEST_F(Loop, PauseBannerStaysOverAFrameDrawnDuringThePause) {
+  Uint8 held[SDLK_LAST];
+  memset(held, 0, sizeof held);
+  keys = held;
+  Start_Quiet();
+  Tick();
+  const std::vector<Uint32> playfield = Banner_Row();
+  SDL_Event press = {};
+  press.type = SDL_KEYDOWN;
+  press.key.keysym.sym = SDLK_p;
+  std::thread input([press] { GV_Handle_Input_Event(press); });
+  while (GrimsyVypra.Get_Pause() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const std::vector<Uint32> banner = Banner_Row();
+  ASSERT_NE(banner, playfield);
+
+  GrimsyVypra.Set_Update(1);  // as a countdown leaves it: the whole window is pushed
+  Tick();
+  EXPECT_EQ(Banner_Row(), banner);
+
+  {
+    std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+    held[SDLK_r] = 1;
+  }
+  SDL_Event nudge = {};
+  nudge.type = SDL_USEREVENT;
+  SDL_PushEvent(&nudge);
+  input.join();
+  Tick();
+  EXPECT_NE(Banner_Row(), banner) << "the banner went with the pause";
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The program itself: start-up failures and their exit status.
+#include "core/main.h"
 #include "support/sdl_env.h"
 
 #include <gtest/gtest.h>
@@ -44,3 +45,30 @@ TEST(Startup, FailuresPrintTheirMessageAndExitWithOne) {
 }
 
 }  // namespace
+
+// After a game the program waits for Return; closing the window there ends it, even
+// when the quit is the pending event taken before the wait.
+TEST(Startup, RestartWaitSeesAQuitWhereverItIsQueued) {
+  GV_Test_Open_Screen();
+  SDL_Event quit = {}, other = {};
+  quit.type = SDL_QUIT;
+  other.type = SDL_USEREVENT;
+  struct Case {
+    const char* name;
+    SDL_Event first, second;
+    bool ends;
+  } cases[] = {
+      {"quit pending, then another event", quit, other, true},
+      {"another event pending, then quit", other, quit, true},
+      {"no quit", other, other, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SDL_Event first = c.first, second = c.second, drain;
+    while (SDL_PollEvent(&drain)) {
+    }
+    SDL_PushEvent(&first);
+    SDL_PushEvent(&second);
+    EXPECT_EQ(GV_Restart_Wait(), c.ends);
+  }
+}
