@@ -1,15 +1,15 @@
 // The floor for the whole-process measurements: a bare SDL 1.2 program that opens the
-// same full-screen 800x600x16 display, waits in 10 ms steps like the game, pushes
-// 20x20 cells in one call per tick, and does nothing else.
-//   bench_floor PERIOD_MS CELLS SECONDS      a fixed number of cells every tick
+// same full-screen 800x600x16 display, waits in 10 ms steps like the game, replays the
+// game's own pushes at their times, and does nothing else.
 //   bench_floor --replay TRACE [--waiter] [--music FILE]
-//                                            the game's own pushes, at their times
 // A replay trace holds lines "OFFSET_MS KIND A B" (R: A cells in one call, W: the
 // whole window, P: an A x B rectangle, F: a flip). After a 2 s warm-up the replay runs
 // and the floor prints "floor_cpu_seconds S peak_kib K" for the replay alone.
 // Two parts of the game can be added to the floor, to show what each costs: --waiter
 // starts a second thread that sleeps in SDL_WaitEvent as the game's input thread does,
 // and --music FILE opens the audio as the game does and loops that track.
+#include "core/compat_defaults.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <dirent.h>
@@ -169,35 +169,21 @@ int Replay(const char* trace) {
   return 0;
 }
 
-int Fixed(Uint32 period, int count, Uint32 seconds) {
-  const Uint32 end = SDL_GetTicks() + seconds * 1000;
-  while (SDL_GetTicks() < end) {
-    Wait_Until(SDL_GetTicks(), period);
-    Push_Cells(count);
-  }
-  return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The game's own settings of the compatibility layer, so both run the runtime alike.
-  setenv("SDL12COMPAT_ALLOW_THREADED_PUMPS", "0", 0);
-  setenv("SDL12COMPAT_ALLOW_THREADED_DRAWS", "0", 0);
-  setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
+  if (argc < 3 || strcmp(argv[1], "--replay") != 0) {
+    fprintf(stderr, "usage: bench_floor --replay TRACE [--waiter] [--music FILE]\n");
+    return 2;
+  }
+  GV_Set_Compat_Defaults();  // the game's settings, so both run the runtime alike
   if (SDL_Init(SDL_INIT_VIDEO) < 0) return 1;
   screen = SDL_SetVideoMode(800, 600, 16, SDL_FULLSCREEN);
   if (!screen) return 1;
   SDL_WM_SetCaption("floor", nullptr);
-  int status;
-  if (argc > 2 && strcmp(argv[1], "--replay") == 0) {
-    Extras extras = Start_Extras(argc, argv);
-    status = Replay(argv[2]);
-    Stop_Extras(extras);
-  } else {
-    status = Fixed(argc > 1 ? static_cast<Uint32>(atoi(argv[1])) : 130, argc > 2 ? atoi(argv[2]) : 90,
-                   argc > 3 ? static_cast<Uint32>(atoi(argv[3])) : 60);
-  }
+  Extras extras = Start_Extras(argc, argv);
+  const int status = Replay(argv[2]);
+  Stop_Extras(extras);
   SDL_Quit();
   return status;
 }

@@ -2,6 +2,7 @@
 
 #include "core/assets.h"
 #include "core/clock.h"
+#include "core/compat_defaults.h"
 #include "core/game.h"
 #include "core/loop.h"
 #include "frontend/files.h"
@@ -19,16 +20,6 @@
 #include <memory>
 
 namespace {
-
-// Settings of the SDL 1.2 compatibility layer, applied only where the player set none:
-// only the main thread collects events and presents the screen (the input thread's
-// screen pushes become requests the main thread carries out), and a scaled screen
-// keeps the pixel art sharp.
-void GV_Set_Compat_Defaults() {
-  setenv("SDL12COMPAT_ALLOW_THREADED_PUMPS", "0", 0);
-  setenv("SDL12COMPAT_ALLOW_THREADED_DRAWS", "0", 0);
-  setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
-}
 
 void GV_Open_Audio() {
   if (Mix_OpenAudio(22050, AUDIO_S16MSB, 2, 1024) < 0) {

@@ -75,14 +75,7 @@ launch_game() {
   (cd "$WORK" && SDL_AUDIODRIVER=dummy exec "$GV_BIN" >"$GV_LOG" 2>&1) &
   GV_PID=$!
   wait_window "Grimsy Vypra" || return 1
-  local window
-  # The window may be replaced while the display opens: focus the one that stays.
-  for _ in $(seq 1 50); do
-    sleep 0.2
-    window=$(xdotool search --onlyvisible --name "Grimsy Vypra" 2>/dev/null | tail -n 1 || true)
-    [ -n "$window" ] && xdotool windowfocus "$window" 2>/dev/null && break
-    kill -0 "$GV_PID" 2>/dev/null || fail "the game ended at start"
-  done
+  focus_window "Grimsy Vypra" || true  # an unfocused game shows in its menu checks
   wait_menu_idle
   sleep 0.3
 }
@@ -96,6 +89,19 @@ wait_window() {
     [ -n "$window" ] && return 0
     kill -0 "$GV_PID" 2>/dev/null || fail "$1 ended at start"
     sleep 0.05
+  done
+  return 1
+}
+
+# Gives the keyboard to the window named NAME. The window may be replaced while the
+# display opens: the one that stays is focused. False if none could be focused.
+focus_window() {
+  local window
+  for _ in $(seq 1 50); do
+    sleep 0.2
+    window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1 || true)
+    [ -n "$window" ] && xdotool windowfocus "$window" 2>/dev/null && return 0
+    kill -0 "$GV_PID" 2>/dev/null || fail "$1 ended at start"
   done
   return 1
 }

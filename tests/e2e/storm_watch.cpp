@@ -8,6 +8,7 @@
 // Prints "storm: TICKS ticks, TURNS turns" and exits 0; a reversal prints
 // "REVERSAL: ..." and exits 1. Run it in a folder that holds pixmaps/, music/, snaps/.
 #include "core/clock.h"
+#include "core/compat_defaults.h"
 #include "core/game.h"
 #include "core/loop.h"
 #include "core/main.h"
@@ -70,8 +71,7 @@ void Keep_Playing(GV_Snake* snakes) {
 }
 
 void Open_Window() {
-  setenv("SDL12COMPAT_ALLOW_THREADED_PUMPS", "0", 0);
-  setenv("SDL12COMPAT_ALLOW_THREADED_DRAWS", "0", 0);
+  GV_Set_Compat_Defaults();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) < 0) {
     printf("FAIL: no SDL: %s\n", SDL_GetError());
     exit(2);

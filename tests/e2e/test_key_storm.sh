@@ -52,12 +52,6 @@ sync_snaps() {
   SNAP=$(awk '{print $1 + 0}' "$WORK/data1")
 }
 
-focus_window() {
-  wait_window "$1" || fail "no window named $1"
-  sleep 0.5
-  xdotool windowfocus "$(xdotool search --onlyvisible --name "$1" | tail -n 1)"
-}
-
 # 1. The watcher.
 start_x
 prepare_work
@@ -65,7 +59,8 @@ prepare_work
 WATCH_PID=$!
 GV_PID=$WATCH_PID  # so a failure stops it
 GV_LOG=$WORK/watch.log
-focus_window "Grimsy Vypra storm"
+wait_window "Grimsy Vypra storm" || fail "no storm window"
+focus_window "Grimsy Vypra storm" || fail "could not focus the storm window"
 for _ in $(seq 1 300); do
   grep -q "play begins" "$WORK/watch.log" && break
   kill -0 "$WATCH_PID" 2>/dev/null || break
