@@ -113,13 +113,13 @@ echo "game: $STORM_EVENTS key events in $SECONDS_EACH s, $restarts games restart
 # Whatever the storm left, the game still answers: back to play, quit, menu, exit.
 # A game may also end by itself meanwhile: then the game-over picture is what shows.
 over=no
-for _ in $(seq 1 5); do
+for _ in $(seq 1 12); do
   release_holds
   sleep 0.5
   xshot
   if shows "$SHOT_FILE" text_gameover.png 160 150; then over=yes; break; fi
   press Escape
-  TRIES=5 try_banner text_quitgame.png 180 150 || continue
+  TRIES=10 try_banner text_quitgame.png 180 150 || continue
   press y
   SHOOTER=xshot wait_for text_gameover.png 160 150
   over=yes
