@@ -1,6 +1,7 @@
 #include "core/clock.h"
 
 #include "gfx/bitmap.h"
+#include "platform/screen.h"
 
 namespace {
 
@@ -13,8 +14,9 @@ const Uint32 Pump_Step_Ms = 10;
 
 void GV_Pump_Events() {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
-  // Collecting events also presents a screen that the input thread refreshed.
+  // Collecting events is also when the main thread pushes a banner the input thread drew.
   std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+  GV_Screen_Carry_Out_Asked_Push();
   SDL_PumpEvents();
 }
 

@@ -7,6 +7,7 @@
 #include "frontend/input.h"
 #include "gfx/bitmap.h"
 #include "gfx/frame.h"
+#include "platform/screen.h"
 #include "playfield/map.h"
 #include "playfield/obstacles.h"
 #include "snake/snake.h"
@@ -43,8 +44,6 @@ void GV_Advance_Formation() {
   GrimsyVypra.Set_Obstacle_Formation(formation);
 }
 
-void GV_Push_Whole_Screen() { SDL_UpdateRect(screen, 0, 0, 0, 0); }
-
 }  // namespace
 
 void GV_Draw_Lives_Digit(int lives, short x) {
@@ -73,7 +72,7 @@ void GV_Respawn(GV_Snake* snake, int player) {
   snake->Set_Blink(14);
   snake->Reset(140, player == 0 ? 100 : 400, 1, player + 1);
   snake->Set_Current_Direction(Dir_Right);
-  Current_Directions[player] = Dir_Right;
+  GV_Record_Direction(player, Dir_Right);
   Last_Directions[player] = Dir_Right;
 }
 
@@ -84,7 +83,7 @@ void GV_Level_Change(GV_Snake* snakes, Map* map) {
     Mix_FadeOutMusic(1000);
     GV_Play_Sfx(2);
     GV_Draw(defeated, 208, 150);
-    GV_Push_Whole_Screen();
+    GV_Screen_Push_Whole();
     GV_Advance_Level(snakes);
     GV_Advance_Formation();
     GV_Arrange_Obstacles();
@@ -98,16 +97,16 @@ void GV_Level_Change(GV_Snake* snakes, Map* map) {
     GrimsyVypra.Set_Music(GrimsyVypra.Get_Level());
     Mix_FadeInMusic(music[GrimsyVypra.Get_Level()], -1, 3000);
   }
+  // Every snake with lives left restarts at its start place and start length.
+  for (int p = 0; p < GrimsyVypra.Get_Players(); p++) {
+    if (snakes[p].Get_Lives() > 0) GV_Respawn(&snakes[p], p);
+  }
   {
     std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
-    GV_Push_Whole_Screen();
-    // Every snake with lives left restarts at its start place and start length.
-    for (int p = 0; p < GrimsyVypra.Get_Players(); p++) {
-      if (snakes[p].Get_Lives() > 0) GV_Respawn(&snakes[p], p);
-    }
+    GV_Screen_Push_Whole();
     GV_Draw_Game(&snakes[0], &snakes[1], map);
     GV_Redraw_Held_Banner();
-    GV_Push_Whole_Screen();
+    GV_Screen_Push_Whole();
   }
   GV_Level_Reset(&snakes[0], &snakes[1]);
 }

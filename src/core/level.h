@@ -17,7 +17,8 @@ void GV_Draw_Score_Panel(GV_Snake* snakes);
 // Places the obstacles in play with the formation in force.
 void GV_Arrange_Obstacles();
 
-// Puts a playing snake back at its start cell, alive, heading right and blinking.
+// Puts a playing snake back at its start cell, alive, heading right and blinking. Takes
+// the direction lock, so it must not be called with the screen lock held.
 void GV_Respawn(GV_Snake* snake, int player);
 
 #endif

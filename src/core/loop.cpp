@@ -13,6 +13,7 @@
 #include "gfx/frame.h"
 #include "playfield/man.h"
 #include "playfield/map.h"
+#include "platform/screen.h"
 #include "playfield/obstacles.h"
 #include "snake/snake.h"
 
@@ -30,8 +31,6 @@ struct Tick_Times {
   Uint32 move = 0;
   Uint32 end = 0;
 };
-
-void GV_Push_Whole_Screen() { SDL_UpdateRect(screen, 0, 0, 0, 0); }
 
 // Steps 3 to 5: give each snake its recorded direction, then let the players choose
 // the next one. Done under the direction lock so a key taken meanwhile is not lost.
@@ -53,6 +52,7 @@ void GV_Erase_Snakes(GV_Snake* snakes, Map* map) {
 
 // Paints the background back over the men and over last tick's ouch bubbles.
 void GV_Erase_Men(Map* map) {
+  GV_Erase_Stale_Bubbles(map);
   for (int m = 0; m < GrimsyVypra.Get_Men(); m++) {
     GV_Man& man = HottMen[m];
     map->DrawTile(man.Get_X(), man.Get_Y());
@@ -92,11 +92,11 @@ void GV_Shrink_Dying(GV_Snake* snakes, Map* map) {
     GV_Snake& snake = snakes[p];
     if (!snake.Get_Alive() && snake.Get_Length() == 1) {
       snake.Rem_Piece(1);
-      Current_Directions[p] = Dir_Shrunk;
+      GV_Record_Direction(p, Dir_Shrunk);
       snake.Set_Current_Direction(Dir_Shrunk);
     } else if (snake.Get_Current_Direction() == Dir_Shrunk) {
       snake.Set_Current_Direction(Dir_Counted);
-      Current_Directions[p] = Dir_Counted;
+      GV_Record_Direction(p, Dir_Counted);
       GV_Snake_Die(&snake, &snakes[0], &snakes[1], p, map);
     }
     const int active = GrimsyVypra.Get_Active();
@@ -138,7 +138,7 @@ void GV_Mark_Moving(GV_Snake* snakes, Map* map) {
     win = GV_Load("pixmaps/text_congratulations.png");
     GV_Set_Key(win);
     GV_Draw(win, 208, 150);
-    GV_Push_Whole_Screen();
+    GV_Screen_Push_Whole();
   }
   GV_Store_High_Score(&snakes[0]);
   // Events are collected here but left for the input thread, which keeps its keys working.
@@ -173,7 +173,7 @@ void GV_Tick_Frame(GV_Snake* snakes, Map* map) {
   }
   GV_Mark_Moving(snakes, map);
   if (GrimsyVypra.Get_Update() == 1) {
-    GV_Push_Whole_Screen();
+    GV_Screen_Push_Whole();
     GrimsyVypra.Set_Update(0);
   }
   GV_Push_Changed_Cells(map);
@@ -200,11 +200,11 @@ void GV_Setup_Play(GV_Snake* snakes, Map* map) {
       snakes[0].Set_Lives(1);
     }
     GV_Draw_Score_Panel(snakes);
-    GV_Push_Whole_Screen();
+    GV_Screen_Push_Whole();
     snakes[0].Reset(140, 100, 1, 1);
     if (GrimsyVypra.Get_Players() == 2) snakes[1].Reset(140, 400, 1, 2);
     GV_Draw_Game(&snakes[0], &snakes[1], map);
-    GV_Push_Whole_Screen();
+    GV_Screen_Push_Whole();
   }
   GV_Level_Reset(&snakes[0], &snakes[1]);
 }
@@ -261,7 +261,7 @@ int GV_Push_Changed_Cells(Map* map) {
     }
   }
   // One push per tick: the compatibility layer presents the whole window on every call.
-  if (count > 0) SDL_UpdateRects(screen, count, cells);
+  GV_Screen_Push_Rects(cells, count);
   Pushed_Count = count;
   return count;
 }
@@ -274,7 +274,7 @@ void GV_End_Game(GV_Snake* snakes) {
   GV_Store_High_Score(&snakes[0]);
   std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
   GV_Draw(go, 160, 150);
-  GV_Push_Whole_Screen();
+  GV_Screen_Push_Whole();
 }
 
 void GV_Play(GV_Snake* snakes, Map* map, SDL_Thread*& input_thread) {

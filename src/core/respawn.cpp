@@ -6,6 +6,7 @@
 #include "core/level.h"
 #include "frontend/input.h"
 #include "gfx/bitmap.h"
+#include "platform/screen.h"
 #include "snake/snake.h"
 
 SDL_Surface* ready = nullptr;
@@ -54,7 +55,7 @@ void GV_Show_Countdown_Picture(SDL_Surface* picture) {
   {
     std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
     GV_Draw(picture, 300, 200);
-    SDL_UpdateRect(screen, 300, 200, 200, 100);
+    GV_Screen_Push_Area(300, 200, 200, 100);
   }
   GV_Delay(Countdown_Step_Ms);
 }
@@ -63,7 +64,7 @@ void GV_Show_Lives(GV_Snake* one, GV_Snake* two) {
   std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
   GV_Draw_Lives_Digit(one->Get_Lives(), 60);
   if (GrimsyVypra.Get_Players() == 2) GV_Draw_Lives_Digit(two->Get_Lives(), 520);
-  SDL_UpdateRect(screen, 20, 546, 740, 40);
+  GV_Screen_Push_Area(20, 546, 740, 40);
 }
 
 // Without instant respawn the snakes come back together once every death is counted.
@@ -73,12 +74,12 @@ void GV_Respawn_Together(GV_Snake* one, GV_Snake* two) {
   if (two_players && (one->Get_Current_Direction() != Dir_Counted || two->Get_Current_Direction() != Dir_Counted)) {
     return;
   }
+  if (one->Get_Lives() > 0) GV_Respawn(one, 0);
+  if (two_players && two->Get_Lives() > 0) GV_Respawn(two, 1);
   {
     std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
-    if (one->Get_Lives() > 0) GV_Respawn(one, 0);
-    if (two_players && two->Get_Lives() > 0) GV_Respawn(two, 1);
-    SDL_UpdateRect(screen, 40, 100, 120, 20);
-    SDL_UpdateRect(screen, 40, 400, 120, 20);
+    GV_Screen_Push_Area(40, 100, 120, 20);
+    GV_Screen_Push_Area(40, 400, 120, 20);
   }
   GV_Level_Reset(one, two);
 }
@@ -91,10 +92,7 @@ void GV_Snake_Die(GV_Snake* dead, GV_Snake* one, GV_Snake* two, int index, Map*)
   if (one->Get_Lives() == 0 && two->Get_Lives() == 0) return;
   if (GrimsyVypra.Get_Respawn() == 1) {
     GV_Snake* snake = index == 0 ? one : two;
-    if (snake->Get_Lives() > 0) {
-      std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
-      GV_Respawn(snake, index);
-    }
+    if (snake->Get_Lives() > 0) GV_Respawn(snake, index);
     return;
   }
   dead->Set_Alive(0);

@@ -5,6 +5,7 @@
 #include "frontend/input.h"
 #include "gfx/bitmap.h"
 #include "playfield/man.h"
+#include "playfield/map.h"
 #include "playfield/obstacles.h"
 #include "snake/snake.h"
 
@@ -39,6 +40,21 @@ void GV_Replace_Man(GV_Man& man) {
   man.Set_Y(y);
 }
 
+// A man eaten twice in one tick (put down on the other head, or stepped on again) keeps
+// only his latest bubble; the earlier one is remembered here until the next erase.
+struct Bubble_Place {
+  int x;
+  int y;
+};
+const int Max_Stale_Bubbles = 16;
+Bubble_Place Stale_Bubbles[Max_Stale_Bubbles];
+int Stale_Bubble_Count = 0;
+
+void GV_Remember_Stale_Bubble(GV_Man& man) {
+  if (man.Get_Ouch() != 1 || Stale_Bubble_Count == Max_Stale_Bubbles) return;
+  Stale_Bubbles[Stale_Bubble_Count++] = {man.Get_OuchX(), man.Get_OuchY()};
+}
+
 void GV_Eat(GV_Snake* snakes, int player, GV_Man& man) {
   GV_Snake& snake = snakes[player];
   const int head_x = snake.parts[0].x;
@@ -47,6 +63,7 @@ void GV_Eat(GV_Snake* snakes, int player, GV_Man& man) {
   GV_Play_Sfx(1);
   GV_Replace_Man(man);
   if (head_x < Bubble_Limit_X) {
+    GV_Remember_Stale_Bubble(man);
     GV_Draw(ouch, static_cast<short>(head_x + 20), static_cast<short>(head_y - 20));
     man.Set_Ouch(1, head_x + 20, head_y - 20);
   }
@@ -73,6 +90,14 @@ int GV_Body_Hits(GV_Snake& hunter, GV_Snake& body) {
 }
 
 }  // namespace
+
+void GV_Erase_Stale_Bubbles(Map* map) {
+  for (int b = 0; b < Stale_Bubble_Count; b++) {
+    map->DrawTile(Stale_Bubbles[b].x, Stale_Bubbles[b].y);
+    map->DrawTile(Stale_Bubbles[b].x + 20, Stale_Bubbles[b].y);
+  }
+  Stale_Bubble_Count = 0;
+}
 
 void GV_Eat_Pass(GV_Snake* snakes) {
   for (int p = 0; p < GrimsyVypra.Get_Players(); p++) {

@@ -2,12 +2,16 @@
 #define GV_CORE_RULES_H
 
 class GV_Snake;
+class Map;
 
 // The rules a tick applies to the two snakes (index 0 is player 1).
 
 // Every live head eats every man on its cell: effect, new place and type, ouch
 // bubble, growth, score, lump, level points, and the win at 1337 for player 1.
 void GV_Eat_Pass(GV_Snake* snakes);
+// Repaints the bubbles that a man eaten twice in the last tick no longer records (his
+// own record keeps only the latest), so no bubble stays behind on the field.
+void GV_Erase_Stale_Bubbles(Map* map);
 // A head on a body segment (own or the other snake's) kills unless the snake blinks.
 void GV_Body_Test(GV_Snake* snakes);
 // A head on an obstacle in play kills unless the snake blinks.

@@ -8,7 +8,7 @@
 
 int f = 0;
 int g = 0;
-char str[80];
+thread_local char str[80];
 
 namespace {
 

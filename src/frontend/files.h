@@ -5,8 +5,9 @@
 extern int f;
 // Screenshot counter last read from "data1".
 extern int g;
-// The word read after a number; nothing uses it.
-extern char str[80];
+// The word read after a number; nothing uses it. One per thread: the input thread reads
+// the screenshot counter while the main thread may read a best score.
+extern thread_local char str[80];
 
 // Stores `value` first when `write` is 1, then reads the file's number into `f`.
 void GV_High_Score(int write, int value, int mode);

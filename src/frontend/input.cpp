@@ -4,6 +4,7 @@
 #include "core/game.h"
 #include "frontend/files.h"
 #include "gfx/bitmap.h"
+#include "platform/screen.h"
 
 #include <SDL_mixer.h>
 
@@ -34,6 +35,20 @@ const Direction_Key Player_Keys[2][4] = {
 
 const int Screenshot_Limit = 998;
 
+// A closed window (or a request to end the program) during play: the game ends as after
+// a confirmed quit prompt, and the program then ends cleanly.
+void GV_End_On_Quit() {
+  GV_Quit_Requested = true;
+  Game = false;
+}
+
+// A copy of `screen` as it is now, or null when there is none.
+SDL_Surface* GV_Copy_Screen() {
+  std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+  if (!screen) return nullptr;
+  return SDL_ConvertSurface(screen, screen->format, SDL_SWSURFACE);
+}
+
 // Up and down are opposites, and so are right and left; the codes are not "plus two".
 int GV_Opposite(int direction) {
   switch (direction) {
@@ -45,17 +60,22 @@ int GV_Opposite(int direction) {
   }
 }
 
-// Takes at most one turn for a player whose gate is open: the first held key that is
-// neither the current direction nor its reverse.
-void GV_Take_Direction(int player) {
+// Takes at most one turn for a player whose gate is open: the first pressed key that is
+// neither the current direction nor its reverse. The keys are read first (under the
+// screen lock, which guards the key state), then the turn is decided under the
+// direction lock alone: the loop's respawn, which also takes the direction lock, can
+// then never set a new direction between the reading of the old one and the turn.
+void GV_Take_Direction(int player, const SDL_Event& input_event) {
+  bool pressed[4];
+  for (int k = 0; k < 4; k++) pressed[k] = GV_Key_Pressed(input_event, Player_Keys[player][k].sym);
   std::lock_guard<std::mutex> lock(GV_Direction_Lock);
   if (Control_Input[player]) return;
   const int current = Current_Directions[player];
-  for (const Direction_Key& key : Player_Keys[player]) {
-    if (!GV_Key_Held(key.sym)) continue;
-    if (key.code == current || key.code == GV_Opposite(current)) continue;
+  for (int k = 0; k < 4; k++) {
+    const int code = Player_Keys[player][k].code;
+    if (!pressed[k] || code == current || code == GV_Opposite(current)) continue;
     Control_Input[player] = true;
-    Current_Directions[player] = key.code;
+    Current_Directions[player] = code;
     return;
   }
 }
@@ -68,23 +88,25 @@ struct Held_Banner {
   short y = 0;
 } Held;
 
-// Shows a banner over the playfield and pushes the whole screen.
+// Shows a banner over the playfield; the main thread pushes it to the window.
 void GV_Show_Banner(SDL_Surface* banner, short x, short y) {
   std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
   Held = {banner, x, y};
   GV_Draw(banner, x, y);
-  SDL_UpdateRect(screen, 0, 0, 0, 0);
+  GV_Screen_Ask_Whole_Push();
 }
 
 // Holds the game until `answer` says the hold is over. The wait also ends when the
-// game itself has ended, so a stopping game never waits on a player.
+// game itself has ended, so a stopping game never waits on a player, and when the window
+// is closed (or the program asked to end), which ends the game as everywhere else.
 template <typename Answer>
 void GV_Hold_Game(Answer answer) {
   GrimsyVypra.Set_Pause(1);
   SDL_Event hold_event;
   while (GrimsyVypra.Get_Pause() == 1) {
     SDL_WaitEvent(&hold_event);
-    if (answer() || !Game) {
+    if (hold_event.type == SDL_QUIT) GV_End_On_Quit();
+    if (answer(hold_event) || !Game) {
       std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
       Held = {};
       GrimsyVypra.Set_Pause(0);
@@ -95,17 +117,17 @@ void GV_Hold_Game(Answer answer) {
 
 void GV_Pause() {
   GV_Show_Banner(paused, 208, 150);
-  GV_Hold_Game([] { return GV_Key_Held(SDLK_r); });
+  GV_Hold_Game([](const SDL_Event& answer) { return GV_Key_Pressed(answer, SDLK_r); });
 }
 
 void GV_Quit_Prompt() {
   GV_Show_Banner(quit, 180, 150);
-  GV_Hold_Game([] {
-    if (GV_Key_Held(SDLK_y)) {
+  GV_Hold_Game([](const SDL_Event& answer) {
+    if (GV_Key_Pressed(answer, SDLK_y)) {
       Game = false;
       return true;
     }
-    return GV_Key_Held(SDLK_n);
+    return GV_Key_Pressed(answer, SDLK_n);
   });
 }
 
@@ -121,6 +143,16 @@ void GV_Toggle_Music() {
 }
 
 }  // namespace
+
+void GV_Record_Direction(int player, int code) {
+  std::lock_guard<std::mutex> lock(GV_Direction_Lock);
+  Current_Directions[player] = code;
+}
+
+bool GV_Key_Pressed(const SDL_Event& input_event, int sym) {
+  if (input_event.type == SDL_KEYDOWN && input_event.key.keysym.sym == sym) return true;
+  return GV_Key_Held(sym);
+}
 
 bool GV_Key_Held(int sym) {
   if (!keys || sym < 0 || sym >= SDLK_LAST) return false;
@@ -141,11 +173,14 @@ void GV_Screenshot() {
   GrimsyVypra.Set_Snap(last >= Screenshot_Limit ? 0 : last + 1);
   char name[64];
   snprintf(name, sizeof name, "snaps/snap%d.bmp", GrimsyVypra.Get_Snap());
-  {
-    std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+  // The picture is copied under the screen lock and written after it, so the game loop
+  // never waits for a disk while a screenshot is saved.
+  SDL_Surface* picture = GV_Copy_Screen();
+  if (picture) {
     // Without a writable snaps/ folder there is no file to write; the number still advances.
     SDL_RWops* file = SDL_RWFromFile(name, "wb");
-    if (file) SDL_SaveBMP_RW(screen, file, 1);
+    if (file) SDL_SaveBMP_RW(picture, file, 1);
+    SDL_FreeSurface(picture);
   }
   GV_Snap_Count(1, GrimsyVypra.Get_Snap());
 }
@@ -161,13 +196,10 @@ void handleKey(SDL_KeyboardEvent key) {
 }
 
 void GV_Handle_Input_Event(const SDL_Event& input_event) {
-  if (input_event.type == SDL_QUIT) {
-    GV_Quit_Requested = true;
-    Game = false;
-  }
+  if (input_event.type == SDL_QUIT) GV_End_On_Quit();
   if (input_event.type == SDL_KEYDOWN) handleKey(input_event.key);
-  GV_Take_Direction(0);
-  GV_Take_Direction(1);
+  GV_Take_Direction(0, input_event);
+  GV_Take_Direction(1, input_event);
 }
 
 int GV_Control_Check(void*) {

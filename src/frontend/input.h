@@ -36,8 +36,16 @@ extern std::mutex GV_Direction_Lock;
 // game ends as after a confirmed quit prompt, and the program then ends cleanly.
 extern std::atomic<bool> GV_Quit_Requested;
 
+// Sets the direction the game loop gives a player's snake at the next move (a respawn,
+// the codes of a dying snake), under the direction lock, so it never falls between the
+// input thread's reading of a direction and its turn. Not with the screen lock held.
+void GV_Record_Direction(int player, int code);
+
 // True while the key is held in `keys`.
 bool GV_Key_Held(int sym);
+// True if `input_event` is the key's press or the key is held: a press and release that
+// the main thread collected together still counts at the press's own event.
+bool GV_Key_Pressed(const SDL_Event& input_event, int sym);
 
 // The input thread: turns held direction keys into each player's next direction and
 // hands key presses to handleKey, while Game is 1.

@@ -9,6 +9,7 @@
 #include "frontend/input.h"
 #include "gfx/bitmap.h"
 #include "gfx/frame.h"
+#include "platform/screen.h"
 
 namespace {
 
@@ -136,30 +137,33 @@ void GV_Draw_Menu(int location) {
   f = 0;
   GV_High_Score(0, 0, GrimsyVypra.Get_Mode());
   GV_Score(f, 470, 500, 530, 560, 550, 1);
-  if (screen) SDL_UpdateRect(screen, 0, 0, 0, 0);
+  GV_Screen_Push_Whole();
 }
 
-int GV_Menu_Pass() {
-  // Every test reads the held keys, not the event, so a key kept down acts again at
-  // each further event; each acts on the row highlighted at that moment.
-  if (GV_Key_Held(SDLK_F12)) GV_Screenshot();
+int GV_Menu_Pass(const SDL_Event& menu_event) {
+  // Every test reads the held keys, so a key kept down acts again at each further
+  // event; each acts on the row highlighted at that moment. The event's own key counts
+  // as held too: on a slow machine a short press may be collected together with its
+  // release, and it must not be lost.
+  auto pressed = [&menu_event](int sym) { return GV_Key_Pressed(menu_event, sym); };
+  if (pressed(SDLK_F12)) GV_Screenshot();
   for (int digit = 1; digit <= 9; ++digit) {
-    if (GV_Key_Held(SDLK_0 + digit)) GrimsyVypra.Set_Difficulty(digit);
+    if (pressed(SDLK_0 + digit)) GrimsyVypra.Set_Difficulty(digit);
   }
-  if (GV_Key_Held(SDLK_RETURN)) {
+  if (pressed(SDLK_RETURN)) {
     const int row = GrimsyVypra.Get_Menu_Location();
     if (row == Row_Start) return 1;
     if (row == Row_Exit) GV_Quit();
     GV_Row_Up(row);
   }
-  if (GV_Key_Held(SDLK_ESCAPE)) GV_Quit();
-  if (GV_Key_Held(SDLK_RIGHT)) GV_Row_Up(GrimsyVypra.Get_Menu_Location());
-  if (GV_Key_Held(SDLK_LEFT)) GV_Row_Down(GrimsyVypra.Get_Menu_Location());
-  if (GV_Key_Held(SDLK_DOWN)) {
+  if (pressed(SDLK_ESCAPE)) GV_Quit();
+  if (pressed(SDLK_RIGHT)) GV_Row_Up(GrimsyVypra.Get_Menu_Location());
+  if (pressed(SDLK_LEFT)) GV_Row_Down(GrimsyVypra.Get_Menu_Location());
+  if (pressed(SDLK_DOWN)) {
     int row = GrimsyVypra.Get_Menu_Location();
     GrimsyVypra.Set_Menu_Location(row == Row_Exit ? Row_Difficulty : row + 1);
   }
-  if (GV_Key_Held(SDLK_UP)) {
+  if (pressed(SDLK_UP)) {
     int row = GrimsyVypra.Get_Menu_Location();
     GrimsyVypra.Set_Menu_Location(row == Row_Difficulty ? Row_Exit : row - 1);
   }
@@ -175,6 +179,6 @@ void GV_Menu() {
     SDL_WaitEvent(&menu_event);
     // Closing the window ends the program like the Exit row.
     if (menu_event.type == SDL_QUIT) GV_Quit();
-    if (GV_Menu_Pass()) return;
+    if (GV_Menu_Pass(menu_event)) return;
   }
 }

@@ -2,7 +2,7 @@
 // a snapshot of the held keys and an event, with now and then a move of the snakes in
 // between. After every step a player's direction has changed only while the player's
 // gate was open, at most once per opening, never onto itself or its reverse, and to
-// the first held key of the player that allows it.
+// the first pressed key (held, or pressed by the event) of the player that allows it.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -34,12 +34,17 @@ bool Reverse(int a, int b) {
          (a == Dir_Right && b == Dir_Left);
 }
 
-// The direction a pass must leave for player p.
-int Expected_Direction(int p, int current, bool gate_open) {
+// A key counts as pressed while it is held and at its own press event.
+bool Pressed(SDLKey sym, const SDL_Event& step_event) {
+  return Held[sym] || (step_event.type == SDL_KEYDOWN && step_event.key.keysym.sym == sym);
+}
+
+// The direction a pass over `step_event` must leave for player p.
+int Expected_Direction(int p, int current, bool gate_open, const SDL_Event& step_event) {
   if (!gate_open) return current;
   for (int k = 0; k < 4; k++) {
     const int code = Key_Direction[k];
-    if (Held[Player_Keys[p][k]] && code != current && !Reverse(code, current)) return code;
+    if (Pressed(Player_Keys[p][k], step_event) && code != current && !Reverse(code, current)) return code;
   }
   return current;
 }
@@ -143,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(GrimsyVypra.Get_Pause() == 0, "a hold did not end", 0);
     for (int p = 0; p < 2; p++) {
       const int after = Current_Directions[p];
-      Check(after == Expected_Direction(p, before[p], open[p]), "not the first allowed held key", p);
+      Check(after == Expected_Direction(p, before[p], open[p], step_event), "not the first allowed pressed key", p);
       if (after == before[p]) continue;
       Check(open[p], "turned while the gate was shut", p);
       Check(!Reverse(after, before[p]), "reversed onto itself", p);

@@ -43,6 +43,23 @@ class Menu : public ::testing::Test {
   GV_Test_Temp_Dir* dir = nullptr;
 };
 
+// An event that presses no key: the pass acts on the held keys alone.
+const SDL_Event Wake = [] {
+  SDL_Event wake;
+  std::memset(&wake, 0, sizeof wake);
+  wake.type = SDL_USEREVENT;
+  return wake;
+}();
+
+// The press of `sym`, as the event queue hands it over.
+SDL_Event Press(SDLKey sym) {
+  SDL_Event press;
+  std::memset(&press, 0, sizeof press);
+  press.type = SDL_KEYDOWN;
+  press.key.keysym.sym = sym;
+  return press;
+}
+
 struct State {
   int row, difficulty, mode, music;
 };
@@ -90,7 +107,7 @@ TEST_F(Menu, KeysChangeRowAndValues) {
   for (const PassCase& c : cases) {
     Settle(c.before.row, c.before.difficulty, c.before.mode, c.before.music);
     Hold(c.keys);
-    for (int pass = 0; pass < c.passes; ++pass) ASSERT_EQ(GV_Menu_Pass(), 0) << c.name;
+    for (int pass = 0; pass < c.passes; ++pass) ASSERT_EQ(GV_Menu_Pass(Wake), 0) << c.name;
     EXPECT_EQ(GrimsyVypra.Get_Menu_Location(), c.after.row) << c.name;
     EXPECT_EQ(GrimsyVypra.Get_Difficulty(), c.after.difficulty) << c.name;
     EXPECT_EQ(GrimsyVypra.Get_Mode(), c.after.mode) << c.name;
@@ -98,16 +115,31 @@ TEST_F(Menu, KeysChangeRowAndValues) {
   }
 }
 
+// On a slow machine a short press and its release are collected in one go: the key is
+// no longer held when its press is handled, and the press still counts, once.
+TEST_F(Menu, APressReleasedBeforeItsPassStillActsOnce) {
+  Settle(0, 3, 0, 0);
+  Hold({});
+  EXPECT_EQ(GV_Menu_Pass(Press(SDLK_DOWN)), 0);
+  EXPECT_EQ(GrimsyVypra.Get_Menu_Location(), 1);
+  EXPECT_EQ(GV_Menu_Pass(Press(SDLK_RIGHT)), 0);
+  EXPECT_EQ(GrimsyVypra.Get_Mode(), 1);
+  EXPECT_EQ(GV_Menu_Pass(Wake), 0) << "the release acts on nothing";
+  EXPECT_EQ(GrimsyVypra.Get_Mode(), 1);
+  Settle(3, 3, 0, 0);
+  EXPECT_EQ(GV_Menu_Pass(Press(SDLK_RETURN)), 1);
+}
+
 TEST_F(Menu, ModeChangeReappliesTheDifficultyPreset) {
   Settle(1, 4, 0, 0);
   Hold({SDLK_RIGHT});
-  GV_Menu_Pass();  // adventure -> longest: one man, no obstacles
+  GV_Menu_Pass(Wake);  // adventure -> longest: one man, no obstacles
   EXPECT_EQ(GrimsyVypra.Get_Mode(), 1);
   EXPECT_EQ(GrimsyVypra.Get_Men(), 1);
   EXPECT_EQ(GrimsyVypra.Get_Obstacles(), 0);
   EXPECT_EQ(GrimsyVypra.Get_Man_Length(), 0);
   EXPECT_EQ(GrimsyVypra.Get_Players(), 1);
-  GV_Menu_Pass();  // longest -> head to head: the full preset of difficulty 4 again
+  GV_Menu_Pass(Wake);  // longest -> head to head: the full preset of difficulty 4 again
   EXPECT_EQ(GrimsyVypra.Get_Mode(), 2);
   EXPECT_EQ(GrimsyVypra.Get_Men(), 4);
   EXPECT_EQ(GrimsyVypra.Get_Obstacles(), 11);
@@ -121,11 +153,11 @@ TEST_F(Menu, EnterOnStartReturnsWithoutRedrawing) {
   Settle(3, 5, 0, 0);
   f = 0;
   Hold({SDLK_RETURN, SDLK_RIGHT, SDLK_DOWN});
-  EXPECT_EQ(GV_Menu_Pass(), 1);
+  EXPECT_EQ(GV_Menu_Pass(Wake), 1);
   EXPECT_EQ(f, 0);
   EXPECT_EQ(GrimsyVypra.Get_Menu_Location(), 3) << "the keys after Enter are not looked at";
   Hold({SDLK_RIGHT});
-  EXPECT_EQ(GV_Menu_Pass(), 0);
+  EXPECT_EQ(GV_Menu_Pass(Wake), 0);
   EXPECT_EQ(f, 77);
 }
 
@@ -135,7 +167,7 @@ TEST_F(Menu, F12SavesTheMenuAndAdvancesTheCounter) {
   GrimsyVypra.Set_Snap(4);
   Settle(0, 1, 0, 0);
   Hold({SDLK_F12});
-  GV_Menu_Pass();
+  GV_Menu_Pass(Wake);
   EXPECT_EQ(GrimsyVypra.Get_Snap(), 5);
   EXPECT_EQ(dir->Read("data1"), "5 Snap");
   EXPECT_TRUE(std::filesystem::exists("snaps/snap5.bmp"));
@@ -158,10 +190,10 @@ TEST_F(Menu, EscapeAndExitEndTheProgram) {
   // The farewell goes to standard output; send it where the death test looks.
   Settle(0, 1, 0, 0);
   Hold({SDLK_ESCAPE});
-  EXPECT_EXIT((dup2(2, 1), GV_Menu_Pass()), ::testing::ExitedWithCode(0), "GV safely exited");
+  EXPECT_EXIT((dup2(2, 1), GV_Menu_Pass(Wake)), ::testing::ExitedWithCode(0), "GV safely exited");
   Settle(4, 1, 0, 0);
   Hold({SDLK_RETURN});
-  EXPECT_EXIT((dup2(2, 1), GV_Menu_Pass()), ::testing::ExitedWithCode(0), "GV safely exited");
+  EXPECT_EXIT((dup2(2, 1), GV_Menu_Pass(Wake)), ::testing::ExitedWithCode(0), "GV safely exited");
 }
 
 // Every image of the menu gets a colour of its own, so the picture shows which image

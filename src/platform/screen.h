@@ -1,0 +1,35 @@
+#ifndef GV_PLATFORM_SCREEN_H
+#define GV_PLATFORM_SCREEN_H
+
+#include <SDL.h>
+
+// The one door to the display: every push of `screen` to the window goes through here.
+//
+// Only the thread that opened the display (the main thread) pushes. The compatibility
+// layer turns a push from any other thread into a note to upload the picture later, and
+// a partial push of the main thread that comes first presents the window without that
+// upload and forgets the note: a pause banner drawn by the input thread could then stay
+// invisible for as long as the pause lasts. So the input thread asks for a push
+// (GV_Screen_Ask_Whole_Push) and the main thread carries it out at its next event
+// collection or push.
+
+// Pushes the whole of `screen` (main thread; caller holds GV_Screen_Lock).
+void GV_Screen_Push_Whole();
+// Pushes one rectangle of `screen` (main thread; caller holds GV_Screen_Lock).
+void GV_Screen_Push_Area(int x, int y, int w, int h);
+// Pushes `count` rectangles in one call (main thread; caller holds GV_Screen_Lock).
+void GV_Screen_Push_Rects(SDL_Rect* rects, int count);
+
+// Any thread: asks the main thread to push the whole screen at its next collection of
+// events or push; the caller has drawn under GV_Screen_Lock.
+void GV_Screen_Ask_Whole_Push();
+// Main thread, under GV_Screen_Lock: carries out a push asked for by another thread.
+void GV_Screen_Carry_Out_Asked_Push();
+
+// The push itself, replaceable like the clock: a test or benchmark installs its own to
+// see what is pushed and from which thread; null restores SDL's. A whole-screen
+// push is one rectangle of 0 width and height, as SDL spells it.
+using GV_Screen_Pusher = void (*)(SDL_Surface* surface, int count, SDL_Rect* rects);
+void GV_Screen_Set_Pusher(GV_Screen_Pusher pusher);
+
+#endif
