@@ -72,7 +72,9 @@ void GV_Respawn(GV_Snake* snake, int player) {
   snake->Set_Blink(14);
   snake->Reset(140, player == 0 ? 100 : 400, 1, player + 1);
   snake->Set_Current_Direction(Dir_Right);
-  GV_Record_Direction(player, Dir_Right);
+  // The gate stays shut until the first move after the countdown, as at a game's start:
+  // a key pressed during the countdown is not taken as a turn.
+  GV_Record_Direction(player, Dir_Right, true);
   Last_Directions[player] = Dir_Right;
 }
 

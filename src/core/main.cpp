@@ -109,7 +109,6 @@ void Play_Game() {
   std::unique_ptr<GV_Snake[]> snakes(new GV_Snake[2]);
   Map map(GrimsyVypra.Get_Level());
 
-  GV_Draw_Menu(0);
   GV_Menu();
 
   GV_Start_Level_Music();

@@ -42,6 +42,18 @@ void GV_End_On_Quit() {
   Game = false;
 }
 
+// Writes the picture under a temporary name and renames it when complete, so a file of
+// that name is always a whole picture. Without a writable snaps/ folder nothing is
+// written; the caller's number still advances.
+void GV_Save_Picture(SDL_Surface* picture, const char* name) {
+  char part[80];
+  snprintf(part, sizeof part, "%s.part", name);
+  SDL_RWops* file = SDL_RWFromFile(part, "wb");
+  if (!file) return;
+  if (SDL_SaveBMP_RW(picture, file, 1) == 0 && rename(part, name) == 0) return;
+  remove(part);
+}
+
 // A copy of `screen` as it is now, or null when there is none.
 SDL_Surface* GV_Copy_Screen() {
   std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
@@ -144,9 +156,10 @@ void GV_Toggle_Music() {
 
 }  // namespace
 
-void GV_Record_Direction(int player, int code) {
+void GV_Record_Direction(int player, int code, bool shut_gate) {
   std::lock_guard<std::mutex> lock(GV_Direction_Lock);
   Current_Directions[player] = code;
+  if (shut_gate) Control_Input[player] = true;
 }
 
 bool GV_Key_Pressed(const SDL_Event& input_event, int sym) {
@@ -177,9 +190,7 @@ void GV_Screenshot() {
   // never waits for a disk while a screenshot is saved.
   SDL_Surface* picture = GV_Copy_Screen();
   if (picture) {
-    // Without a writable snaps/ folder there is no file to write; the number still advances.
-    SDL_RWops* file = SDL_RWFromFile(name, "wb");
-    if (file) SDL_SaveBMP_RW(picture, file, 1);
+    GV_Save_Picture(picture, name);
     SDL_FreeSurface(picture);
   }
   GV_Snap_Count(1, GrimsyVypra.Get_Snap());

@@ -37,9 +37,10 @@ extern std::mutex GV_Direction_Lock;
 extern std::atomic<bool> GV_Quit_Requested;
 
 // Sets the direction the game loop gives a player's snake at the next move (a respawn,
-// the codes of a dying snake), under the direction lock, so it never falls between the
-// input thread's reading of a direction and its turn. Not with the screen lock held.
-void GV_Record_Direction(int player, int code);
+// the codes of a dying snake), and shuts the player's gate if asked, under the direction
+// lock, so it never falls between the input thread's reading of a direction and its
+// turn. Not with the screen lock held.
+void GV_Record_Direction(int player, int code, bool shut_gate = false);
 
 // True while the key is held in `keys`.
 bool GV_Key_Held(int sym);

@@ -173,8 +173,14 @@ int GV_Menu_Pass(const SDL_Event& menu_event) {
 
 void GV_Menu() {
   keys = SDL_GetKeyState(nullptr);
-  // The menu runs before the input thread exists, so it collects events itself.
+  // The menu runs before the input thread exists, so it collects events itself. Key
+  // presses from before it showed (the last moments of a game, the load) are not meant
+  // for it and are dropped; a closed window is not.
   SDL_Event menu_event;
+  while (SDL_PollEvent(&menu_event)) {
+    if (menu_event.type == SDL_QUIT) GV_Quit();
+  }
+  GV_Draw_Menu(GrimsyVypra.Get_Menu_Location());
   for (;;) {
     SDL_WaitEvent(&menu_event);
     // Closing the window ends the program like the Exit row.

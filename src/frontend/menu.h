@@ -3,7 +3,8 @@
 
 #include <SDL.h>
 
-// Runs the main menu until the player starts a game; Exit and Escape end the program.
+// Shows the main menu and runs it until the player starts a game; Exit and Escape end
+// the program.
 void GV_Menu();
 // One pass of the menu over the current key state and the key pressed by `menu_event`;
 // returns 1 when Start was chosen.

@@ -14,6 +14,12 @@ GV_LOG=$WORK/gv.log
 GV_PID=""
 XVFB_PID=""
 SNAP=0  # number of the last screenshot taken
+# Every deadline below is multiplied by this factor: a sanitizer build runs slower, and
+# its runner sets the factor (tests/sanitize/run.sh) in this one place.
+TIME_FACTOR=${GV_TIME_FACTOR:-1}
+
+# Tries for a wait of about SECONDS seconds in steps of STEP seconds, times the factor.
+tries() { echo $(( ($1 * TIME_FACTOR * 100 + $2 - 1) / $2 )); }
 
 cleanup() {
   [ -n "$GV_PID" ] && kill "$GV_PID" 2>/dev/null || true
@@ -41,9 +47,9 @@ start_x() {
   # press would act twice.
   Xvfb -displayfd 3 -ardelay 60000 -arinterval 60000 -screen 0 800x600x16 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
   XVFB_PID=$!
-  read -r -t 20 number <"$fifo" || fail "no X server could be started"
+  read -r -t $((20 * TIME_FACTOR)) number <"$fifo" || fail "no X server could be started"
   export DISPLAY=":$number"
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 "$(tries 5 5)"); do
     xdpyinfo >/dev/null 2>&1 && return 0
     sleep 0.05
   done
@@ -77,14 +83,13 @@ launch_game() {
   wait_window "Grimsy Vypra" || return 1
   focus_window "Grimsy Vypra" || true  # an unfocused game shows in its menu checks
   wait_menu_idle
-  sleep 0.3
 }
 
 # Waits (up to 30 s) until a window named NAME shows, while the program GV_PID runs;
 # false if none showed.
 wait_window() {
   local window=""
-  for _ in $(seq 1 600); do
+  for _ in $(seq 1 "$(tries 30 5)"); do
     window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1 || true)
     [ -n "$window" ] && return 0
     kill -0 "$GV_PID" 2>/dev/null || fail "$1 ended at start"
@@ -97,7 +102,7 @@ wait_window() {
 # display opens: the one that stays is focused. False if none could be focused.
 focus_window() {
   local window
-  for _ in $(seq 1 50); do
+  for _ in $(seq 1 "$(tries 10 20)"); do
     sleep 0.2
     window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1 || true)
     [ -n "$window" ] && xdotool windowfocus "$window" 2>/dev/null && return 0
@@ -113,7 +118,7 @@ game_cpu() { awk '{print $14 + $15}' "/proc/$GV_PID/stat" 2>/dev/null || echo 0;
 # on a slow (sanitizer) build it lasts seconds after the window shows.
 wait_menu_idle() {
   local before after
-  for _ in $(seq 1 60); do
+  for _ in $(seq 1 "$(tries 30 50)"); do
     before=$(game_cpu)
     sleep 0.5
     after=$(game_cpu)
@@ -137,14 +142,15 @@ press() {
   done
 }
 
-# Takes an F12 screenshot and waits until its file is complete; its path is left in
-# SHOT_FILE (not printed: the counter must survive in this shell).
+# Takes an F12 screenshot and waits until its file shows (the game writes it under
+# another name and renames it when complete); its path is left in SHOT_FILE (not
+# printed: the counter must survive in this shell).
 shot() {
   SNAP=$((SNAP + 1))
   local file="$WORK/snaps/snap$SNAP.bmp"
   press F12
-  for _ in $(seq 1 200); do
-    if [ -s "$file" ] && [ "$(stat -c %s "$file")" -ge 960000 ]; then
+  for _ in $(seq 1 "$(tries 10 5)"); do
+    if [ -e "$file" ]; then
       SHOT_FILE=$file
       return 0
     fi
@@ -180,7 +186,7 @@ expect_shows() {
 wait_for() {
   local image=$1 x=$2 y=$3
   shift 3
-  for _ in $(seq 1 30); do
+  for _ in $(seq 1 "$(tries 15 50)"); do
     ${SHOOTER:-shot}
     shows "$SHOT_FILE" "$image" "$x" "$y" "$@" && return 0
     sleep 0.4
@@ -200,10 +206,12 @@ heading() {
   return 1
 }
 
-# Takes screenshots until `heading` holds (a blinking snake is see-through on every
-# other tick, and a loaded machine may be late); fails after a few tries.
+# Takes screenshots until `heading` holds, for at most about 10 seconds: a snake blinks
+# (is see-through on every other tick) for its first 14 ticks, and a loaded machine may
+# be late.
 wait_heading() {
-  for _ in $(seq 1 8); do
+  local deadline=$((SECONDS + 10 * TIME_FACTOR))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     shot
     heading "$SHOT_FILE" "$@" && return 0
   done
@@ -211,46 +219,68 @@ wait_heading() {
 }
 
 # Waits (on X captures: the game takes no screenshots while it holds) until the top of
-# the banner IMAGE shows at (X, Y). Only its top is compared: a countdown running
-# under the banner draws its pictures over the lower part.
+# the banner IMAGE shows at (X, Y), for at most about 15 seconds. Only its top is
+# compared: a countdown running under the banner draws its pictures over the lower part.
 wait_for_banner() {
-  TRIES=30 try_banner "$@" || fail "$1 never showed at ($2, $3)"
+  banner_shows "$@" || fail "$1 never showed at ($2, $3)"
 }
 
-# The same, TRIES times at most; false if the banner never showed.
-try_banner() {
-  local image=$1 x=$2 y=$3 top="$WORK/top-$1"
-  [ -e "$top" ] || convert "$GV_SRC/pixmaps/$image" -crop x45+0+0 +repage "$top"
-  for _ in $(seq 1 "${TRIES:-30}"); do
+# Waits the same way until the banner is gone from the window.
+wait_banner_gone() {
+  banner_shows "$@" gone || fail "$1 stayed at ($2, $3)"
+}
+
+# True once the top of banner IMAGE shows at (X, Y) in an X capture (with "gone": once
+# it does not); false if that never happened within about 15 seconds.
+banner_shows() {
+  local image=$1 x=$2 y=$3 want=${4:-shown} top state
+  top=$(banner_top "$image")
+  for _ in $(seq 1 "$(tries 15 40)"); do
     xshot
-    "$SHOT" match "$SHOT_FILE" "$top" "$x" "$y" >/dev/null && return 0
-    sleep 0.4
+    state=gone
+    "$SHOT" match "$SHOT_FILE" "$top" "$x" "$y" >/dev/null && state=shown
+    [ "$state" = "$want" ] && return 0
+    sleep 0.2
   done
   return 1
 }
 
-# Waits through the level countdown of THEME: finds which of its pictures shows, then
-# sleeps for the rest of it.
-wait_countdown() {
-  local theme=$1 picture seconds
-  for _ in $(seq 1 30); do
-    shot
-    for picture in ready:4 3:3 2:2 1:1; do
-      seconds=${picture#*:}
-      if shows "$SHOT_FILE" "${theme}_${picture%:*}.png" 300 200; then
-        sleep "$seconds"
-        return 0
-      fi
-    done
+# Prints the path of the top 45 rows of banner IMAGE (made once per test).
+banner_top() {
+  local top="$WORK/top-$1"
+  [ -e "$top" ] || convert "$GV_SRC/pixmaps/$1" -crop x45+0+0 +repage "$top"
+  echo "$top"
+}
+
+# True if a countdown picture of THEME shows in the screenshot.
+countdown_shows() {
+  local picture
+  for picture in ready 3 2 1; do
+    shows "$1" "${2}_$picture.png" 300 200 && return 0
   done
-  fail "the $theme countdown never showed"
+  return 1
+}
+
+# Waits through the level countdown of THEME: first until one of its pictures shows,
+# then until none does (the first frame of play has covered them).
+wait_countdown() {
+  local theme=$1 seen=""
+  for _ in $(seq 1 "$(tries 30 20)"); do
+    shot
+    if countdown_shows "$SHOT_FILE" "$theme"; then
+      seen=yes
+    elif [ -n "$seen" ]; then
+      return 0
+    fi
+  done
+  fail "the $theme countdown never showed, or never ended"
 }
 
 # Waits until the game process ends and checks its exit status; a game still running
 # after 10 seconds is a failure.
 expect_exit() {
   local status=0
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 "$(tries 10 10)"); do
     kill -0 "$GV_PID" 2>/dev/null || break
     sleep 0.1
   done

@@ -46,9 +46,9 @@ release_holds() {
 }
 
 # The storm's own F12 presses moved the game's screenshot counter: take it from the
-# counter file before the test's next screenshot.
+# counter file before the test's next screenshot. Called once the menu shows again: the
+# input thread has stopped by then, and every screenshot it took is counted.
 sync_snaps() {
-  sleep 0.3
   SNAP=$(awk '{print $1 + 0}' "$WORK/data1")
 }
 
@@ -61,7 +61,7 @@ GV_PID=$WATCH_PID  # so a failure stops it
 GV_LOG=$WORK/watch.log
 wait_window "Grimsy Vypra storm" || fail "no storm window"
 focus_window "Grimsy Vypra storm" || fail "could not focus the storm window"
-for _ in $(seq 1 300); do
+for _ in $(seq 1 "$(tries 30 10)"); do
   grep -q "play begins" "$WORK/watch.log" && break
   kill -0 "$WATCH_PID" 2>/dev/null || break
   sleep 0.1
@@ -70,10 +70,10 @@ STORM_EVENTS=0
 end=$((SECONDS + SECONDS_EACH))
 while [ $SECONDS -lt $end ] && kill -0 "$WATCH_PID" 2>/dev/null; do burst; done
 # The watcher stops at its next tick; a pause or quit prompt left by the storm would hold it.
-for _ in $(seq 1 60); do
+release_holds
+for _ in $(seq 1 "$(tries 20 10)"); do
   kill -0 "$WATCH_PID" 2>/dev/null || break
-  release_holds
-  sleep 0.3
+  sleep 0.1
 done
 kill -0 "$WATCH_PID" 2>/dev/null && fail "the watcher did not stop"
 status=0
@@ -102,33 +102,37 @@ while [ $SECONDS -lt $end ]; do
   xshot
   if shows "$SHOT_FILE" text_gameover.png 160 150; then
     press Return
+    SHOOTER=xshot wait_for menu_difficulty_alt.png 140 255
     sync_snaps
-    wait_for menu_difficulty_alt.png 140 255
     start_mode 3
     restarts=$((restarts + 1))
   fi
 done
 echo "game: $STORM_EVENTS key events in $SECONDS_EACH s, $restarts games restarted"
 
-# Whatever the storm left, the game still answers: back to play, quit, menu, exit.
-# A game may also end by itself meanwhile: then the game-over picture is what shows.
-over=no
-for _ in $(seq 1 12); do
-  release_holds
-  sleep 0.5
+# Whatever the storm left, the game still answers: back to play, quit, menu, exit. The
+# game handles keys in order, so after R and N no pause or prompt holds it any more.
+# It may also have ended by itself meanwhile: then the game-over picture is what shows.
+release_holds
+press Escape
+outcome=""
+for _ in $(seq 1 "$(tries 15 40)"); do
   xshot
-  if shows "$SHOT_FILE" text_gameover.png 160 150; then over=yes; break; fi
-  press Escape
-  TRIES=10 try_banner text_quitgame.png 180 150 || continue
+  if shows "$SHOT_FILE" text_gameover.png 160 150; then outcome=over; break; fi
+  if "$SHOT" match "$SHOT_FILE" "$(banner_top text_quitgame.png)" 180 150 >/dev/null; then
+    outcome=prompt
+    break
+  fi
+  sleep 0.2
+done
+[ -n "$outcome" ] || fail "neither the quit prompt nor the game-over picture showed after Escape"
+if [ "$outcome" = prompt ]; then
   press y
   SHOOTER=xshot wait_for text_gameover.png 160 150
-  over=yes
-  break
-done
-[ "$over" = yes ] || fail "the game never reached its game-over picture"
+fi
 press Return
+SHOOTER=xshot wait_for menu_difficulty_alt.png 140 255
 sync_snaps
-wait_for menu_difficulty_alt.png 140 255
 press Escape
 expect_exit 0
 grep -q "GV safely exited" "$GV_LOG" || fail "no farewell"

@@ -9,13 +9,11 @@ play_mode() {
   local rights=$1 players=$2 lives=$3
   start_mode "$rights"
   wait_countdown grass
-  sleep 2  # past the 14 blinking ticks after the countdown
   if [ "$players" = 2 ]; then
     press Down w
   else
     press Down
   fi
-  sleep 0.15
   wait_heading vypra_head-D.png 100 below || fail "player 1 did not turn down"
   f=$SHOT_FILE
   expect_shows "$f" "num_$lives.png" 60 546

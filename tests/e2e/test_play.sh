@@ -6,35 +6,25 @@ source "$(dirname "$0")/lib.sh" "$@"
 start_game
 press Down Down Down Return
 wait_countdown grass
-sleep 2  # past the blinking that follows the countdown
 
 press Down
-sleep 0.15
 wait_heading vypra_head-D.png 100 below || fail "the snake did not turn down"
 "$SHOT" find "$SHOT_FILE" "$GV_SRC/pixmaps/vypra_head-R.png" keyed && fail "a head still looks right"
 
 press p
-# A slow (sanitizer) build may still be busy with a respawn: ask once more if needed.
-if ! TRIES=8 try_banner text_paused.png 208 150; then
-  echo "note: no pause banner after the first P; pressing it again"
-  press p
-  wait_for_banner text_paused.png 208 150
-fi
-before=$SNAP
+wait_for_banner text_paused.png 208 150
+# Neither a screenshot nor a turn while paused: the next screenshot, taken after the
+# banner is gone, gets the next number and shows no banner.
 press F12 Up
-sleep 0.5
-[ -e "$WORK/snaps/snap$((before + 1)).bmp" ] && fail "F12 worked while paused"
 press r
-sleep 0.5
-shot; f=$SHOT_FILE
-shows "$f" text_paused.png 208 150 && fail "the pause banner stayed"
+wait_banner_gone text_paused.png 208 150
+shot
+shows "$SHOT_FILE" text_paused.png 208 150 && fail "F12 worked while paused"
 
 press Escape
 wait_for_banner text_quitgame.png 180 150
 press n
-sleep 0.5
-shot; f=$SHOT_FILE
-shows "$f" text_quitgame.png 180 150 && fail "the quit banner stayed after N"
+wait_banner_gone text_quitgame.png 180 150
 
 press Escape
 wait_for_banner text_quitgame.png 180 150
