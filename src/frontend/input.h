@@ -6,6 +6,23 @@
 #include <atomic>
 #include <mutex>
 
+// Two threads share the game: the main thread (menu, game loop, every frame, every push to
+// the window, every collection of events) and the input thread (keys during play: turns,
+// pause, quit prompt, music, screenshots). What they share, and what guards it:
+// - Control_Input, Current_Directions: the input thread takes a turn, the loop applies
+//   it, reopens the gates and sets directions at a respawn or death; all of it under
+//   GV_Direction_Lock, so a turn never interleaves with an application or a respawn.
+// - `screen` and the key state in `keys`: GV_Screen_Lock. The main thread draws frames and
+//   collects events (which rewrites the key state) under it; the input thread draws the
+//   banners, copies the screen for a screenshot and reads keys under it.
+// - Pushes to the window: main thread only; the input thread asks for one
+//   (platform/screen.h).
+// - Game, GV_Quit_Requested and the settings fields both use (pause, update, music,
+//   level, snap): atomics, each read and written whole.
+// Lock order: GV_Direction_Lock before GV_Screen_Lock. No code takes both today: the input
+// thread reads the keys first and lets go of the screen lock before it takes a turn, and
+// the loop's respawn sets directions outside its drawing.
+
 // Direction codes: 0 up, 1 right, 2 left, 3 down; 99 a dead snake has shrunk to its
 // head, 98 its death has been counted.
 const int Dir_Up = 0;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "frontend/files.h"
 #include "support/sdl_env.h"
@@ -64,6 +65,20 @@ TEST(Files, ReadsTheNumberAsPercentIWouldAndClampsIt) {
     }
     EXPECT_EQ(dir.Read("data"), c.contents) << c.name << ": a read must not change the file";
   }
+}
+
+// The input thread reads the screenshot counter while the main thread may read a best
+// score: each thread reads its word into a buffer of its own.
+TEST(Files, EachThreadReadsItsWordIntoItsOwnBuffer) {
+  GV_Test_Temp_Dir dir;
+  dir.Write("data1", "3 Snap");
+  std::strcpy(str, "mine");
+  std::thread input([] {
+    GV_Snap_Count(0, 0);
+    EXPECT_STREQ(str, "Snap");
+  });
+  input.join();
+  EXPECT_STREQ(str, "mine");
 }
 
 TEST(Files, WriteGoesAtTheStartWithoutShortening) {

@@ -4,7 +4,9 @@
 
 #include "core/game.h"
 #include "frontend/files.h"
+#include "core/clock.h"
 #include "gfx/bitmap.h"
+#include "platform/screen.h"
 #include "support/sdl_env.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +14,9 @@
 #include <chrono>
 #include <filesystem>
 #include <initializer_list>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -88,6 +92,18 @@ TEST_F(Input, DirectionRulesForPlayerOne) {
   }
 }
 
+// On a loaded machine the main thread may collect a short press together with its
+// release: the key is no longer held when the input thread sees the press. The press
+// still counts at its own event, under the same rules.
+TEST_F(Input, APressCollectedWithItsReleaseStillTurns) {
+  GV_Handle_Input_Event(Key_Down(SDLK_UP));
+  EXPECT_EQ(Current_Directions[0], Dir_Up);
+  EXPECT_TRUE(Control_Input[0]);
+  GV_Handle_Input_Event(Key_Down(SDLK_a));
+  EXPECT_EQ(Current_Directions[1], Dir_Right) << "a reversal stays refused";
+  EXPECT_FALSE(Control_Input[1]);
+}
+
 TEST_F(Input, SecondTurnBeforeTheMoveIsIgnored) {
   Hold({SDLK_UP});
   GV_Handle_Input_Event(Other_Event());
@@ -105,6 +121,14 @@ TEST_F(Input, BothPlayersTurnOnOneEvent) {
   EXPECT_EQ(Current_Directions[1], Dir_Up);
   EXPECT_TRUE(Control_Input[0]);
   EXPECT_TRUE(Control_Input[1]);
+}
+
+// Waits (up to five seconds) until a pause or the quit prompt holds the game.
+bool Wait_For_Hold() {
+  for (int i = 0; i < 5000 && GrimsyVypra.Get_Pause() == 0; i++) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return GrimsyVypra.Get_Pause() == 1;
 }
 
 // Runs a blocking hold (pause or quit prompt) on its own thread and answers it.
@@ -142,6 +166,72 @@ TEST_F(Input, QuitPromptNoResumes) {
   Answer_Hold(SDLK_ESCAPE, {SDLK_n});
   EXPECT_TRUE(Game);
   EXPECT_EQ(GrimsyVypra.Get_Pause(), 0);
+}
+
+TEST_F(Input, AQuitWhileHeldEndsTheGame) {
+  for (int opening_key : {SDLK_p, SDLK_ESCAPE}) {
+    SCOPED_TRACE(opening_key);
+    Game = true;
+    GV_Quit_Requested = false;
+    std::thread holder([opening_key] { GV_Handle_Input_Event(Key_Down(opening_key)); });
+    ASSERT_TRUE(Wait_For_Hold());
+    SDL_Event close = {};
+    close.type = SDL_QUIT;
+    SDL_PushEvent(&close);
+    for (int i = 0; i < 5000 && GrimsyVypra.Get_Pause() == 1; i++) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (GrimsyVypra.Get_Pause() == 1) {  // the quit was lost: let the hold go, then fail
+      Hold({SDLK_r, SDLK_n});
+      SDL_Event nudge = Other_Event();
+      SDL_PushEvent(&nudge);
+    }
+    holder.join();
+    EXPECT_FALSE(Game);
+    EXPECT_TRUE(GV_Quit_Requested);
+    EXPECT_EQ(GrimsyVypra.Get_Pause(), 0);
+  }
+  GV_Quit_Requested = false;
+}
+
+// Every push the display gets, and from which thread.
+struct Push_Record {
+  std::thread::id thread;
+  bool whole;
+};
+std::mutex Pushes_Lock;
+std::vector<Push_Record> Pushes;
+
+void Record_Push(SDL_Surface*, int count, SDL_Rect* rects) {
+  std::lock_guard<std::mutex> lock(Pushes_Lock);
+  const bool whole = count == 1 && rects[0].x == 0 && rects[0].y == 0 && rects[0].w == 0 && rects[0].h == 0;
+  Pushes.push_back({std::this_thread::get_id(), whole});
+}
+
+// A banner the input thread draws reaches the window through the main thread: the
+// display layer under the game shows a push of another thread only if no push of the
+// main thread comes first, and a pause would then show no banner for as long as it lasts.
+TEST_F(Input, ABannerIsPushedByTheMainThread) {
+  Pushes.clear();
+  GV_Screen_Set_Pusher(Record_Push);
+  std::thread holder([] { GV_Handle_Input_Event(Key_Down(SDLK_p)); });
+  ASSERT_TRUE(Wait_For_Hold());
+  {
+    std::lock_guard<std::mutex> lock(Pushes_Lock);
+    EXPECT_TRUE(Pushes.empty()) << "the input thread pushed";
+  }
+  GV_Delay(1);  // the main thread's wait collects events, and pushes what was asked for
+  {
+    std::lock_guard<std::mutex> lock(Pushes_Lock);
+    ASSERT_EQ(Pushes.size(), 1u);
+    EXPECT_EQ(Pushes[0].thread, std::this_thread::get_id());
+    EXPECT_TRUE(Pushes[0].whole);
+  }
+  Hold({SDLK_r});
+  SDL_Event nudge = Other_Event();
+  SDL_PushEvent(&nudge);
+  holder.join();
+  GV_Screen_Set_Pusher(nullptr);
 }
 
 TEST_F(Input, ScreenshotNumbersWrapAndAreStored) {

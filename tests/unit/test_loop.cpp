@@ -4,6 +4,7 @@
 
 #include "core/assets.h"
 #include "core/game.h"
+#include "core/main.h"
 #include "frontend/input.h"
 #include "gfx/bitmap.h"
 #include "playfield/man.h"
@@ -90,6 +91,121 @@ TEST_F(Loop, DeadSnakeShrinksEverySecondTickThenIsCounted) {
   EXPECT_EQ(One().parts[0].x, 140);
   EXPECT_EQ(Current_Directions[0], Dir_Right);
   EXPECT_EQ(GrimsyVypra.Get_Update(), 0) << "the frame after the countdown redrew everything";
+}
+
+// The snake whose countdown the test watches (a respawned snake blinks 14 ticks).
+GV_Snake* Countdown_Snake = nullptr;
+
+// One pass of the input thread over the keys held now.
+void Handle_Held_Keys() {
+  SDL_Event wake = {};
+  wake.type = SDL_USEREVENT;
+  GV_Handle_Input_Event(wake);
+}
+
+// The level countdown comes after the snakes are put back: a key held through it must
+// not turn the snake, whose first move after the countdown is to the right.
+TEST_F(Loop, KeyHeldThroughALevelCountdownIsNoTurn) {
+  Uint8 held[SDLK_LAST] = {};
+  keys = held;
+  Start_Quiet();
+  Tick();  // the gate opens with the first move
+  held[SDLK_UP] = 1;
+  GrimsyVypra.Set_Level_Points(50);
+  // The input thread wakes at every step of the countdown, once the snake is back.
+  Countdown_Snake = &One();
+  GV_Fake_Clock::on_wait = [] {
+    if (Countdown_Snake->Get_Blink() == 14) Handle_Held_Keys();
+  };
+  Tick();
+  GV_Fake_Clock::on_wait = nullptr;
+  ASSERT_EQ(GrimsyVypra.Get_Level(), 2);
+  EXPECT_EQ(Current_Directions[0], Dir_Right);
+  Handle_Held_Keys();  // still held after the countdown, before the first move
+  EXPECT_EQ(Current_Directions[0], Dir_Right);
+  Tick();
+  EXPECT_EQ(One().parts[0].x, 160);
+  EXPECT_EQ(One().parts[0].y, 100);
+  Handle_Held_Keys();
+  EXPECT_EQ(Current_Directions[0], Dir_Up) << "the first move opens the gate again";
+}
+
+// Head to head: snake 1 starts up into the top border, snake 2 down into the bottom one,
+// each turned before the given tick; a longer snake takes longer to shrink.
+TEST_F(Loop, HeadToHeadSnakesComeBackTogetherOnceBothDeathsAreCounted) {
+  struct Case {
+    const char* name;
+    int turn_tick[2];
+    int growth_one;
+    int counted_first;  // index of the snake counted first; -1 for both in one tick
+  } cases[] = {
+      {"the first to die is counted first", {1, 3}, 0, 0},
+      {"the longer snake dies first and is counted last", {1, 3}, 12, 1},
+      {"both die in one tick", {2, 1}, 0, -1},
+  };
+  const int turns[2] = {Dir_Up, Dir_Down};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GV_Game_Reset();
+    Start(2, 1);
+    GrimsyVypra.Set_Men(1);
+    GrimsyVypra.Set_Obstacles(0);
+    Place_Man(0, 600, 300, 0);
+    snakes[0].Add_Piece(c.growth_one);
+    int counted_at[2] = {0, 0};
+    for (int tick = 1; tick <= 60 && (!counted_at[0] || !counted_at[1]); tick++) {
+      for (int p = 0; p < 2; p++) {
+        if (tick == c.turn_tick[p]) Current_Directions[p] = turns[p];
+      }
+      const Uint32 before = GV_Fake_Clock::Now();
+      Tick();
+      for (int p = 0; p < 2; p++) {
+        if (!counted_at[p] && snakes[p].Get_Lives() == 2) counted_at[p] = tick;
+      }
+      if (counted_at[0] && counted_at[1]) {
+        EXPECT_EQ(GV_Fake_Clock::Now() - before, 4000u) << "one countdown for both";
+      } else {
+        EXPECT_EQ(GV_Fake_Clock::Now() - before, 0u) << "no countdown at tick " << tick;
+        if (counted_at[0] || counted_at[1]) {
+          EXPECT_EQ(snakes[0].Get_Alive(), 0) << "tick " << tick;
+          EXPECT_EQ(snakes[1].Get_Alive(), 0) << "tick " << tick;
+        }
+      }
+    }
+    ASSERT_TRUE(counted_at[0] && counted_at[1]);
+    if (c.counted_first == -1) {
+      EXPECT_EQ(counted_at[0], counted_at[1]);
+    } else {
+      EXPECT_LT(counted_at[c.counted_first], counted_at[1 - c.counted_first]);
+    }
+    const int start_y[2] = {100, 400};
+    for (int p = 0; p < 2; p++) {
+      EXPECT_EQ(snakes[p].Get_Lives(), 2) << p;
+      EXPECT_EQ(snakes[p].Get_Alive(), 1) << p;
+      EXPECT_EQ(snakes[p].parts[0].x, 140) << p;
+      EXPECT_EQ(snakes[p].parts[0].y, start_y[p]) << p;
+    }
+  }
+}
+
+TEST_F(Loop, PlayerWithoutLivesStaysOutThroughALevelChange) {
+  Start(2, 1);
+  GrimsyVypra.Set_Men(1);
+  GrimsyVypra.Set_Obstacles(0);
+  Place_Man(0, 600, 300, 0);
+  snakes[1].Set_Lives(1);
+  Current_Directions[1] = Dir_Down;  // into the bottom border on the sixth move
+  for (int tick = 0; tick < 20 && snakes[1].Get_Lives() > 0; tick++) Tick();
+  ASSERT_EQ(snakes[1].Get_Lives(), 0);
+  ASSERT_EQ(snakes[0].Get_Alive(), 1);
+  GrimsyVypra.Set_Level_Points(50);
+  Tick();
+  ASSERT_EQ(GrimsyVypra.Get_Level(), 2);
+  EXPECT_EQ(snakes[0].Get_Alive(), 1);
+  EXPECT_EQ(snakes[0].parts[0].x, 140);
+  EXPECT_EQ(snakes[0].parts[0].y, 100);
+  EXPECT_EQ(snakes[1].Get_Alive(), 0);
+  for (int x = 40; x <= 140; x += 20) EXPECT_TRUE(Shows_Map(x, 400)) << "player 2's start row at x " << x;
 }
 
 std::set<Cell> Pushed() {

@@ -2,10 +2,16 @@
 #include "core/respawn.h"
 
 #include "core/game.h"
+#include "core/level.h"
 #include "core/main.h"
 #include "frontend/input.h"
 #include "support/play_fixture.h"
 #include "support/sdl_env.h"
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -71,6 +77,29 @@ TEST_F(Respawn, RespawnedSnakeStartsRightAtItsPlace) {
   EXPECT_EQ(two.Get_Current_Direction(), Dir_Right);
   EXPECT_EQ(Current_Directions[1], Dir_Right);
   EXPECT_EQ(Last_Directions[1], Dir_Right);
+}
+
+// The input thread reads a player's direction and decides its turn under the direction
+// lock. A respawn (at a level change or after a death) sets the direction to right; if
+// it fell between that reading and the turn, the old direction would let a key that is
+// the reverse of right through, and the snake would start by turning back through itself.
+TEST_F(Respawn, ARespawnWaitsForATurnInProgress) {
+  Start_Mode(0);
+  Current_Directions[0] = Dir_Up;
+  std::unique_lock<std::mutex> turn(GV_Direction_Lock);  // the input thread, mid-turn
+  std::atomic<bool> done{false};
+  std::thread loop([this, &done] {
+    GV_Respawn(&snakes[0], 0);
+    done = true;
+  });
+  // The respawn gets ample time to write past the turn; it must not.
+  for (int i = 0; i < 200 && !done; i++) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_FALSE(done);
+  EXPECT_EQ(Current_Directions[0], Dir_Up);
+  turn.unlock();
+  loop.join();
+  EXPECT_EQ(Current_Directions[0], Dir_Right);
+  EXPECT_TRUE(Control_Input[0]) << "no turn before the first move after the countdown";
 }
 
 TEST_F(Respawn, CountdownShowsReadyThenThreeTwoOneOfTheTheme) {

@@ -1,6 +1,7 @@
 // The rules of play: eating, collisions, level completion, winning and game over.
 #include "core/rules.h"
 
+#include "core/assets.h"
 #include "core/game.h"
 #include "core/loop.h"
 #include "core/main.h"
@@ -122,6 +123,34 @@ TEST_F(Rules, ManPutOnALiveHeadIsEatenInTheSecondPass) {
   srand(seed);
   Tick();
   EXPECT_EQ(snakes[0].Get_Score(), 1 + second_type + 1);
+}
+
+// Snake 1 eats the man; he is put down where snake 2's head has just arrived and is
+// eaten again in the same pass. Only his second bubble is his own to erase; the first
+// must go too at the next tick.
+TEST_F(Rules, ManEatenTwiceInATickLeavesNoBubbleBehind) {
+  Start_Field(2, 1);
+  GrimsyVypra.Set_Men(1);
+  // The frame after the countdown repaints the whole field; the ticks after it do not.
+  Tick();
+  Place_Man(0, 180, 100, 0);  // where snake 1's head moves next
+  // With glibc, seed 1 puts him down at (440, 240) and next at (80, 380), clear of both
+  // snakes and of the first bubble.
+  srand(1);
+  const int x = (rand() % 38) * 20 + 20, y = (rand() % 25) * 20 + 20;
+  ASSERT_TRUE(x >= 140 && x < 720 && y >= 140 && y <= 480) << "no room for snake 2 at " << x << "," << y;
+  srand(1);
+  snakes[1].Reset(x - 20, y, Dir_Right, 2);
+  Tick();
+  ASSERT_EQ(snakes[0].Get_Score(), 1);
+  ASSERT_GT(snakes[1].Get_Score(), 0);
+  ASSERT_EQ(HottMen[0].Get_OuchX(), x + 20) << "his own bubble is the second one";
+  ASSERT_NE(ouch, nullptr);
+  const int first_bubble_x = 200, first_bubble_y = 80;  // up and right of where snake 1 ate
+  Tick();
+  for (int dx : {0, 20}) {
+    EXPECT_TRUE(Shows_Map(first_bubble_x + dx, first_bubble_y)) << "x " << first_bubble_x + dx;
+  }
 }
 
 TEST_F(Rules, Collisions) {

@@ -9,6 +9,7 @@
 #include "support/sdl_env.h"
 
 #include <cstdlib>
+#include <vector>
 
 void GV_Play_Fixture::SetUp() {
   GV_Test_Open_Screen();
@@ -47,4 +48,16 @@ void GV_Play_Fixture::Place_Man(int m, int x, int y, int type) {
   HottMen[m].Set_Y(y);
   HottMen[m].Set_Type(type);
   HottMen[m].Set_Ouch(0, 0, 0);
+}
+
+bool GV_Play_Fixture::Shows_Map(int x, int y) {
+  auto cell = [x, y] {
+    std::vector<Uint32> pixels;
+    for (int dy = 0; dy < 20; dy++)
+      for (int dx = 0; dx < 20; dx++) pixels.push_back(GV_Test_Pixel(x + dx, y + dy));
+    return pixels;
+  };
+  const std::vector<Uint32> shown = cell();
+  map->DrawTile(x, y);
+  return cell() == shown;
 }

@@ -21,6 +21,9 @@ class GV_Play_Fixture : public ::testing::Test {
   void Tick(int count = 1);
   // Puts man m at (x, y) with the given type.
   void Place_Man(int m, int x, int y, int type);
+  // True when the 20x20 cell at (x, y) of the screen shows the map alone: repainting
+  // the cell from the map changes none of its pixels. The cell is left repainted.
+  bool Shows_Map(int x, int y);
 
   std::unique_ptr<GV_Snake[]> snakes;
   std::unique_ptr<Map> map;

@@ -1,0 +1,164 @@
+// Which tune plays during a game: the level's track from the start of play and after
+// each level change, nothing once the player switched the music off, and M in between.
+#include "core/assets.h"
+#include "core/game.h"
+#include "core/main.h"
+#include "frontend/input.h"
+#include "platform/screen.h"
+#include "support/play_fixture.h"
+
+#include <SDL_mixer.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+const int Music_Off = 4;
+
+class Music : public GV_Play_Fixture {
+ protected:
+  void SetUp() override {
+    GV_Play_Fixture::SetUp();
+    // The dummy audio driver plays for real, so SDL_mixer tells whether a tune runs.
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16MSB, 2, 1024), 0) << Mix_GetError();
+    GV_Load_Sounds();
+  }
+  void TearDown() override {
+    GV_Free_Sounds();
+    // Every game opens the audio once more; the mixer's thread must be gone at exit.
+    while (Mix_QuerySpec(nullptr, nullptr, nullptr) > 0) Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    GV_Play_Fixture::TearDown();
+  }
+  // A fresh game of adventure at `level` with the given tune chosen and playing.
+  void Play_With(int level, int choice) {
+    GV_Game_Reset();
+    GrimsyVypra.Set_Level(level);
+    Start(0, 1);
+    GrimsyVypra.Set_Men(1);
+    GrimsyVypra.Set_Obstacles(0);
+    Place_Man(0, 400, 300, 0);
+    GrimsyVypra.Set_Music(choice);
+    Mix_HaltMusic();
+    if (choice != Music_Off) {
+      ASSERT_EQ(Mix_PlayMusic(music[choice], -1), 0) << Mix_GetError();
+    }
+  }
+};
+
+// A track just started by the game fades in; the menu's choice plays at once.
+bool Level_Track_Starting() { return Mix_PlayingMusic() == 1 && Mix_FadingMusic() == MIX_FADING_IN; }
+
+SDL_Event Key_Down(SDLKey sym) {
+  SDL_Event press = {};
+  press.type = SDL_KEYDOWN;
+  press.key.type = SDL_KEYDOWN;
+  press.key.state = SDL_PRESSED;
+  press.key.keysym.sym = sym;
+  return press;
+}
+
+// Pushes of the screen since the game began loading: nothing is shown before the
+// menu, so the first one means the menu is up and takes keys.
+std::atomic<int> Pushes{0};
+void Count_Push(SDL_Surface*, int, SDL_Rect*) { Pushes++; }
+
+void Wait_For(bool (*condition)()) {
+  for (int i = 0; i < 2000 && !condition(); i++) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+// Presses a key in the running menu and waits until the music setting has moved.
+void Press_And_Wait_For_Music(SDLKey sym) {
+  static std::atomic<int> before;
+  before = GrimsyVypra.Get_Music();
+  SDL_Event press = Key_Down(sym);
+  SDL_PushEvent(&press);
+  Wait_For([] { return GrimsyVypra.Get_Music() != before; });
+}
+
+// What the game had set up when it first waited after the menu (the short pause
+// before play): taken there, and then the game is ended so that Play_Game returns.
+struct Seen_At_Start {
+  bool taken = false;
+  int music = -1;
+  bool playing = false;
+  bool level_track_starting = false;
+};
+Seen_At_Start Seen;
+
+void Look_At_The_Start_Of_Play() {
+  if (Seen.taken) return;
+  Seen.taken = true;
+  Seen.music = GrimsyVypra.Get_Music();
+  Seen.playing = Mix_PlayingMusic() == 1;
+  Seen.level_track_starting = Level_Track_Starting();
+  Game = false;
+}
+
+// A whole Play_Game: the menu (driven by key presses from a second thread, as a player
+// would) with the music row moved to each choice, then Start.
+TEST_F(Music, PlayBeginsWithTheFirstLevelsTrackWhateverTheMenuPlayed) {
+  for (int choice = 0; choice <= Music_Off; choice++) {
+    SCOPED_TRACE(choice);
+    GV_Game_Reset();
+    GrimsyVypra.Set_Menu_Location(2);  // the music row
+    Seen = {};
+    GV_Fake_Clock::on_wait = Look_At_The_Start_Of_Play;
+    Pushes = 0;
+    GV_Screen_Set_Pusher(Count_Push);
+    std::thread player([choice] {
+      Wait_For([] { return Pushes > 0; });
+      // Right steps the music row on to the choice; the menu tune comes round after off.
+      for (int presses = 0; presses < 5 && (presses == 0 || GrimsyVypra.Get_Music() != choice); presses++) {
+        Press_And_Wait_For_Music(SDLK_RIGHT);
+      }
+      SDL_Event down = Key_Down(SDLK_DOWN);
+      SDL_Event start = Key_Down(SDLK_RETURN);
+      SDL_PushEvent(&down);
+      SDL_PushEvent(&start);
+    });
+    Play_Game();
+    player.join();
+    GV_Screen_Set_Pusher(nullptr);
+    GV_Fake_Clock::on_wait = nullptr;
+    ASSERT_TRUE(Seen.taken);
+    if (choice == Music_Off) {
+      EXPECT_EQ(Seen.music, Music_Off);
+      EXPECT_FALSE(Seen.playing) << "music switched off stays off";
+    } else {
+      EXPECT_EQ(Seen.music, 1);
+      EXPECT_TRUE(Seen.level_track_starting) << "the first level's track replaces the menu's choice";
+    }
+  }
+}
+
+TEST_F(Music, LevelChangeStartsTheNewLevelsTrackUnlessMusicIsOff) {
+  Play_With(1, 1);
+  GrimsyVypra.Set_Level_Points(50);
+  Tick();
+  ASSERT_EQ(GrimsyVypra.Get_Level(), 2);
+  EXPECT_EQ(GrimsyVypra.Get_Music(), 2);
+  EXPECT_TRUE(Level_Track_Starting());
+
+  Play_With(1, Music_Off);
+  GrimsyVypra.Set_Level_Points(50);
+  Tick();
+  ASSERT_EQ(GrimsyVypra.Get_Level(), 2);
+  EXPECT_EQ(GrimsyVypra.Get_Music(), Music_Off);
+  EXPECT_FALSE(Mix_PlayingMusic());
+}
+
+TEST_F(Music, MSwitchesTheMusicOffAndBackOnAtTheLevelsTrack) {
+  Play_With(3, 3);
+  handleKey(Key_Down(SDLK_m).key);
+  EXPECT_EQ(GrimsyVypra.Get_Music(), Music_Off);
+  EXPECT_FALSE(Mix_PlayingMusic());
+  handleKey(Key_Down(SDLK_m).key);
+  EXPECT_EQ(GrimsyVypra.Get_Music(), 3);
+  EXPECT_TRUE(Level_Track_Starting());
+}
+
+}  // namespace
