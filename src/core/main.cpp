@@ -50,26 +50,33 @@ void GV_Start_Level_Music() {
 [[noreturn]] void GV_Restart_Loop() {
   for (;;) {
     // A window closed during play or here ends the program as the menu's Exit does.
-    if (GV_Quit_Requested || GV_Restart_Wait()) GV_Quit();
-    if (keys[SDLK_RETURN]) {
-      GV_Game_Reset();
-      Play_Game();
-    }
-    if (keys[SDLK_KP_ENTER]) {
+    const int answer = GV_Quit_Requested ? Restart_Quit : GV_Restart_Wait();
+    if (answer == Restart_Quit) GV_Quit();
+    if (answer == Restart_New_Game) {
       GV_Game_Reset();
       Play_Game();
     }
   }
 }
 
+// What one event after a game asks for: Return or keypad Enter pressed (even if
+// already released again when the event is handled), or the program's end.
+int GV_Restart_Answer(const SDL_Event& after_game) {
+  if (after_game.type == SDL_QUIT) return Restart_Quit;
+  if (GV_Key_Pressed(after_game, SDLK_RETURN) || GV_Key_Pressed(after_game, SDLK_KP_ENTER)) return Restart_New_Game;
+  return Restart_Nothing;
+}
+
 }  // namespace
 
-bool GV_Restart_Wait() {
+int GV_Restart_Wait() {
   SDL_Event local_event;
-  // The pending event taken first may itself be the quit: it is not dropped.
-  const bool quit_pending = SDL_PollEvent(&local_event) == 1 && local_event.type == SDL_QUIT;
+  // The pending event taken first may itself be the quit or the start: it is not dropped.
+  int answer = SDL_PollEvent(&local_event) == 1 ? GV_Restart_Answer(local_event) : Restart_Nothing;
   SDL_WaitEvent(&local_event);
-  return quit_pending || local_event.type == SDL_QUIT;
+  const int waited = GV_Restart_Answer(local_event);
+  // Ending the program wins over a new game.
+  return answer > waited ? answer : waited;
 }
 
 int GV_Entry() {

@@ -11,8 +11,12 @@ void GV_Load_Phase();
 // Frees the sounds, shuts SDL down and ends the process.
 [[noreturn]] void GV_Quit();
 // One wait of the restart loop after a game: takes a pending event if there is one,
-// then waits for the next. True if either asked the program to end (window closed).
-bool GV_Restart_Wait();
+// then waits for the next, and tells what they asked for: nothing, a new game (Return or
+// keypad Enter) or the program's end (window closed), which wins over a new game.
+const int Restart_Nothing = 0;
+const int Restart_New_Game = 1;
+const int Restart_Quit = 2;
+int GV_Restart_Wait();
 // Puts the settings back to a fresh game's before the next Play_Game.
 void GV_Game_Reset();
 

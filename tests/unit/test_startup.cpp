@@ -1,5 +1,6 @@
 // The program itself: start-up failures and their exit status.
 #include "core/main.h"
+#include "frontend/input.h"
 #include "support/sdl_env.h"
 
 #include <gtest/gtest.h>
@@ -48,19 +49,29 @@ TEST(Startup, FailuresPrintTheirMessageAndExitWithOne) {
 
 // After a game the program waits for Return; closing the window there ends it, even
 // when the quit is the pending event taken before the wait.
-TEST(Startup, RestartWaitSeesAQuitWhereverItIsQueued) {
+// Return pressed after a game starts the next one even when its release was collected
+// with it (the key state no longer holds it); a quit wins wherever it is queued.
+TEST(Startup, RestartWaitSeesAQuitOrAStartWhereverItIsQueued) {
   GV_Test_Open_Screen();
-  SDL_Event quit = {}, other = {};
+  static Uint8 none_held[SDLK_LAST] = {};
+  keys = none_held;
+  SDL_Event quit = {}, other = {}, enter = {}, keypad = {};
   quit.type = SDL_QUIT;
   other.type = SDL_USEREVENT;
+  enter.type = keypad.type = SDL_KEYDOWN;
+  enter.key.keysym.sym = SDLK_RETURN;
+  keypad.key.keysym.sym = SDLK_KP_ENTER;
   struct Case {
     const char* name;
     SDL_Event first, second;
-    bool ends;
+    int answer;
   } cases[] = {
-      {"quit pending, then another event", quit, other, true},
-      {"another event pending, then quit", other, quit, true},
-      {"no quit", other, other, false},
+      {"quit pending, then another event", quit, other, Restart_Quit},
+      {"another event pending, then quit", other, quit, Restart_Quit},
+      {"no quit", other, other, Restart_Nothing},
+      {"return pending", enter, other, Restart_New_Game},
+      {"keypad enter waited for", other, keypad, Restart_New_Game},
+      {"return, then quit", enter, quit, Restart_Quit},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -69,6 +80,6 @@ TEST(Startup, RestartWaitSeesAQuitWhereverItIsQueued) {
     }
     SDL_PushEvent(&first);
     SDL_PushEvent(&second);
-    EXPECT_EQ(GV_Restart_Wait(), c.ends);
+    EXPECT_EQ(GV_Restart_Wait(), c.answer);
   }
 }
