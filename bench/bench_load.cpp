@@ -21,10 +21,10 @@ namespace {
 
 void Load_To_First_Menu_Frame() {
   GV_Load_Phase();
-  std::unique_ptr<GV_Snake[]> snakes(new GV_Snake[2]);
-  Map map(1);
+  GV_Round round;
+  GV_New_Round(round);
   GV_Draw_Menu(0);
-  benchmark::DoNotOptimize(snakes.get());
+  benchmark::DoNotOptimize(round.snakes.get());
 }
 
 void BM_Load_Phase_Of_A_Later_Game(benchmark::State& state) {

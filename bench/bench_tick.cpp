@@ -7,6 +7,7 @@
 #include "core/loop.h"
 #include "frontend/input.h"
 #include "gfx/bitmap.h"
+#include "platform/screen.h"
 #include "playfield/man.h"
 #include "playfield/map.h"
 #include "playfield/obstacles.h"
@@ -102,8 +103,17 @@ void Place_Blocks_And_Men() {
   }
 }
 
+// How many rectangles the latest push carried; the push itself still goes to SDL, so
+// the tick is timed with it.
+int Cells_In_Last_Push = 0;
+void Count_And_Push(SDL_Surface* surface, int count, SDL_Rect* rects) {
+  Cells_In_Last_Push = count;
+  SDL_UpdateRects(surface, count, rects);
+}
+
 void BM_Tick(benchmark::State& state) {
   Open_Game();
+  GV_Screen_Set_Pusher(Count_And_Push);
   auto scene = Build_Scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   GV_Snake saved[2] = {scene->snakes[0], scene->snakes[1]};
   SDL_Thread* no_thread = nullptr;
@@ -117,9 +127,9 @@ void BM_Tick(benchmark::State& state) {
     Place_Blocks_And_Men();  // every eighth tick the men step: put them back
     state.ResumeTiming();
     GV_Tick(scene->snakes.get(), scene->map.get(), no_thread);
-    const SDL_Rect* cells;
-    pushed = GV_Last_Pushed_Cells(&cells);
+    pushed = Cells_In_Last_Push;
   }
+  GV_Screen_Set_Pusher(nullptr);
   state.counters["cells_pushed"] = pushed;
   state.counters["alive"] = scene->snakes[0].Get_Alive() + scene->snakes[1].Get_Alive();
 }

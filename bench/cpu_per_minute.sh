@@ -12,25 +12,31 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 seconds=${2:-60}
-work=$(mktemp -d /tmp/gv-cpu-XXXXXX)
-trap 'kill $(jobs -p) 2>/dev/null || true; [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
+GV_SRC=$root
+GV_BIN=$build/gv
+WORK=$(mktemp -d /tmp/gv-cpu-XXXXXX)
+GV_LOG=$WORK/gv.log
+source "$root/tests/lib/x.sh"
+trap cleanup EXIT
+
+fail() {
+  echo "cpu_per_minute: $*" >&2
+  if [ -s "$GV_LOG" ]; then
+    echo "--- game output:" >&2
+    cat "$GV_LOG" >&2
+  fi
+  exit 1
+}
 
 if [ "${SDL_RUNTIME:-compat}" = classic ]; then
   # The library and the one dependency of it that the compatibility layer does not bring.
-  (cd "$work" && apt-get download -qq libsdl1.2debian libcaca0 >/dev/null 2>&1 &&
+  (cd "$WORK" && apt-get download -qq libsdl1.2debian libcaca0 >/dev/null 2>&1 &&
     for deb in ./*.deb; do dpkg -x "$deb" classic; done)
-  export LD_LIBRARY_PATH="$work/classic/usr/lib/x86_64-linux-gnu${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+  export LD_LIBRARY_PATH="$WORK/classic/usr/lib/x86_64-linux-gnu${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 fi
 
-for n in $(seq 150 199); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-done
-Xvfb ":$n" -ardelay 60000 -arinterval 60000 -screen 0 800x600x16 -nolisten tcp >/dev/null 2>&1 &
-export DISPLAY=":$n"
-for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-ln -s "$root/pixmaps" "$work/pixmaps"
-ln -s "$root/music" "$work/music"
-mkdir "$work/snaps"
+start_x
+prepare_work
 export SDL_AUDIODRIVER=dummy
 
 # CPU seconds of all a process's threads so far, as the scheduler counts them to the
@@ -39,82 +45,76 @@ export SDL_AUDIODRIVER=dummy
 cpu_seconds() { cat /proc/"$1"/task/*/schedstat | awk '{ns += $1} END {printf "%.3f", ns / 1e9}'; }
 peak_kib() { awk '/VmHWM/ {print $2}' "/proc/$1/status"; }
 
-focus() {
-  local w
-  for _ in $(seq 1 100); do
-    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1 || true)
-    [ -n "$w" ] && break
-    sleep 0.1
-  done
-  sleep 0.5
-  w=$(xdotool search --onlyvisible --name "$1" | tail -n 1)
-  xdotool windowfocus "$w"
-}
-
-tap() { xdotool keydown "$1"; sleep 0.05; xdotool keyup "$1"; }
-
 now_ms() { date +%s%3N; }
+
+# Ends the game as a closed window would; a game that crashed or does not end cleanly
+# spoils the measurement.
+stop_game() {
+  kill "$GV_PID" 2>/dev/null || true
+  wait_ended "$GV_PID" 5 || kill -9 "$GV_PID" 2>/dev/null || true
+  reap_game
+  [ "$GV_ENDING" = "exit status 0" ] || fail "the game did not end cleanly ($GV_ENDING)"
+}
 
 # Plays for the given seconds at the given difficulty, from the first tick after the
 # countdown, steering round a square five cells wide; leaves the pushes of those
-# seconds in $work/replay (offsets from the start) and prints "cpu_seconds peak_kib
-# ticks", ticks being the pushes of changed cells.
+# seconds in $WORK/replay (offsets from the start) and "cpu_seconds peak_kib ticks" in
+# GAME_RESULT, ticks being the pushes of changed cells.
 measure_game() {
   local difficulty=$1 period=$2
-  rm -f "$work/trace"
-  (cd "$work" && LD_PRELOAD="$build/bench/libgv_push_trace.so" GV_PUSH_TRACE="$work/trace" \
-    exec "$build/gv" >"$work/gv.log" 2>&1) &
-  local pid=$!
-  focus "Grimsy Vypra"
-  tap "$difficulty"; tap Down; tap Down; tap Down; tap Return
-  for _ in $(seq 1 300); do
-    grep -q ' R ' "$work/trace" 2>/dev/null && break
+  rm -f "$WORK/trace"
+  start_game LD_PRELOAD="$build/bench/libgv_push_trace.so" GV_PUSH_TRACE="$WORK/trace"
+  press "$difficulty" Down Down Down Return
+  for _ in $(seq 1 "$(tries 15 5)"); do
+    grep -q ' R ' "$WORK/trace" 2>/dev/null && break
     sleep 0.05
   done
-  local start start_ms end_ms side
-  start=$(cpu_seconds "$pid")
+  grep -q ' R ' "$WORK/trace" 2>/dev/null || fail "play never began"
+  local start start_ms end_ms next_ms wait_ms
+  start=$(cpu_seconds "$GV_PID")
   start_ms=$(now_ms)
-  side=$(echo "$period * 5 / 1000 - 0.05" | bc -l)
+  end_ms=$((start_ms + seconds * 1000))
+  # A turn every fifth tick, timed from the start: the time the presses take does not
+  # add up.
   local turns=(Down Left Up Right) turn=0
-  while [ $(($(now_ms) - start_ms)) -lt $((seconds * 1000)) ]; do
-    sleep "$side"
-    tap "${turns[$((turn++ % 4))]}"
+  while :; do
+    next_ms=$((start_ms + (turn + 1) * 5 * period))
+    [ "$next_ms" -lt "$end_ms" ] || next_ms=$end_ms
+    wait_ms=$((next_ms - $(now_ms)))
+    [ "$wait_ms" -le 0 ] || sleep "$((wait_ms / 1000)).$(printf '%03d' $((wait_ms % 1000)))"
+    [ "$next_ms" -lt "$end_ms" ] || break
+    press "${turns[$((turn++ % 4))]}"
   done
   end_ms=$(now_ms)
   local cpu peak
-  cpu=$(echo "$(cpu_seconds "$pid") - $start" | bc)
-  peak=$(peak_kib "$pid")
-  kill "$pid"
-  for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -9 "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  awk -v from="$start_ms" -v to="$end_ms" '$1 >= from && $1 < to {print $1 - from, $2, $3, $4}' "$work/trace" >"$work/replay"
-  echo "$cpu $peak $(awk '$2 == "R"' "$work/replay" | wc -l)"
+  cpu=$(echo "$(cpu_seconds "$GV_PID") - $start" | bc)
+  peak=$(peak_kib "$GV_PID")
+  stop_game
+  awk -v from="$start_ms" -v to="$end_ms" '$1 >= from && $1 < to {print $1 - from, $2, $3, $4}' "$WORK/trace" >"$WORK/replay"
+  GAME_RESULT="$cpu $peak $(awk '$2 == "R"' "$WORK/replay" | wc -l)"
 }
 
 # The obstacles lie at random: a run in which the snake met one and spent much of the
 # time dying and counting down is played again, up to three runs; the best is kept
-# (its replay in $work/best). Prints "cpu_seconds peak_kib ticks".
+# (its replay in $WORK/best, "cpu_seconds peak_kib ticks" in BEST_RESULT).
 measure_best_game() {
-  local difficulty=$1 period=$2 most=$((seconds * 1000 / $2)) best_ticks=-1 best="" result
+  local difficulty=$1 period=$2 most=$((seconds * 1000 / $2)) best_ticks=-1 ticks
   for _ in 1 2 3; do
-    result=$(measure_game "$difficulty" "$period")
-    set -- $result
-    if [ "$3" -gt "$best_ticks" ]; then
-      best_ticks=$3
-      best=$result
-      cp "$work/replay" "$work/best"
+    measure_game "$difficulty" "$period"
+    read -r _ _ ticks <<<"$GAME_RESULT"
+    if [ "$ticks" -gt "$best_ticks" ]; then
+      best_ticks=$ticks
+      BEST_RESULT=$GAME_RESULT
+      cp "$WORK/replay" "$WORK/best"
     fi
     [ $((best_ticks * 10)) -ge $((most * 9)) ] && break
-    set -- "$difficulty" "$period"
   done
-  echo "$best"
 }
 
 # Replays the pushes of the game's measured seconds, with the extra parts given
 # (--waiter, --music FILE); prints "cpu_seconds peak_kib".
 measure_floor() {
-  "$build/bench/bench_floor" --replay "$work/best" "$@" | awk '/floor_cpu_seconds/ {print $2, $4}'
+  "$build/bench/bench_floor" --replay "$WORK/best" "$@" | awk '/floor_cpu_seconds/ {print $2, $4}'
 }
 
 # The software renderer under the compatibility layer makes single runs noisy, so the
@@ -132,7 +132,8 @@ for level in "1 130" "9 90"; do
   set -- $level
   game_cpu=0 floor_cpu=0 waiter_cpu=0 music_cpu=0 game_peak=0 floor_peak=0 pushes=0 low="" high=""
   for _ in $(seq 1 "$rounds"); do
-    read -r g_cpu g_peak g_pushes < <(measure_best_game "$1" "$2")
+    measure_best_game "$1" "$2"
+    read -r g_cpu g_peak g_pushes <<<"$BEST_RESULT"
     read -r f_cpu f_peak < <(measure_floor)
     read -r w_cpu _ < <(measure_floor --waiter)
     read -r m_cpu _ < <(measure_floor --waiter --music "$root/music/gv1.ogg")

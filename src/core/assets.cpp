@@ -1,6 +1,7 @@
 #include "core/assets.h"
 
 #include "gfx/bitmap.h"
+#include "platform/audio.h"
 
 Mix_Music* music[4] = {};
 Mix_Chunk* sfx[4] = {};
@@ -123,6 +124,11 @@ void GV_Load_Sounds() {
   }
 }
 
+void GV_Free_Images() {
+  for (const Image_Slot& slot : Image_Table) GV_Free(*slot.target);
+  GV_Free(win);
+}
+
 void GV_Load_Images() {
   for (const Image_Slot& slot : Image_Table) {
     GV_Free(*slot.target);
@@ -131,5 +137,5 @@ void GV_Load_Images() {
 }
 
 void GV_Play_Sfx(int n) {
-  if (sfx[n]) Mix_PlayChannelTimed(-1, sfx[n], 0, -1);
+  if (n >= 0 && n < 4) GV_Audio_Effect(sfx[n]);
 }

@@ -4,9 +4,18 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-// Pictures and sounds loaded by the load phase of every game and kept in globals for
-// the whole game; each is null when its file could not be loaded, and drawing or
-// playing a null one does nothing. All are written by the main thread's load phase.
+// How long each picture and sound of the game lives:
+// - the start: the window icon, handed to the window and freed at once;
+// - the run: both players' snake sprites, the men's and the blocks' sprites and the countdown pictures (each loaded on first use and kept, so a new
+//   game loads none of them; GV_Unload_Run_Assets in core/main frees them at the end);
+// - a game: the pictures and sounds below, loaded again by every game's load phase,
+//   which frees the previous game's;
+// - a level: the theme tiles of the map (Map::Reset frees the previous theme's);
+// - a won game: the congratulations picture (`win`), loaded when a game is won.
+//
+// The pictures and sounds of a game, kept in globals; each is null when its file could
+// not be loaded, and drawing or playing a null one does nothing. All are written by the
+// main thread's load phase.
 
 extern Mix_Music* music[4];  // 0 menu tune, 1 grass, 2 snow, 3 desert
 extern Mix_Chunk* sfx[4];    // 0 death, 1 man eaten, 2 level complete, 3 game over
@@ -47,8 +56,9 @@ extern SDL_Surface* menu_music_desert;
 void GV_Load_Sounds();
 // Loads every image of the load phase in its fixed order, freeing those of the game before.
 void GV_Load_Images();
-// Frees the sounds (shutdown); images are left to the process exit.
+// Frees the sounds, and the pictures (program end).
 void GV_Free_Sounds();
+void GV_Free_Images();
 
 // Plays effect n once on the first free channel.
 void GV_Play_Sfx(int n);

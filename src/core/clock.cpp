@@ -12,7 +12,7 @@ void (*Clock_Delay)(Uint32) = SDL_Delay;
 // Longest sleep between two event collections.
 const Uint32 Pump_Step_Ms = 10;
 
-void GV_Pump_Events() {
+void Pump_Events() {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
   // Collecting events is also when the main thread pushes a banner the input thread drew.
   std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
@@ -29,7 +29,7 @@ void GV_Delay(Uint32 ms) {
     Uint32 step = ms < Pump_Step_Ms ? ms : Pump_Step_Ms;
     Clock_Delay(step);
     ms -= step;
-    GV_Pump_Events();
+    Pump_Events();
   } while (ms > 0);
 }
 

@@ -21,12 +21,10 @@ const Difficulty_Preset Difficulty_Presets[9] = {
     {3, 4, 15, 110}, {3, 4, 17, 100}, {2, 5, 19, 100}, {2, 6, 22, 90},
 };
 
-const int Mode_Longest = 1;
-
 }  // namespace
 
 GV_Game::GV_Game() {
-  Set_Music(0);
+  Set_Music(Music_Menu);
   Set_Players(1);
   Set_Level(1);
   // The mode is still 0 here, so the preset applies without the longest-mode override.
@@ -37,7 +35,7 @@ GV_Game::GV_Game() {
   Set_Snap(0);
   Set_Level_Points(0);
   Set_Menu_Location(0);
-  Set_Mode(0);
+  Set_Mode(Mode_Adventure);
 }
 
 void GV_Game::Set_Difficulty(int value) {
@@ -59,19 +57,19 @@ void GV_Game::Set_Difficulty(int value) {
 
 void GV_Game::Set_Mode(int value) {
   mode = value;
-  if (mode == 0) {  // adventure
+  if (mode == Mode_Adventure) {
     Set_Players(1);
     Set_Respawn(0);
   }
-  if (mode == 2) {  // head to head
+  if (mode == Mode_Head_To_Head) {
     Set_Players(2);
     Set_Respawn(0);
   }
-  if (mode == 3) {  // instant head to head
+  if (mode == Mode_Instant_Head_To_Head) {
     Set_Players(2);
     Set_Respawn(1);
   }
-  if (mode == 1) {  // longest
+  if (mode == Mode_Longest) {
     Set_Players(1);
     Set_Respawn(0);
   }

@@ -3,6 +3,17 @@
 
 #include <atomic>
 
+// The four modes, as the settings' `mode` holds them.
+const int Mode_Adventure = 0;          // one player, levels change
+const int Mode_Longest = 1;            // one player, one life, one man, no blocks
+const int Mode_Head_To_Head = 2;       // a dead snake waits for the other
+const int Mode_Instant_Head_To_Head = 3;  // a dead snake comes back at once
+// The settings' `music`: 0 menu tune, 1 to 3 the level tracks, 4 music off.
+const int Music_Menu = 0;
+const int Music_Off = 4;
+// Points that complete a level (each man eaten is worth his type + 1).
+const int Level_Points_Needed = 50;
+
 // The settings record: what the player chose in the menu plus the state that the
 // game loop, the input thread, the menu and the drawing code share during a game.
 // Fields that the input thread also touches are atomic; the rest belong to the

@@ -2,22 +2,22 @@
 
 #include "core/assets.h"
 #include "core/clock.h"
+#include "core/countdown.h"
 #include "core/game.h"
 #include "core/level.h"
-#include "core/main.h"
+#include "core/music.h"
 #include "core/respawn.h"
 #include "core/rules.h"
+#include "core/turns.h"
 #include "frontend/files.h"
 #include "frontend/input.h"
 #include "gfx/bitmap.h"
 #include "gfx/frame.h"
+#include "platform/screen.h"
 #include "playfield/man.h"
 #include "playfield/map.h"
-#include "platform/screen.h"
 #include "playfield/obstacles.h"
 #include "snake/snake.h"
-
-#include <SDL_mixer.h>
 
 namespace {
 
@@ -32,9 +32,9 @@ struct Tick_Times {
   Uint32 end = 0;
 };
 
-// Steps 3 to 5: give each snake its recorded direction, then let the players choose
+// The start of a move: give each snake its recorded direction, then let the players choose
 // the next one. Done under the direction lock so a key taken meanwhile is not lost.
-void GV_Apply_Directions(GV_Snake* snakes) {
+void Apply_Directions(GV_Snake* snakes) {
   std::lock_guard<std::mutex> lock(GV_Direction_Lock);
   for (int p = 0; p < Player_Count; p++) snakes[p].Set_Current_Direction(Current_Directions[p]);
   Move_Now = false;
@@ -44,27 +44,27 @@ void GV_Apply_Directions(GV_Snake* snakes) {
 }
 
 // Paints the background back over every segment of the playing snakes.
-void GV_Erase_Snakes(GV_Snake* snakes, Map* map) {
+void Erase_Snakes(GV_Snake* snakes, Map* map) {
   for (int p = 0; p < GrimsyVypra.Get_Players(); p++) {
     for (int k = 0; k <= snakes[p].Get_Length(); k++) map->DrawTile(snakes[p].parts[k].x, snakes[p].parts[k].y);
   }
 }
 
 // Paints the background back over the men and over last tick's ouch bubbles.
-void GV_Erase_Men(Map* map) {
+void Erase_Men(Map* map) {
   GV_Erase_Stale_Bubbles(map);
   for (int m = 0; m < GrimsyVypra.Get_Men(); m++) {
     GV_Man& man = HottMen[m];
     map->DrawTile(man.Get_X(), man.Get_Y());
     if (man.Get_Ouch() == 1) {
       map->DrawTile(man.Get_OuchX(), man.Get_OuchY());
-      map->DrawTile(man.Get_OuchX() + 20, man.Get_OuchY());
+      map->DrawTile(man.Get_OuchX() + Cell_Size, man.Get_OuchY());
       man.Set_Ouch(0, 0, 0);
     }
   }
 }
 
-void GV_Move_Snakes(GV_Snake* snakes) {
+void Move_Snakes(GV_Snake* snakes) {
   for (int p = 0; p < GrimsyVypra.Get_Players(); p++) {
     if (snakes[p].Get_Alive()) snakes[p].Move(snakes[p].Get_Current_Direction());
   }
@@ -72,7 +72,7 @@ void GV_Move_Snakes(GV_Snake* snakes) {
 
 // Every eighth tick the men step, guided by player 1's last move, or player 2's while
 // player 1 is dead; with both dead they stand.
-void GV_Step_Men(GV_Snake* snakes) {
+void Step_Men(GV_Snake* snakes) {
   if (GrimsyVypra.Get_Active() != Men_Cycle) return;
   GrimsyVypra.Set_Active(0);
   int reference = -1;
@@ -87,7 +87,7 @@ void GV_Step_Men(GV_Snake* snakes) {
 
 // A dead snake loses its tail every second tick down to its head, then gets the codes
 // 99 (shrunk) and 98 (death counted) one tick apart.
-void GV_Shrink_Dying(GV_Snake* snakes, Map* map) {
+void Shrink_Dying(GV_Snake* snakes, Map* map) {
   for (int p = 0; p < GrimsyVypra.Get_Players(); p++) {
     GV_Snake& snake = snakes[p];
     if (!snake.Get_Alive() && snake.Get_Length() == 1) {
@@ -104,7 +104,7 @@ void GV_Shrink_Dying(GV_Snake* snakes, Map* map) {
   }
 }
 
-void GV_Blink(GV_Snake* snakes) {
+void Blink(GV_Snake* snakes) {
   for (int p = 0; p < GrimsyVypra.Get_Players(); p++) {
     if (snakes[p].Get_Blink() > 0) {
       snakes[p].Set_Blink(snakes[p].Get_Blink() - 1);
@@ -113,25 +113,26 @@ void GV_Blink(GV_Snake* snakes) {
   }
 }
 
-void GV_Mark(Map* map, int x, int y) { map->Set_Modified(1, x / 20, y / 20); }
+void Mark(Map* map, int x, int y) { map->Set_Modified(1, x / Cell_Size, y / Cell_Size); }
 
 // Marks the cells that now hold snakes, men and bubbles, so the push shows them.
-void GV_Mark_Moving(GV_Snake* snakes, Map* map) {
+void Mark_Moving(GV_Snake* snakes, Map* map) {
   for (int p = 0; p < GrimsyVypra.Get_Players(); p++) {
-    for (int k = 0; k <= snakes[p].Get_Length(); k++) GV_Mark(map, snakes[p].parts[k].x, snakes[p].parts[k].y);
+    for (int k = 0; k <= snakes[p].Get_Length(); k++) Mark(map, snakes[p].parts[k].x, snakes[p].parts[k].y);
   }
   for (int m = 0; m < GrimsyVypra.Get_Men(); m++) {
     GV_Man& man = HottMen[m];
-    GV_Mark(map, man.Get_X(), man.Get_Y());
+    Mark(map, man.Get_X(), man.Get_Y());
     if (man.Get_Ouch() == 1) {
-      GV_Mark(map, man.Get_OuchX(), man.Get_OuchY());
-      GV_Mark(map, man.Get_OuchX() + 20, man.Get_OuchY());
+      Mark(map, man.Get_OuchX(), man.Get_OuchY());
+      Mark(map, man.Get_OuchX() + Cell_Size, man.Get_OuchY());
     }
   }
 }
 
-// The won game freezes play on the congratulations picture until Escape ends the program.
-[[noreturn]] void GV_Won_Game(GV_Snake* snakes, SDL_Thread*& input_thread) {
+// The won game freezes play on the congratulations picture until Escape (or a closed
+// window); then the input thread stops, and the caller ends the program.
+void Won_Game(GV_Snake* snakes, SDL_Thread*& input_thread) {
   {
     std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
     GV_Free(win);
@@ -144,17 +145,16 @@ void GV_Mark_Moving(GV_Snake* snakes, Map* map) {
   // Events are collected here but left for the input thread, which keeps its keys working.
   while (!GV_Key_Held(SDLK_ESCAPE) && !GV_Quit_Requested) GV_Delay(10);
   GV_Input_Stop(input_thread);
-  GV_Quit();
 }
 
-// Steps 7 to 16: erase, move, eat, step the men, and the collision tests.
-void GV_Tick_Rules(GV_Snake* snakes, Map* map) {
+// The rules of a move: erase, move, eat, step the men, eat again, and the collision tests.
+void Tick_Rules(GV_Snake* snakes, Map* map) {
   std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
-  GV_Erase_Snakes(snakes, map);
-  GV_Erase_Men(map);
-  GV_Move_Snakes(snakes);
+  Erase_Snakes(snakes, map);
+  Erase_Men(map);
+  Move_Snakes(snakes);
   GV_Eat_Pass(snakes);
-  GV_Step_Men(snakes);
+  Step_Men(snakes);
   GrimsyVypra.Set_Active(GrimsyVypra.Get_Active() + 1);
   GV_Eat_Pass(snakes);
   GV_Body_Test(snakes);
@@ -162,16 +162,16 @@ void GV_Tick_Rules(GV_Snake* snakes, Map* map) {
   GV_Border_Test(snakes);
 }
 
-// Steps 19 to 24: blinking, the frame, and the push of what changed.
-void GV_Tick_Frame(GV_Snake* snakes, Map* map) {
+// The end of a move: blinking, the frame, and the push of what changed.
+void Tick_Frame(GV_Snake* snakes, Map* map) {
   std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
-  GV_Blink(snakes);
+  Blink(snakes);
   GV_Draw_Game(&snakes[0], &snakes[1], map);
   GV_Redraw_Held_Banner();
   for (int p = 0; p < GrimsyVypra.Get_Players(); p++) {
     if (snakes[p].Get_Alive()) Last_Directions[p] = snakes[p].Get_Current_Direction();
   }
-  GV_Mark_Moving(snakes, map);
+  Mark_Moving(snakes, map);
   if (GrimsyVypra.Get_Update() == 1) {
     GV_Screen_Push_Whole();
     GrimsyVypra.Set_Update(0);
@@ -193,16 +193,15 @@ void GV_Setup_Play(GV_Snake* snakes, Map* map) {
       snakes[p].Set_Score(0);
       snakes[p].Set_Lives(3);
       snakes[p].Set_Alive(1);
-      snakes[p].Set_Blink(14);
+      snakes[p].Set_Blink(Blink_Ticks);
     }
-    if (GrimsyVypra.Get_Mode() == 1) {
+    if (GrimsyVypra.Get_Mode() == Mode_Longest) {
       for (int m = 0; m < GrimsyVypra.Get_Men(); m++) HottMen[m].Set_Type(0);
       snakes[0].Set_Lives(1);
     }
     GV_Draw_Score_Panel(snakes);
     GV_Screen_Push_Whole();
-    snakes[0].Reset(140, 100, 1, 1);
-    if (GrimsyVypra.Get_Players() == 2) snakes[1].Reset(140, 400, 1, 2);
+    for (int p = 0; p < GrimsyVypra.Get_Players(); p++) snakes[p].Reset(Start_X, Start_Y[p], 1, p + 1);
     GV_Draw_Game(&snakes[0], &snakes[1], map);
     GV_Screen_Push_Whole();
   }
@@ -219,50 +218,47 @@ void GV_Wait_For_Move(Uint32 tick_start, Uint32 carry_over) {
   } while (!Move_Now);
 }
 
-void GV_Tick(GV_Snake* snakes, Map* map, SDL_Thread*& input_thread) {
-  GV_Apply_Directions(snakes);
-  GV_Tick_Rules(snakes, map);
+int GV_Tick(GV_Snake* snakes, Map* map, SDL_Thread*& input_thread) {
+  Apply_Directions(snakes);
+  Tick_Rules(snakes, map);
   // The level change and a counted death wait for seconds; they lock the screen only
   // while they draw, so the pause and quit banners still show at once.
   if (GV_Level_Complete()) GV_Level_Change(snakes, map);
-  GV_Shrink_Dying(snakes, map);
-  GV_Tick_Frame(snakes, map);
-  if (GrimsyVypra.Get_Win() == 1) GV_Won_Game(snakes, input_thread);
+  Shrink_Dying(snakes, map);
+  Tick_Frame(snakes, map);
+  if (GrimsyVypra.Get_Win() == 1) {
+    Won_Game(snakes, input_thread);
+    return Tick_Won;
+  }
   if (GV_Game_Over(snakes)) {
-    Mix_FadeOutMusic(1000);
+    GV_Music_Fade_Out();
     GV_Play_Sfx(3);
     Game = false;
   }
+  return Tick_Played;
 }
 
 namespace {
-// The rectangles of the latest push; main thread only.
-SDL_Rect Pushed_Cells[40 * 30];
-int Pushed_Count = 0;
+// The rectangles of a push of changed cells, at most one per cell; main thread only.
+SDL_Rect Changed_Cells[Grid_Columns * Grid_Rows];
 }  // namespace
 
-int GV_Last_Pushed_Cells(const SDL_Rect** cells) {
-  *cells = Pushed_Cells;
-  return Pushed_Count;
-}
-
 int GV_Push_Changed_Cells(Map* map) {
-  SDL_Rect* cells = Pushed_Cells;
+  SDL_Rect* cells = Changed_Cells;
   int count = 0;
   for (int x = 0; x < map->GetWidth(); x++) {
     for (int y = 0; y < map->GetHeight(); y++) {
       if (map->Get_Modified(x, y) != 1) continue;
       map->Set_Modified(0, x, y);
-      cells[count].x = static_cast<Sint16>(20 * x);
-      cells[count].y = static_cast<Sint16>(20 * y);
-      cells[count].w = 20;
-      cells[count].h = 20;
+      cells[count].x = static_cast<Sint16>(Cell_Size * x);
+      cells[count].y = static_cast<Sint16>(Cell_Size * y);
+      cells[count].w = Cell_Size;
+      cells[count].h = Cell_Size;
       count++;
     }
   }
   // One push per tick: the compatibility layer presents the whole window on every call.
   GV_Screen_Push_Rects(cells, count);
-  Pushed_Count = count;
   return count;
 }
 
@@ -277,7 +273,7 @@ void GV_End_Game(GV_Snake* snakes) {
   GV_Screen_Push_Whole();
 }
 
-void GV_Play(GV_Snake* snakes, Map* map, SDL_Thread*& input_thread) {
+int GV_Play(GV_Snake* snakes, Map* map, SDL_Thread*& input_thread) {
   GV_Setup_Play(snakes, map);
   Tick_Times times;
   while (Game) {
@@ -285,9 +281,10 @@ void GV_Play(GV_Snake* snakes, Map* map, SDL_Thread*& input_thread) {
     const Uint32 carry_over = times.end - times.move;
     GV_Wait_For_Move(times.start, carry_over);
     times.move = GV_Ticks();
-    GV_Tick(snakes, map, input_thread);
+    if (GV_Tick(snakes, map, input_thread) == Tick_Won) return Play_Won;
     times.end = GV_Ticks();
   }
   GV_End_Game(snakes);
   GV_Input_Stop(input_thread);
+  return Play_Over;
 }

@@ -6,9 +6,15 @@
 class GV_Snake;
 class Map;
 
+// How play ended: the game-over picture shows, or the won game's congratulations were
+// closed (the program is to end).
+const int Play_Over = 0;
+const int Play_Won = 1;
+
 // Sets up the playfield and runs ticks until the game ends, then shows the game-over
-// picture and stops the input thread. Does not return when the game is won.
-void GV_Play(GV_Snake* snakes, Map* map, SDL_Thread*& input_thread);
+// picture and stops the input thread; or, when the game is won, returns once the player
+// closed the congratulations picture (the input thread stopped too).
+int GV_Play(GV_Snake* snakes, Map* map, SDL_Thread*& input_thread);
 
 // The set-up of play: map, obstacles, score panel, snakes, first countdown.
 void GV_Setup_Play(GV_Snake* snakes, Map* map);
@@ -17,17 +23,18 @@ void GV_Setup_Play(GV_Snake* snakes, Map* map);
 // 10 ms steps, never while paused. Sets Move_Now.
 void GV_Wait_For_Move(Uint32 tick_start, Uint32 carry_over);
 
+// What a tick did: played on, or won the game and waited on the congratulations
+// picture until the player closed it (`input_thread` is then stopped).
+const int Tick_Played = 0;
+const int Tick_Won = 1;
+
 // One tick of play after its wait: directions, erase, move, rules, men, dying snakes,
 // blinking, frame, push of the changed cells, won game and game over.
-// `input_thread` is stopped if the game is won.
-void GV_Tick(GV_Snake* snakes, Map* map, SDL_Thread*& input_thread);
+int GV_Tick(GV_Snake* snakes, Map* map, SDL_Thread*& input_thread);
 
 // Pushes every cell marked modified to the display in one call and clears the marks;
 // returns how many cells were pushed.
 int GV_Push_Changed_Cells(Map* map);
-
-// The cells of the last push, in the order they were listed (tests and benchmarks).
-int GV_Last_Pushed_Cells(const SDL_Rect** cells);
 
 // Shows the game-over picture after storing a better score of player 1.
 void GV_End_Game(GV_Snake* snakes);

@@ -1,13 +1,37 @@
 #ifndef GV_CORE_MAIN_H
 #define GV_CORE_MAIN_H
 
+#include "playfield/map.h"
+#include "snake/snake.h"
+
+#include <memory>
+
+// What one game owns: the two snakes and the map of its playfield.
+struct GV_Round {
+  std::unique_ptr<GV_Snake[]> snakes;
+  std::unique_ptr<Map> map;
+};
+
+// How a game ended: the wait for the next one follows, or the program is to end.
+const int Game_Over = 0;
+const int Game_Exit = 1;
+
 // The program entry: opens SDL and the display, plays games until the player quits.
 int GV_Entry();
-// One game: load phase, menu, then play until the game ends.
-void Play_Game();
-// The start of every game up to the menu: audio, sounds, menu music, random seed,
-// screenshot counter, input handshake and every image of the game.
+// One game in its steps: the load phase, a new round, the menu, then play until the game
+// ends. Tools that play a game their own way (the storm watcher, the load benchmark, the
+// tests) call the steps they need.
+int Play_Game();
+// The start of every game up to the menu: audio (opened once per run), sounds, menu
+// music, random seed, screenshot counter, input handshake and every image of the game.
 void GV_Load_Phase();
+// The two snakes and the map of a new game, at the current level.
+void GV_New_Round(GV_Round& round);
+// Play after the menu: the level's music, the input thread, play until the game ends.
+// Returns Play_Over or Play_Won (core/loop.h).
+int GV_Play_Round(GV_Round& round);
+// Frees every picture kept for the run and the game's pictures (program end).
+void GV_Unload_Run_Assets();
 // Frees the sounds, shuts SDL down and ends the process.
 [[noreturn]] void GV_Quit();
 // One wait of the restart loop after a game: takes a pending event if there is one,

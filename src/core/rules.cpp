@@ -1,6 +1,7 @@
 #include "core/rules.h"
 
 #include "core/assets.h"
+#include "core/board.h"
 #include "core/game.h"
 #include "frontend/input.h"
 #include "gfx/bitmap.h"
@@ -14,28 +15,22 @@
 namespace {
 
 const int Winning_Score = 1337;
-const int Level_Points_Needed = 50;
-const int Mode_Longest = 1;
-// Playing area: cells with x from 20 to 760 and y from 20 to 500.
-const int Area_Left = 20;
-const int Area_Top = 20;
-const int Area_Right = 760;
-const int Area_Bottom = 500;
 // At and beyond this x the bubble would leave the playing area, so none is shown.
 const int Bubble_Limit_X = 740;
 
-void GV_Kill(GV_Snake* snakes, int player) {
+void Kill(GV_Snake* snakes, int player) {
   GV_Play_Sfx(0);
   snakes[player].Set_Alive(0);
   Control_Input[player] = true;
 }
 
-bool GV_Head_On(GV_Snake& snake, int x, int y) { return snake.parts[0].y == y && snake.parts[0].x == x; }
+bool Head_On(GV_Snake& snake, int x, int y) { return snake.parts[0].y == y && snake.parts[0].x == x; }
 
 // The eaten man reappears on a random cell of the playing area, x drawn first.
-void GV_Replace_Man(GV_Man& man) {
-  const int x = (rand() % 38) * 20 + 20;
-  const int y = (rand() % 25) * 20 + 20;
+void Replace_Man(GV_Man& man) {
+  int x = 0;
+  int y = 0;
+  GV_Random_Cell(x, y);
   man.Set_X(x);
   man.Set_Y(y);
 }
@@ -50,20 +45,20 @@ const int Max_Stale_Bubbles = 16;
 Bubble_Place Stale_Bubbles[Max_Stale_Bubbles];
 int Stale_Bubble_Count = 0;
 
-void GV_Remember_Stale_Bubble(GV_Man& man) {
+void Remember_Stale_Bubble(GV_Man& man) {
   if (man.Get_Ouch() != 1 || Stale_Bubble_Count == Max_Stale_Bubbles) return;
   Stale_Bubbles[Stale_Bubble_Count++] = {man.Get_OuchX(), man.Get_OuchY()};
 }
 
-void GV_Eat(GV_Snake* snakes, int player, GV_Man& man) {
+void Eat(GV_Snake* snakes, int player, GV_Man& man) {
   GV_Snake& snake = snakes[player];
   const int head_x = snake.parts[0].x;
   const int head_y = snake.parts[0].y;
   const int type = man.Get_Type();
   GV_Play_Sfx(1);
-  GV_Replace_Man(man);
+  Replace_Man(man);
   if (head_x < Bubble_Limit_X) {
-    GV_Remember_Stale_Bubble(man);
+    Remember_Stale_Bubble(man);
     GV_Draw(ouch, static_cast<short>(head_x + 20), static_cast<short>(head_y - 20));
     man.Set_Ouch(1, head_x + 20, head_y - 20);
   }
@@ -81,10 +76,10 @@ void GV_Eat(GV_Snake* snakes, int player, GV_Man& man) {
 }
 
 // Does the head of `hunter` lie on one of `body`'s grown segments, head and tail excluded?
-int GV_Body_Hits(GV_Snake& hunter, GV_Snake& body) {
+int Body_Hits(GV_Snake& hunter, GV_Snake& body) {
   int hits = 0;
   for (int k = 1; k < body.Get_Length(); k++) {
-    if (GV_Head_On(hunter, body.parts[k].x, body.parts[k].y) && !body.Get_Blank(k)) hits++;
+    if (Head_On(hunter, body.parts[k].x, body.parts[k].y) && !body.Get_Blank(k)) hits++;
   }
   return hits;
 }
@@ -103,7 +98,7 @@ void GV_Eat_Pass(GV_Snake* snakes) {
   for (int p = 0; p < GrimsyVypra.Get_Players(); p++) {
     if (!snakes[p].Get_Alive()) continue;
     for (int m = 0; m < GrimsyVypra.Get_Men(); m++) {
-      if (GV_Head_On(snakes[p], HottMen[m].Get_X(), HottMen[m].Get_Y())) GV_Eat(snakes, p, HottMen[m]);
+      if (Head_On(snakes[p], HottMen[m].Get_X(), HottMen[m].Get_Y())) Eat(snakes, p, HottMen[m]);
     }
   }
 }
@@ -113,9 +108,9 @@ void GV_Body_Test(GV_Snake* snakes) {
   for (int p = 0; p < players; p++) {
     if (!snakes[p].Get_Alive() || snakes[p].Get_Blink() != 0) continue;
     // Each hit is a death sound; the loops run to their end even after a hit.
-    int hits = GV_Body_Hits(snakes[p], snakes[p]);
-    if (players == 2) hits += GV_Body_Hits(snakes[p], snakes[1 - p]);
-    for (int h = 0; h < hits; h++) GV_Kill(snakes, p);
+    int hits = Body_Hits(snakes[p], snakes[p]);
+    if (players == 2) hits += Body_Hits(snakes[p], snakes[1 - p]);
+    for (int h = 0; h < hits; h++) Kill(snakes, p);
   }
 }
 
@@ -123,7 +118,7 @@ void GV_Obstacle_Test(GV_Snake* snakes) {
   for (int p = 0; p < GrimsyVypra.Get_Players(); p++) {
     for (int k = 0; k < GrimsyVypra.Get_Obstacles(); k++) {
       if (!snakes[p].Get_Alive() || snakes[p].Get_Blink() != 0) break;
-      if (GV_Head_On(snakes[p], Ob[k].Get_X(), Ob[k].Get_Y())) GV_Kill(snakes, p);
+      if (Head_On(snakes[p], Ob[k].Get_X(), Ob[k].Get_Y())) Kill(snakes, p);
     }
   }
 }
@@ -133,7 +128,7 @@ void GV_Border_Test(GV_Snake* snakes) {
     if (!snakes[p].Get_Alive()) continue;
     const int x = snakes[p].parts[0].x;
     const int y = snakes[p].parts[0].y;
-    if (y < Area_Top || x < Area_Left || x > Area_Right || y > Area_Bottom) GV_Kill(snakes, p);
+    if (y < Area_Top || x < Area_Left || x > Area_Right || y > Area_Bottom) Kill(snakes, p);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "frontend/files.h"
 
+#include "core/game.h"
+
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -15,13 +17,13 @@ namespace {
 // Opens a number file for update. A missing file is only created when there is a
 // number to store, so reading never leaves empty files behind; a directory or a file
 // without permission gives null and the caller carries on.
-FILE* GV_Open_Number_File(const char* name, bool writing) {
+FILE* Open_Number_File(const char* name, bool writing) {
   FILE* file = fopen(name, "r+");
   if (!file && writing && errno == ENOENT) file = fopen(name, "w+");
   return file;
 }
 
-int GV_Digit_Value(int c, int base) {
+int Digit_Value(int c, int base) {
   int digit = 99;
   if (c >= '0' && c <= '9')
     digit = c - '0';
@@ -36,7 +38,7 @@ int GV_Digit_Value(int c, int base) {
 // word after it into `str`. Unlike "%i" a number beyond the int range is clamped, since
 // a hand-edited or damaged file must not crash the menu. Returns false when the file
 // does not start with a number; the word is then not read.
-bool GV_Read_Number(FILE* file, int& value) {
+bool Read_Number(FILE* file, int& value) {
   int c = getc(file);
   while (c != EOF && isspace(c)) c = getc(file);
   bool negative = false;
@@ -53,7 +55,7 @@ bool GV_Read_Number(FILE* file, int& value) {
     c = getc(file);
     if (c == 'x' || c == 'X') {
       int next = getc(file);
-      if (GV_Digit_Value(next, 16) >= 0) {
+      if (Digit_Value(next, 16) >= 0) {
         base = 16;
       } else {
         word += static_cast<char>(c);  // "0x" with no hex digit is 0 and a word "x..."
@@ -64,7 +66,7 @@ bool GV_Read_Number(FILE* file, int& value) {
   // The magnitude stops growing one past INT_MAX, enough to clamp either sign.
   const long long limit = static_cast<long long>(INT_MAX) + 1;
   long long magnitude = 0;
-  for (int digit = GV_Digit_Value(c, base); word.empty() && digit >= 0; digit = GV_Digit_Value(c, base)) {
+  for (int digit = Digit_Value(c, base); word.empty() && digit >= 0; digit = Digit_Value(c, base)) {
     found = true;
     magnitude = magnitude * base + digit;
     if (magnitude > limit) magnitude = limit;
@@ -92,19 +94,19 @@ bool GV_Read_Number(FILE* file, int& value) {
 
 // Stores `value` at the start of the file when asked, over the old text and without
 // shortening it, then reads the file's number into `target`.
-void GV_Number_File(const char* name, const char* label, int write, int value, int& target) {
-  FILE* file = GV_Open_Number_File(name, write == 1);
+void Number_File(const char* name, const char* label, int write, int value, int& target) {
+  FILE* file = Open_Number_File(name, write == 1);
   if (!file) return;
   if (write == 1) fprintf(file, "%i %s", value, label);
   rewind(file);
-  GV_Read_Number(file, target);
+  Read_Number(file, target);
   fclose(file);
 }
 
 }  // namespace
 
 void GV_High_Score(int write, int value, int mode) {
-  GV_Number_File(mode == 1 ? "data2" : "data", "HighScore", write, value, f);
+  Number_File(mode == Mode_Longest ? "data2" : "data", "HighScore", write, value, f);
 }
 
-void GV_Snap_Count(int write, int value) { GV_Number_File("data1", "Snap", write, value, g); }
+void GV_Snap_Count(int write, int value) { Number_File("data1", "Snap", write, value, g); }

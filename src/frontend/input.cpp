@@ -2,18 +2,15 @@
 
 #include "core/assets.h"
 #include "core/game.h"
+#include "core/music.h"
 #include "frontend/files.h"
 #include "gfx/bitmap.h"
 #include "platform/screen.h"
-
-#include <SDL_mixer.h>
 
 #include <cstdio>
 
 std::atomic<bool> Control_Input[2] = {{true}, {true}};
 std::atomic<int> Current_Directions[2] = {{Dir_Right}, {Dir_Right}};
-int Last_Directions[2] = {Dir_Right, Dir_Right};
-bool Move_Now = false;
 Uint8* keys = nullptr;
 SDL_Event event;
 std::mutex GV_Direction_Lock;
@@ -37,7 +34,7 @@ const int Screenshot_Limit = 998;
 
 // A closed window (or a request to end the program) during play: the game ends as after
 // a confirmed quit prompt, and the program then ends cleanly.
-void GV_End_On_Quit() {
+void End_On_Quit() {
   GV_Quit_Requested = true;
   Game = false;
 }
@@ -45,7 +42,7 @@ void GV_End_On_Quit() {
 // Writes the picture under a temporary name and renames it when complete, so a file of
 // that name is always a whole picture. Without a writable snaps/ folder nothing is
 // written; the caller's number still advances.
-void GV_Save_Picture(SDL_Surface* picture, const char* name) {
+void Save_Picture(SDL_Surface* picture, const char* name) {
   char part[80];
   snprintf(part, sizeof part, "%s.part", name);
   SDL_RWops* file = SDL_RWFromFile(part, "wb");
@@ -55,14 +52,14 @@ void GV_Save_Picture(SDL_Surface* picture, const char* name) {
 }
 
 // A copy of `screen` as it is now, or null when there is none.
-SDL_Surface* GV_Copy_Screen() {
+SDL_Surface* Copy_Screen() {
   std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
   if (!screen) return nullptr;
   return SDL_ConvertSurface(screen, screen->format, SDL_SWSURFACE);
 }
 
 // Up and down are opposites, and so are right and left; the codes are not "plus two".
-int GV_Opposite(int direction) {
+int Opposite(int direction) {
   switch (direction) {
     case Dir_Up: return Dir_Down;
     case Dir_Down: return Dir_Up;
@@ -77,7 +74,7 @@ int GV_Opposite(int direction) {
 // screen lock, which guards the key state), then the turn is decided under the
 // direction lock alone: the loop's respawn, which also takes the direction lock, can
 // then never set a new direction between the reading of the old one and the turn.
-void GV_Take_Direction(int player, const SDL_Event& input_event) {
+void Take_Direction(int player, const SDL_Event& input_event) {
   bool pressed[4];
   for (int k = 0; k < 4; k++) pressed[k] = GV_Key_Pressed(input_event, Player_Keys[player][k].sym);
   std::lock_guard<std::mutex> lock(GV_Direction_Lock);
@@ -85,7 +82,7 @@ void GV_Take_Direction(int player, const SDL_Event& input_event) {
   const int current = Current_Directions[player];
   for (int k = 0; k < 4; k++) {
     const int code = Player_Keys[player][k].code;
-    if (!pressed[k] || code == current || code == GV_Opposite(current)) continue;
+    if (!pressed[k] || code == current || code == Opposite(current)) continue;
     Control_Input[player] = true;
     Current_Directions[player] = code;
     return;
@@ -101,7 +98,7 @@ struct Held_Banner {
 } Held;
 
 // Shows a banner over the playfield; the main thread pushes it to the window.
-void GV_Show_Banner(SDL_Surface* banner, short x, short y) {
+void Show_Banner(SDL_Surface* banner, short x, short y) {
   std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
   Held = {banner, x, y};
   GV_Draw(banner, x, y);
@@ -112,12 +109,12 @@ void GV_Show_Banner(SDL_Surface* banner, short x, short y) {
 // game itself has ended, so a stopping game never waits on a player, and when the window
 // is closed (or the program asked to end), which ends the game as everywhere else.
 template <typename Answer>
-void GV_Hold_Game(Answer answer) {
+void Hold_Game(Answer answer) {
   GrimsyVypra.Set_Pause(1);
   SDL_Event hold_event;
   while (GrimsyVypra.Get_Pause() == 1) {
     SDL_WaitEvent(&hold_event);
-    if (hold_event.type == SDL_QUIT) GV_End_On_Quit();
+    if (hold_event.type == SDL_QUIT) End_On_Quit();
     if (answer(hold_event) || !Game) {
       std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
       Held = {};
@@ -127,31 +124,20 @@ void GV_Hold_Game(Answer answer) {
   }
 }
 
-void GV_Pause() {
-  GV_Show_Banner(paused, 208, 150);
-  GV_Hold_Game([](const SDL_Event& answer) { return GV_Key_Pressed(answer, SDLK_r); });
+void Pause() {
+  Show_Banner(paused, 208, 150);
+  Hold_Game([](const SDL_Event& answer) { return GV_Key_Pressed(answer, SDLK_r); });
 }
 
-void GV_Quit_Prompt() {
-  GV_Show_Banner(quit, 180, 150);
-  GV_Hold_Game([](const SDL_Event& answer) {
+void Quit_Prompt() {
+  Show_Banner(quit, 180, 150);
+  Hold_Game([](const SDL_Event& answer) {
     if (GV_Key_Pressed(answer, SDLK_y)) {
       Game = false;
       return true;
     }
     return GV_Key_Pressed(answer, SDLK_n);
   });
-}
-
-void GV_Toggle_Music() {
-  if (GrimsyVypra.Get_Music() <= 3) {
-    Mix_HaltMusic();
-    GrimsyVypra.Set_Music(4);
-  } else {
-    const int level = GrimsyVypra.Get_Level();
-    GrimsyVypra.Set_Music(level);
-    if (level >= 1 && level <= 3) Mix_FadeInMusic(music[level], -1, 3000);
-  }
 }
 
 }  // namespace
@@ -188,9 +174,9 @@ void GV_Screenshot() {
   snprintf(name, sizeof name, "snaps/snap%d.bmp", GrimsyVypra.Get_Snap());
   // The picture is copied under the screen lock and written after it, so the game loop
   // never waits for a disk while a screenshot is saved.
-  SDL_Surface* picture = GV_Copy_Screen();
+  SDL_Surface* picture = Copy_Screen();
   if (picture) {
-    GV_Save_Picture(picture, name);
+    Save_Picture(picture, name);
     SDL_FreeSurface(picture);
   }
   GV_Snap_Count(1, GrimsyVypra.Get_Snap());
@@ -198,19 +184,19 @@ void GV_Screenshot() {
 
 void handleKey(SDL_KeyboardEvent key) {
   switch (key.keysym.sym) {
-    case SDLK_m: GV_Toggle_Music(); break;
-    case SDLK_p: GV_Pause(); break;
-    case SDLK_ESCAPE: GV_Quit_Prompt(); break;
+    case SDLK_m: GV_Music_Toggle(); break;
+    case SDLK_p: Pause(); break;
+    case SDLK_ESCAPE: Quit_Prompt(); break;
     case SDLK_F12: GV_Screenshot(); break;
     default: break;
   }
 }
 
 void GV_Handle_Input_Event(const SDL_Event& input_event) {
-  if (input_event.type == SDL_QUIT) GV_End_On_Quit();
+  if (input_event.type == SDL_QUIT) End_On_Quit();
   if (input_event.type == SDL_KEYDOWN) handleKey(input_event.key);
-  GV_Take_Direction(0, input_event);
-  GV_Take_Direction(1, input_event);
+  Take_Direction(0, input_event);
+  Take_Direction(1, input_event);
 }
 
 int GV_Control_Check(void*) {

@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include "core/board.h"
+
 #include <atomic>
 #include <mutex>
 
@@ -23,25 +25,12 @@
 // thread reads the keys first and lets go of the screen lock before it takes a turn, and
 // the loop's respawn sets directions outside its drawing.
 
-// Direction codes: 0 up, 1 right, 2 left, 3 down; 99 a dead snake has shrunk to its
-// head, 98 its death has been counted.
-const int Dir_Up = 0;
-const int Dir_Right = 1;
-const int Dir_Left = 2;
-const int Dir_Down = 3;
-const int Dir_Shrunk = 99;
-const int Dir_Counted = 98;
-
 // Per player gate: 1 = a direction has been taken for the coming move, or the player's
 // input is shut; 0 = the next direction key is accepted. Input thread shuts it, game
 // loop opens it.
 extern std::atomic<bool> Control_Input[2];
 // Direction the game loop gives each snake at the next move; written by both threads.
 extern std::atomic<int> Current_Directions[2];
-// Direction each snake had in the previous frame; main thread only.
-extern int Last_Directions[2];
-// The game loop's move-due flag; main thread only.
-extern bool Move_Now;
 // SDL's key-state array (set by the menu); tests point it at an array of their own.
 extern Uint8* keys;
 // Event buffer of the input thread (the main thread uses its own).

@@ -1,9 +1,11 @@
 #include "gfx/frame.h"
 
 #include "core/assets.h"
+#include "core/board.h"
 #include "core/game.h"
-#include "frontend/input.h"
+#include "core/turns.h"
 #include "gfx/bitmap.h"
+#include "platform/screen.h"
 #include "playfield/man.h"
 #include "playfield/map.h"
 #include "playfield/obstacles.h"
@@ -11,41 +13,71 @@
 
 namespace {
 
+// The score panel below the playing area, one half per player: lives digit, lives
+// icon, four score digits. This table is its only layout.
 const int Panel_Y = 546;
-
-// There are only ten digit pictures: a value beyond them shows the nearest one.
-int Clamp(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
-
 struct Panel_Place {
   int lives_x;
   int icon_x;
   int score_x[4];
 };
-
 const Panel_Place Panel[2] = {
     {60, 130, {200, 230, 260, 290}},
     {520, 590, {630, 660, 690, 720}},
 };
+// The part of the window the lives digits of both players lie in.
+const int Panel_Lives_Left = 20;
+const int Panel_Lives_Width = 740;
+const int Panel_Lives_Height = 40;
+// The two rows of cells under the playing area that the panel is drawn on.
+const int Panel_Rows_Y[2] = {540, 560};
 
-void Draw_Player_Score(GV_Snake* snake, const Panel_Place& place) {
-  GV_Score(snake->Get_Score(), place.score_x[0], place.score_x[1], place.score_x[2], place.score_x[3],
-           Panel_Y, 0);
+// There are only ten digit pictures: a value beyond them shows the nearest one.
+int Clamp(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
+
+int Panel_Players() { return Clamp(GrimsyVypra.Get_Players(), 0, 2); }
+
+void Draw_Panel_Score(int player, int score) {
+  const Panel_Place& place = Panel[player];
+  GV_Score(score, place.score_x[0], place.score_x[1], place.score_x[2], place.score_x[3], Panel_Y, 0);
+}
+
+void Draw_Panel_Icon(int player) {
+  SDL_Surface* const icons[2] = {lives1, lives2};
+  GV_Draw(icons[player], static_cast<Sint16>(Panel[player].icon_x), Panel_Y);
+}
+
+void Draw_Panel_Lives(int player, int lives) {
+  GV_Draw(num[Clamp(lives, 0, 9)], static_cast<Sint16>(Panel[player].lives_x), Panel_Y);
 }
 
 }  // namespace
 
+void GV_Draw_Score_Panel(GV_Snake* snakes) {
+  const int players = Panel_Players();
+  for (int p = 0; p < players; ++p) Draw_Panel_Icon(p);
+  for (int p = 0; p < players; ++p) Draw_Panel_Score(p, snakes[p].Get_Score());
+  for (int p = 0; p < players; ++p) Draw_Panel_Lives(p, snakes[p].Get_Lives());
+}
+
+void GV_Show_Panel_Lives(GV_Snake* one, GV_Snake* two) {
+  std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+  GV_Snake* snakes[2] = {one, two};
+  for (int p = 0; p < Panel_Players(); ++p) Draw_Panel_Lives(p, snakes[p]->Get_Lives());
+  GV_Screen_Push_Area(Panel_Lives_Left, Panel_Y, Panel_Lives_Width, Panel_Lives_Height);
+}
+
 void GV_Draw_Game(GV_Snake* one, GV_Snake* two, Map* map) {
   std::lock_guard<std::recursive_mutex> hold(GV_Screen_Lock);
-  const int players = Clamp(GrimsyVypra.Get_Players(), 0, 2);
+  const int players = Panel_Players();
   GV_Snake* snakes[2] = {one, two};
 
   // A pause, the quit prompt or the countdown drew over the field: repaint all of it.
   if (GrimsyVypra.Get_Update() == 1) map->Draw(0, 0);
-  for (int i = 1; i <= 39; ++i) {
-    map->DrawTile(20 * i, 540);
-    map->DrawTile(20 * i, 560);
+  for (int i = 1; i < Grid_Columns; ++i) {
+    for (int row_y : Panel_Rows_Y) map->DrawTile(Cell_Size * i, row_y);
   }
-  for (int p = 0; p < players; ++p) Draw_Player_Score(snakes[p], Panel[p]);
+  for (int p = 0; p < players; ++p) Draw_Panel_Score(p, snakes[p]->Get_Score());
 
   const int obstacles = Clamp(GrimsyVypra.Get_Obstacles(), 0, 22);
   for (int i = 0; i < obstacles; ++i) Ob[i].Draw(GrimsyVypra.Get_Level());
@@ -54,11 +86,8 @@ void GV_Draw_Game(GV_Snake* one, GV_Snake* two, Map* map) {
   const int men = Clamp(GrimsyVypra.Get_Men(), 0, 5);
   for (int i = 0; i < men; ++i) HottMen[i].Draw();
 
-  SDL_Surface* const icons[2] = {lives1, lives2};
-  for (int p = 0; p < players; ++p) GV_Draw(icons[p], static_cast<Sint16>(Panel[p].icon_x), Panel_Y);
-  for (int p = 0; p < players; ++p) {
-    GV_Draw(num[Clamp(snakes[p]->Get_Lives(), 0, 9)], static_cast<Sint16>(Panel[p].lives_x), Panel_Y);
-  }
+  for (int p = 0; p < players; ++p) Draw_Panel_Icon(p);
+  for (int p = 0; p < players; ++p) Draw_Panel_Lives(p, snakes[p]->Get_Lives());
 }
 
 void GV_Score(int value, int x1, int x2, int x3, int x4, int y, int set) {

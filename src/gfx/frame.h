@@ -8,6 +8,11 @@ class Map;
 // redraw is due, the score panel, obstacles, snakes, men and lives.
 void GV_Draw_Game(GV_Snake* one, GV_Snake* two, Map* map);
 
+// The score panel: lives icons, scores and lives digits of the playing snakes.
+void GV_Draw_Score_Panel(GV_Snake* snakes);
+// Draws the players' lives digits again and pushes that strip of the panel (a death).
+void GV_Show_Panel_Lives(GV_Snake* one, GV_Snake* two);
+
 // Draws a value as four digits at x1..x4, y; set 0 uses the score-panel digits,
 // 1 the menu digits, any other set draws nothing.
 void GV_Score(int value, int x1, int x2, int x3, int x4, int y, int set);

@@ -7,7 +7,7 @@
 namespace {
 
 // SDL's push: one rectangle (the whole screen when it is all zero) or a list of cells.
-void GV_Screen_SDL_Push(SDL_Surface* surface, int count, SDL_Rect* rects) {
+void Screen_SDL_Push(SDL_Surface* surface, int count, SDL_Rect* rects) {
   if (count == 1) {
     SDL_UpdateRect(surface, rects->x, rects->y, rects->w, rects->h);
   } else {
@@ -16,12 +16,12 @@ void GV_Screen_SDL_Push(SDL_Surface* surface, int count, SDL_Rect* rects) {
 }
 
 // The active push: SDL's own unless a test installed another.
-GV_Screen_Pusher Screen_Pusher = GV_Screen_SDL_Push;
+GV_Screen_Pusher Screen_Pusher = Screen_SDL_Push;
 
 // Set by the input thread when it drew a banner; taken by the main thread, which pushes.
 std::atomic<bool> Screen_Whole_Push_Asked{false};
 
-void GV_Screen_Push(int count, SDL_Rect* rects) {
+void Screen_Push(int count, SDL_Rect* rects) {
   if (!screen) return;
   // A whole push asked for meanwhile covers any rectangles of this one.
   SDL_Rect whole = {0, 0, 0, 0};
@@ -36,7 +36,7 @@ void GV_Screen_Push(int count, SDL_Rect* rects) {
 
 void GV_Screen_Push_Whole() {
   SDL_Rect whole = {0, 0, 0, 0};
-  GV_Screen_Push(1, &whole);
+  Screen_Push(1, &whole);
 }
 
 void GV_Screen_Push_Area(int x, int y, int w, int h) {
@@ -45,13 +45,13 @@ void GV_Screen_Push_Area(int x, int y, int w, int h) {
   area.y = static_cast<Sint16>(y);
   area.w = static_cast<Uint16>(w);
   area.h = static_cast<Uint16>(h);
-  GV_Screen_Push(1, &area);
+  Screen_Push(1, &area);
 }
 
-void GV_Screen_Push_Rects(SDL_Rect* rects, int count) { GV_Screen_Push(count, rects); }
+void GV_Screen_Push_Rects(SDL_Rect* rects, int count) { Screen_Push(count, rects); }
 
 void GV_Screen_Ask_Whole_Push() { Screen_Whole_Push_Asked = true; }
 
-void GV_Screen_Carry_Out_Asked_Push() { GV_Screen_Push(0, nullptr); }
+void GV_Screen_Carry_Out_Asked_Push() { Screen_Push(0, nullptr); }
 
-void GV_Screen_Set_Pusher(GV_Screen_Pusher pusher) { Screen_Pusher = pusher ? pusher : GV_Screen_SDL_Push; }
+void GV_Screen_Set_Pusher(GV_Screen_Pusher pusher) { Screen_Pusher = pusher ? pusher : Screen_SDL_Push; }

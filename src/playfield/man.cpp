@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/board.h"
 #include "gfx/bitmap.h"
 
 bool GV_Man::sprites_loaded = false;
@@ -12,14 +13,14 @@ SDL_Surface* GV_Man::image_opp = nullptr;
 
 namespace {
 
-// Bounds of the playing area that a man may not step past, as the cell edges the step
-// would land on: the border rows and columns.
-const int Top_Edge = 20;
-const int Bottom_Edge = 520;
-const int Left_Edge = 20;
-const int Right_Edge = 780;
+// A man may not step past the playing area: the cell corners he stands on at its top
+// and left edge, and the far edges of its last row and column.
+const int Top_Edge = Area_Top;
+const int Bottom_Edge = Area_Bottom + Cell_Size;
+const int Left_Edge = Area_Left;
+const int Right_Edge = Area_Right + Cell_Size;
 
-SDL_Surface* GV_Load_Keyed(const char* path) {
+SDL_Surface* Load_Keyed(const char* path) {
   SDL_Surface* sprite = GV_Load(path);
   GV_Set_Key(sprite);
   return sprite;
@@ -30,20 +31,24 @@ SDL_Surface* GV_Load_Keyed(const char* path) {
 GV_Man::GV_Man() {
   // x first, then y, then the type: the order of the draws fixes where the men of a
   // seeded game stand.
-  x = 20 + 20 * (rand() % 38);
-  y = 20 + 20 * (rand() % 25);
-  size = 20;
+  GV_Random_Cell(x, y);
+  size = Cell_Size;
   type = rand() % 4;
   if (!sprites_loaded) Load_Sprites();
 }
 
 void GV_Man::Load_Sprites() {
   // Earlier sprites stay alive: a man may still show the one it chose last.
-  image_sen = GV_Load_Keyed("pixmaps/man_sen.png");
-  image_rnd = GV_Load_Keyed("pixmaps/man_rnd.png");
-  image_flw = GV_Load_Keyed("pixmaps/man_flw.png");
-  image_opp = GV_Load_Keyed("pixmaps/man_opp.png");
+  image_sen = Load_Keyed("pixmaps/man_sen.png");
+  image_rnd = Load_Keyed("pixmaps/man_rnd.png");
+  image_flw = Load_Keyed("pixmaps/man_flw.png");
+  image_opp = Load_Keyed("pixmaps/man_opp.png");
   sprites_loaded = true;
+}
+
+void GV_Man::Unload_Sprites() {
+  for (SDL_Surface** sprite : {&image_sen, &image_rnd, &image_flw, &image_opp}) GV_Free(*sprite);
+  sprites_loaded = false;
 }
 
 void GV_Man::Set_X(int value) { x = value; }

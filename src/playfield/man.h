@@ -28,6 +28,8 @@ class GV_Man {
   // Loads the four sprites from pixmaps/ of the working directory and keys them. The
   // first man's construction does this once for all men; a later call reloads them.
   static void Load_Sprites();
+  // Frees the four sprites (program end); the next man made loads them again.
+  static void Unload_Sprites();
 
  private:
   SDL_Surface* image = nullptr;

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "core/board.h"
+#include "core/game.h"
 #include "gfx/bitmap.h"
 
 bool GV_Obstacles::images_loaded = false;
@@ -35,10 +37,9 @@ SDL_Surface* GV_Obstacles::Get_Image() { return image; }
 
 void GV_Obstacles::Arange(int formation, int index) {
   if (formation == 0) {
-    x = 20 + 20 * (rand() % 38);
-    y = 20 + 20 * (rand() % 25);
-    // Rows 100 and 400 are where the snakes start; a block there would kill on spawn.
-    if (y == 100 || y == 400) y = 300;
+    GV_Random_Cell(x, y);
+    // The snakes' start rows stay free; a block there would kill on spawn.
+    if (y == Start_Y[0] || y == Start_Y[1]) y = 300;
   } else if (formation == 1 && index >= 0 && index < 19) {
     Set_Coords(Fixed_Formation[index][0], Fixed_Formation[index][1]);
   }
@@ -50,6 +51,11 @@ void GV_Obstacles::Load_Images() {
   image_snow = GV_Load("pixmaps/snow_ob.png");
   image_desert = GV_Load("pixmaps/desert_ob.png");
   images_loaded = true;
+}
+
+void GV_Obstacles::Unload_Images() {
+  for (SDL_Surface** image_of_theme : {&image_grass, &image_snow, &image_desert}) GV_Free(*image_of_theme);
+  images_loaded = false;
 }
 
 void GV_Obstacles::Draw(int level) {
@@ -68,4 +74,8 @@ void GV_Obstacles::Draw(int level) {
       break;  // outside the three themes the block keeps its last look
   }
   GV_Draw(image, static_cast<short>(x), static_cast<short>(y));
+}
+
+void GV_Arrange_Obstacles() {
+  for (int k = 0; k < GrimsyVypra.Get_Obstacles(); k++) Ob[k].Arange(GrimsyVypra.Get_Obstacle_Formation(), k);
 }

@@ -21,6 +21,8 @@ class GV_Obstacles {
   // Loads the three theme images from pixmaps/ of the working directory. The first
   // Draw does this once for all blocks; a later call reloads them.
   static void Load_Images();
+  // Frees the three images (program end); the next Draw loads them again.
+  static void Unload_Images();
 
  private:
   // One image per theme shared by all blocks, so drawing never touches a file.
@@ -37,5 +39,8 @@ class GV_Obstacles {
 // The twenty-two blocks; the settings' `obstacles` says how many leading entries are
 // in play. Constructed during static initialisation, after the men.
 extern GV_Obstacles Ob[22];
+
+// Places the blocks in play (the settings' `obstacles`) in the settings' formation.
+void GV_Arrange_Obstacles();
 
 #endif

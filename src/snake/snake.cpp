@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "frontend/input.h"
+#include "core/board.h"
 #include "gfx/bitmap.h"
 
 namespace {
@@ -276,3 +276,12 @@ SDL_Surface* GV_Snake::Get_Sprite(int sprite) {
 }
 
 SDL_Surface* GV_Snake::Get_Blank_Sprite() { return blank; }
+
+void GV_Unload_Snake_Sprites() {
+  for (int player = 0; player < 2; ++player) {
+    for (SDL_Surface*& sprite : Player_Sprites[player]) GV_Free(sprite);
+    Player_Loaded[player] = false;
+  }
+  GV_Free(Shared_Blank);
+  Blank_Loaded = false;
+}

@@ -82,4 +82,8 @@ class GV_Snake {
   SDL_Surface** sprites = nullptr;  // the player's set, shared by every snake of that player
 };
 
+// Frees both players' sprite sets and the shared blank, which are loaded by the first
+// snake of each player and kept for the run (program end: no snake may be drawn after).
+void GV_Unload_Snake_Sprites();
+
 #endif

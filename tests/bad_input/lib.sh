@@ -1,6 +1,7 @@
 # Damaged data for the bad-input tests: copies of the committed pictures and sounds
 # with files broken in the four ways a player's disk can break them, and checks of what
-# the game then prints. Sourced after tests/e2e/lib.sh, which provides WORK and fail.
+# the game then prints and stores. Sourced after tests/e2e/lib.sh, which provides WORK,
+# fail and the game's start.
 
 DAMAGE_KINDS="missing truncated random directory"
 
@@ -17,14 +18,11 @@ asset_files() {
   (cd "$TEMPLATE" && ls pixmaps/*.png music/*.ogg)
 }
 
-# A working directory as a player has it: the data trees, snaps/ and the number files.
+# A working directory as a player has it, with its own copies of the data trees.
 new_run_dir() {
-  local dir=$1
-  mkdir -p "$dir/snaps"
-  cp -al "$TEMPLATE/pixmaps" "$TEMPLATE/music" "$dir/"
-  printf '0 HighScore' >"$dir/data"
-  printf '0 HighScore' >"$dir/data2"
-  printf '0 Snap' >"$dir/data1"
+  mkdir -p "$1"
+  cp -al "$TEMPLATE/pixmaps" "$TEMPLATE/music" "$1/"
+  prepare_work "$1"
 }
 
 # Breaks FILE in the way KIND says. The random bytes come from a seed made of the
@@ -51,39 +49,25 @@ damage() {
   esac
 }
 
-# CPU ticks the process has used so far.
-cpu_ticks() {
-  local fields
-  read -r -a fields <"/proc/$1/stat" 2>/dev/null || return 1
-  echo $((fields[13] + fields[14]))
-}
-
-# Waits until the process has lived a second and then idles (no CPU used over 0.2 s),
-# as it does in the menu waiting for a key. Fails if it ends before.
-wait_idle() {
-  local pid=$1 before after
-  sleep 1
-  for _ in $(seq 1 50); do
-    before=$(cpu_ticks "$pid") || return 1
-    sleep 0.2
-    after=$(cpu_ticks "$pid") || return 1
-    [ "$before" = "$after" ] && return 0
-  done
-  return 0  # busy, but alive: the caller's checks decide
-}
-
 # Lines of the game's error output that are not ours to judge: SDL_image's PNG
 # decoder reports its own complaint before ours.
 our_lines() {
   grep -v '^libpng error: ' "$1" || true
 }
 
-# Fails on lines that only a broken program prints: sanitizer reports and crashes.
-expect_no_report() {
-  local log=$1
-  if grep -E 'ERROR: (Address|Thread|Leak)Sanitizer|runtime error:|WARNING: ThreadSanitizer|Segmentation fault|Aborted' "$log"; then
-    fail "a sanitizer or crash report in $(basename "$log")"
-  fi
+# The first word of a number file (empty when it cannot be read).
+first_number() {
+  awk '{ print $1; exit }' "$1" 2>/dev/null || true
+}
+
+# True once the number file FILE starts with NUMBER, false if it still does not after
+# about 5 seconds.
+wait_number() {
+  for _ in $(seq 1 "$(tries 5 5)"); do
+    [ "$(first_number "$1")" = "$2" ] && return 0
+    sleep 0.05
+  done
+  return 1
 }
 
 # Several games in one test: each plays in its own folder inside the test's work

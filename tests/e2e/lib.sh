@@ -1,6 +1,6 @@
-# Shared steps of the end-to-end tests: a real X server (Xvfb, 800x600x16), the real
-# game binary in a temporary working directory with the committed pictures and
-# sounds, real key presses (xdotool), and checks on the game's own F12 screenshots.
+# Shared steps of the end-to-end tests: the real game binary in a real X server with
+# real key presses (tests/lib/x.sh, shared with the CPU bench), in a temporary working
+# folder, and checks on the game's own F12 screenshots and on captures of the X screen.
 # Usage from a test: source lib.sh "$@"  (arguments: gv binary, source dir, shot checker,
 # storm watcher)
 
@@ -11,22 +11,8 @@ SHOT=$3
 STORM_WATCH=${4:-}
 WORK=$(mktemp -d /tmp/gv-e2e-XXXXXX)
 GV_LOG=$WORK/gv.log
-GV_PID=""
-XVFB_PID=""
 SNAP=0  # number of the last screenshot taken
-# Every deadline below is multiplied by this factor: a sanitizer build runs slower, and
-# its runner sets the factor (tests/sanitize/run.sh) in this one place.
-TIME_FACTOR=${GV_TIME_FACTOR:-1}
-
-# Tries for a wait of about SECONDS seconds in steps of STEP seconds, times the factor.
-tries() { echo $(( ($1 * TIME_FACTOR * 100 + $2 - 1) / $2 )); }
-
-cleanup() {
-  [ -n "$GV_PID" ] && kill "$GV_PID" 2>/dev/null || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-  wait 2>/dev/null || true
-  if [ "${KEEP_WORK:-}" = "" ]; then rm -rf "$WORK"; else echo "work dir kept: $WORK"; fi
-}
+source "$GV_SRC/tests/lib/x.sh"
 trap cleanup EXIT
 
 fail() {
@@ -36,118 +22,13 @@ fail() {
   exit 1
 }
 
-# Starts a private X server; the server itself picks a free display number, so tests
-# started at the same moment never share one.
-start_x() {
-  local fifo="$WORK/displayfd" number
-  [ -n "$XVFB_PID" ] && kill -0 "$XVFB_PID" 2>/dev/null && return 0
-  rm -f "$fifo"
-  mkfifo "$fifo"
-  # No key repeat: on a loaded machine a key release can come late, and a repeated
-  # press would act twice.
-  Xvfb -displayfd 3 -ardelay 60000 -arinterval 60000 -screen 0 800x600x16 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-  XVFB_PID=$!
-  read -r -t $((20 * TIME_FACTOR)) number <"$fifo" || fail "no X server could be started"
-  export DISPLAY=":$number"
-  for _ in $(seq 1 "$(tries 5 5)"); do
-    xdpyinfo >/dev/null 2>&1 && return 0
-    sleep 0.05
-  done
-  fail "the X server on $DISPLAY does not answer"
-}
-
-# Prepares the working directory the way a player's checkout holds it.
-prepare_work() {
-  ln -s "$GV_SRC/pixmaps" "$WORK/pixmaps"
-  ln -s "$GV_SRC/music" "$WORK/music"
-  mkdir -p "$WORK/snaps"
-  printf '0 HighScore' >"$WORK/data"
-  printf '0 HighScore' >"$WORK/data2"
-  printf '0 Snap' >"$WORK/data1"
-}
-
-# Starts the game and waits for its window. A start whose window never shows (seen
-# once on a loaded machine under a sanitizer) is given one more try.
-start_game() {
-  start_x
-  [ -e "$WORK/pixmaps" ] || prepare_work
-  launch_game && return 0
-  kill -9 "$GV_PID" 2>/dev/null || true
-  wait "$GV_PID" 2>/dev/null || true
-  launch_game || fail "no game window"
-}
-
-launch_game() {
-  (cd "$WORK" && SDL_AUDIODRIVER=dummy exec "$GV_BIN" >"$GV_LOG" 2>&1) &
-  GV_PID=$!
-  wait_window "Grimsy Vypra" || return 1
-  focus_window "Grimsy Vypra" || true  # an unfocused game shows in its menu checks
-  wait_menu_idle
-}
-
-# Waits (up to 30 s) until a window named NAME shows, while the program GV_PID runs;
-# false if none showed.
-wait_window() {
-  local window=""
-  for _ in $(seq 1 "$(tries 30 5)"); do
-    window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1 || true)
-    [ -n "$window" ] && return 0
-    kill -0 "$GV_PID" 2>/dev/null || fail "$1 ended at start"
-    sleep 0.05
-  done
-  return 1
-}
-
-# Gives the keyboard to the window named NAME. The window may be replaced while the
-# display opens: the one that stays is focused. False if none could be focused.
-focus_window() {
-  local window
-  for _ in $(seq 1 "$(tries 10 20)"); do
-    sleep 0.2
-    window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1 || true)
-    [ -n "$window" ] && xdotool windowfocus "$window" 2>/dev/null && return 0
-    kill -0 "$GV_PID" 2>/dev/null || fail "$1 ended at start"
-  done
-  return 1
-}
-
-# CPU seconds (in clock ticks) the game has used so far.
-game_cpu() { awk '{print $14 + $15}' "/proc/$GV_PID/stat" 2>/dev/null || echo 0; }
-
-# Waits until the game sleeps in its menu: the load phase before it reads no keys, and
-# on a slow (sanitizer) build it lasts seconds after the window shows.
-wait_menu_idle() {
-  local before after
-  for _ in $(seq 1 "$(tries 30 50)"); do
-    before=$(game_cpu)
-    sleep 0.5
-    after=$(game_cpu)
-    [ $((after - before)) -le 8 ] && return 0
-  done
-  fail "the game never settled in its menu"
-}
-
-key() {
-  xdotool key --delay 60 "$@"
-}
-
-# Holds a key down for a moment, so both the event and the held state are seen.
-press() {
-  local k
-  for k in "$@"; do
-    xdotool keydown "$k"
-    sleep 0.08
-    xdotool keyup "$k"
-    sleep 0.08
-  done
-}
-
-# Takes an F12 screenshot and waits until its file shows (the game writes it under
-# another name and renames it when complete); its path is left in SHOT_FILE (not
-# printed: the counter must survive in this shell).
+# Takes an F12 screenshot and waits until its file shows in SNAPS_DIR (the working
+# folder's snaps/ unless set; the game writes it under another name and renames it when
+# complete); its path is left in SHOT_FILE (not printed: the counter must survive in
+# this shell).
 shot() {
   SNAP=$((SNAP + 1))
-  local file="$WORK/snaps/snap$SNAP.bmp"
+  local file="${SNAPS_DIR:-$WORK/snaps}/snap$SNAP.bmp"
   press F12
   for _ in $(seq 1 "$(tries 10 5)"); do
     if [ -e "$file" ]; then
@@ -262,11 +143,12 @@ countdown_shows() {
 }
 
 # Waits through the level countdown of THEME: first until one of its pictures shows,
-# then until none does (the first frame of play has covered them).
+# then until none does (the first frame of play has covered them). Looks at the game's
+# screenshots, or with SHOOTER=xshot at the X screen.
 wait_countdown() {
   local theme=$1 seen=""
   for _ in $(seq 1 "$(tries 30 20)"); do
-    shot
+    ${SHOOTER:-shot}
     if countdown_shows "$SHOT_FILE" "$theme"; then
       seen=yes
     elif [ -n "$seen" ]; then
@@ -276,18 +158,12 @@ wait_countdown() {
   fail "the $theme countdown never showed, or never ended"
 }
 
-# Waits until the game process ends and checks its exit status; a game still running
-# after 10 seconds is a failure.
+# Waits until the game process ends and checks its exit status: a crash (a signal)
+# or another status fails, and so does a game still running after 10 seconds.
 expect_exit() {
-  local status=0
-  for _ in $(seq 1 "$(tries 10 10)"); do
-    kill -0 "$GV_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$GV_PID" 2>/dev/null && fail "the game did not end"
-  wait "$GV_PID" || status=$?
-  GV_PID=""
-  [ "$status" -eq "$1" ] || fail "exit status $status, expected $1"
+  wait_ended "$GV_PID" 10 || fail "the game did not end"
+  reap_game
+  [ "$GV_ENDING" = "exit status $1" ] || fail "the game ended with $GV_ENDING, expected exit status $1"
 }
 
 # From the fresh menu: choose a mode with Right presses on the mode row, then Start.

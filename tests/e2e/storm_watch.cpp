@@ -14,11 +14,11 @@
 #include "core/main.h"
 #include "frontend/input.h"
 #include "gfx/bitmap.h"
+#include "platform/audio.h"
 #include "playfield/map.h"
 #include "snake/snake.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -92,12 +92,16 @@ int main(int argc, char** argv) {
   Open_Window();
   GV_Game_Reset();
   GV_Load_Phase();
-  GrimsyVypra.Set_Mode(3);
+  GrimsyVypra.Set_Mode(Mode_Instant_Head_To_Head);
   GrimsyVypra.Set_Difficulty(9);
-  std::unique_ptr<GV_Snake[]> snakes(new GV_Snake[Players]);
-  Map map(GrimsyVypra.Get_Level());
+  GV_Round round;
+  GV_New_Round(round);
+  GV_Snake* snakes = round.snakes.get();
+  Map& map = *round.map;
+  // The watcher runs its own wait and tick loop, rather than the game's, to judge
+  // every move; the input thread is the game's own.
   SDL_Thread* input_thread = GV_Input_Start();
-  GV_Setup_Play(snakes.get(), &map);
+  GV_Setup_Play(snakes, &map);
   printf("storm: play begins\n");
   fflush(stdout);
 
@@ -109,7 +113,7 @@ int main(int argc, char** argv) {
     tick_start = GV_Ticks();
     Before_Tick before[Players] = {Record(snakes[0]), Record(snakes[1])};
     const int level = GrimsyVypra.Get_Level();
-    GV_Tick(snakes.get(), &map, input_thread);
+    GV_Tick(snakes, &map, input_thread);
     ticks++;
     // A level change puts every snake back at its start: no move to judge then.
     if (GrimsyVypra.Get_Level() != level) continue;
@@ -121,7 +125,7 @@ int main(int argc, char** argv) {
              before[p].neck_x, before[p].neck_y);
       return 1;
     }
-    Keep_Playing(snakes.get());
+    Keep_Playing(snakes);
   }
   const bool still_playing = Game;
   GV_Input_Stop(input_thread);
@@ -130,7 +134,7 @@ int main(int argc, char** argv) {
     printf("FAIL: play ended before the storm did\n");
     return 1;
   }
-  Mix_CloseAudio();
+  GV_Audio_Close();
   SDL_Quit();
   return 0;
 }

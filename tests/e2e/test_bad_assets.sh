@@ -21,19 +21,21 @@ loaded_later() {
 
 # One start-up with FILE broken as KIND; leaves "ok" or the reason in the result file.
 start_damaged() {
-  local kind=$1 file=$2 result=$3 dir=$4 pid status=0 want=""
+  local kind=$1 file=$2 result=$3 dir=$4 pid status=0 ended want=""
   new_run_dir "$dir"
   damage "$kind" "$dir/$file"
   (cd "$dir" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec "$GV_BIN" >out 2>err) &
   pid=$!
+  # Once it idles in its menu the test ends it; a game still busy after the wait is
+  # ended too and left to the checks of its output.
   wait_idle "$pid" || true
-  if ! kill -0 "$pid" 2>/dev/null; then
-    wait "$pid" || status=$?
-    echo "$kind $file: the game ended at start (status $status): $(cat "$dir/out" "$dir/err")" >"$result"
+  kill -9 "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || status=$?
+  ended=$(ending "$status")
+  if [ "$ended" != "killed by SIGKILL" ]; then
+    echo "$kind $file: the game ended by itself at start ($ended): $(cat "$dir/out" "$dir/err")" >"$result"
     return
   fi
-  kill -9 "$pid"
-  wait "$pid" 2>/dev/null || true
   case $file in
     *.png) loaded_later "$file" || want="Error: Couldn't load $file" ;;
   esac

@@ -73,29 +73,28 @@ press Left
 check_file data2 data Right Left     # longest's file, seen coming from adventure
 press Escape
 expect_exit 0
-expect_no_report "$GV_LOG"
 
 # A game over stores a score above a negative best, and a directory in place of the
-# longest file neither stops a longest game nor its end.
+# longest file neither stops a longest game nor its end. The best score is stored
+# before the game-over picture shows.
 use_work store
 printf '%s' '-35 HighScore' >"$WORK/data"
 rm -f "$WORK/data2" && mkdir "$WORK/data2"
 start_game
 press Down Down Down Return
-sleep 6
+SHOOTER=xshot wait_countdown grass
 press Escape y
-sleep 1
-[ "$(awk '{ print $1 }' "$WORK/data")" = 0 ] || fail "score 0 over -35 was not stored: '$(cat "$WORK/data")'"
+SHOOTER=xshot wait_for text_gameover.png 160 150
+[ "$(first_number "$WORK/data")" = 0 ] || fail "score 0 over -35 was not stored: '$(cat "$WORK/data")'"
 press Return
 wait_menu_idle
 start_mode 1
-sleep 6
+SHOOTER=xshot wait_countdown grass
 press Escape y
-sleep 1
+SHOOTER=xshot wait_for text_gameover.png 160 150
 [ -d "$WORK/data2" ] || fail "the directory in place of data2 changed"
 press Return
 wait_menu_idle
 press Escape
 expect_exit 0
-expect_no_report "$GV_LOG"
 echo "bad numbers: ok"

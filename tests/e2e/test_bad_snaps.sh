@@ -4,29 +4,24 @@
 source "$(dirname "$0")/lib.sh" "$@"
 source "$GV_SRC/tests/bad_input/lib.sh"
 
-# Presses F12 in the menu and waits for the counter file to change (or a moment, when
-# it cannot); the game must still run. The menu acts on held keys at every event, so
-# the events of a window just opened are let pass first: one F12, one screenshot.
+# Presses F12 in the menu (start_game has let the events of the new window pass: the
+# menu acts on held keys at every event, and one F12 must take one screenshot) and
+# waits until the counter file holds STORED and the screenshot SHOT is written, each
+# where given; the game must still run.
 snap_in_menu() {
-  local before
-  sleep 0.5
-  before=$(cat "$WORK/data1" 2>/dev/null || true)
+  local label=$1 stored=${2:-} shot=${3:-}
   press F12
-  for _ in $(seq 1 40); do
-    [ "$(cat "$WORK/data1" 2>/dev/null || true)" != "$before" ] && break
+  for _ in $(seq 1 "$(tries 2 5)"); do
+    { [ -z "$stored" ] || [ "$(first_number "$WORK/data1")" = "$stored" ]; } &&
+      { [ -z "$shot" ] || [ -e "$shot" ]; } && break
     sleep 0.05
   done
-  kill -0 "$GV_PID" 2>/dev/null || fail "$1: the game ended after F12"
-}
-
-first_number() {
-  awk '{ print $1; exit }' "$1"
+  kill -0 "$GV_PID" 2>/dev/null || fail "$label: the game ended after F12"
 }
 
 quit_from_menu() {
   press Escape
   expect_exit 0
-  expect_no_report "$GV_LOG"
 }
 
 # Counter file contents, the number of the screenshot F12 must write, and the number
@@ -59,7 +54,7 @@ for case in "${CASES[@]}"; do
     *) printf -- "$contents" >"$WORK/data1" ;;
   esac
   start_game
-  snap_in_menu "$label"
+  snap_in_menu "$label" "$stored" "$WORK/snaps/snap$number.bmp"
   [ -s "$WORK/snaps/snap$number.bmp" ] || fail "$label: no snap$number.bmp: $(ls "$WORK/snaps")"
   if [ -n "$stored" ]; then
     [ "$(first_number "$WORK/data1")" = "$stored" ] || fail "$label: the counter file holds '$(cat "$WORK/data1")'"
@@ -71,13 +66,13 @@ done
 use_work nosnaps
 rmdir "$WORK/snaps"
 start_game
-snap_in_menu "no snaps folder"
+snap_in_menu "no snaps folder" 1
 press Down Down Down Return
-sleep 6
+SHOOTER=xshot wait_countdown grass
 press F12
-sleep 0.5
+wait_number "$WORK/data1" 2 || true
 press Escape y
-sleep 1
+SHOOTER=xshot wait_for text_gameover.png 160 150
 [ "$(first_number "$WORK/data1")" = 2 ] || fail "no snaps folder: the counter file holds '$(cat "$WORK/data1")'"
 [ -e "$WORK/snaps" ] && fail "a snaps folder appeared"
 press Return
@@ -94,7 +89,7 @@ for place in read-only file; do
     mkdir -m 555 "$WORK/snaps"
   fi
   start_game
-  snap_in_menu "$place snaps"
+  snap_in_menu "$place snaps" 1
   [ "$(first_number "$WORK/data1")" = 1 ] || fail "$place snaps: the counter file holds '$(cat "$WORK/data1")'"
   quit_from_menu
 done

@@ -26,35 +26,16 @@ GV_BIN=$root/bin/grimsy-vypra  # start_game runs the launcher instead of the bui
 # pixmaps/ is empty, so a game left running there would find no pictures.
 mkdir -p "$WORK/pixmaps" "$HOME"
 
-# Takes an F12 screenshot and waits for snaps/snapN.bmp in the player's folder; its path is left in f.
-folder_shot() {
-  f=$folder/snaps/snap$1.bmp
-  press F12
-  for _ in $(seq 1 200); do
-    [ "$(stat -c %s "$f" 2>/dev/null || echo 0)" -ge 960000 ] && return 0
-    sleep 0.05
-  done
-  fail "screenshot $f never appeared"
-}
-
-# Escape in the menu ends the game; one that stays (a lost key press) fails here
-# instead of leaving the test waiting for it.
-quit_from_menu() {
-  press Escape
-  for _ in $(seq 1 150); do
-    kill -0 "$GV_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$GV_PID" 2>/dev/null && fail "the game still runs after Escape"
-  expect_exit 0
-}
+# Screenshots land in the player's folder.
+SNAPS_DIR=$folder/snaps
 
 start_game
-folder_shot 1
-expect_shows "$f" menu_difficulty_alt.png 140 255
+shot
+expect_shows "$SHOT_FILE" menu_difficulty_alt.png 140 255
 xprop -id "$(xdotool search --name "Grimsy Vypra" | tail -n 1)" WM_CLASS | grep -q "\"$app_id\"" ||
   fail "window class is not $app_id"
-quit_from_menu
+press Escape
+expect_exit 0
 grep -q '^GV safely exited$' "$GV_LOG" || fail "no farewell line"
 [ "$(cat "$folder/data1")" = "1 Snap" ] || fail "counter file holds '$(cat "$folder/data1")'"
 # The second start plays on the same X server.
@@ -71,12 +52,14 @@ rm -r "$folder/snaps"
 export XDG_DATA_HOME=$HOME/.local/share
 
 start_game
-folder_shot 2
+shot
+f=$SHOT_FILE
 expect_shows "$f" menu_4.png 470 550
 expect_shows "$f" menu_3.png 500 550
 expect_shows "$f" menu_2.png 530 550
 expect_shows "$f" menu_1.png 560 550
-quit_from_menu
+press Escape
+expect_exit 0
 for name in pixmaps music; do
   [ "$(readlink "$folder/$name")" = "$data/$name" ] || fail "$name links to $(readlink "$folder/$name")"
 done

@@ -71,16 +71,10 @@ end=$((SECONDS + SECONDS_EACH))
 while [ $SECONDS -lt $end ] && kill -0 "$WATCH_PID" 2>/dev/null; do burst; done
 # The watcher stops at its next tick; a pause or quit prompt left by the storm would hold it.
 release_holds
-for _ in $(seq 1 "$(tries 20 10)"); do
-  kill -0 "$WATCH_PID" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$WATCH_PID" 2>/dev/null && fail "the watcher did not stop"
-status=0
-wait "$WATCH_PID" || status=$?
-GV_PID=""
+wait_ended "$WATCH_PID" 20 || fail "the watcher did not stop"
+reap_game
 cat "$WORK/watch.log"
-[ "$status" -eq 0 ] || fail "the watched game failed (status $status)"
+[ "$GV_ENDING" = "exit status 0" ] || fail "the watched game failed ($GV_ENDING)"
 grep -q "turns" "$WORK/watch.log" || fail "no tick count from the watcher"
 echo "watcher: $STORM_EVENTS key events in $SECONDS_EACH s"
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "snake/snake.h"
+#include "support/art.h"
 #include "support/sdl_env.h"
 
 namespace {
@@ -25,15 +27,13 @@ const Uint32 kBlue = 0x0000ff;
 
 Surface Load(const std::string& name) { return Surface(IMG_Load(("pixmaps/" + name + ".png").c_str())); }
 
-// The 20 sprite stems that each player has; the dead head is shared.
-const std::vector<std::string> kSnakeStems = {
-    "body-LR",    "body-LR_F",    "head-U",     "head-D",       "head-L",     "head-R",       "body-RD-UL",
-    "body-RD-UL_F", "body-UR-LD", "body-UR-LD_F", "body-LU-DR", "body-LU-DR_F", "body-DL-RU", "body-DL-RU_F",
-    "body-UD",    "body-UD_F",    "tail-U",     "tail-D",       "tail-L",     "tail-R"};
-
+// Every sprite of both players; the dead head is shared.
 std::vector<std::string> SnakeFiles() {
-  std::vector<std::string> files = {"vypra_dead"};
-  for (const std::string& s : kSnakeStems) files.insert(files.end(), {"vypra_" + s, "vypra_" + s + "2"});
+  std::vector<std::string> files;
+  for (int sprite = 0; sprite < Snake_Sprite_Count; ++sprite) {
+    files.push_back(GV_Test_Snake_Sprite(1, sprite));
+    if (sprite != Dead) files.push_back(GV_Test_Snake_Sprite(2, sprite));
+  }
   return files;
 }
 
@@ -185,9 +185,11 @@ TEST_F(Assets, FullPiecesBulgeAndThePlayersDifferInColour) {
     SCOPED_TRACE(stem);
     EXPECT_GT(Opaque(Load(std::string("vypra_") + stem + "_F").get()), Opaque(Load(std::string("vypra_") + stem).get()) + 10);
   }
-  for (const std::string& stem : kSnakeStems) {
-    SCOPED_TRACE(stem);
-    EXPECT_GT(Distance(MeanColor(Load("vypra_" + stem).get()), MeanColor(Load("vypra_" + stem + "2").get())), 80);
+  for (int sprite = 0; sprite < Snake_Sprite_Count; ++sprite) {
+    if (sprite == Dead) continue;
+    const std::string one = GV_Test_Snake_Sprite(1, sprite), two = GV_Test_Snake_Sprite(2, sprite);
+    SCOPED_TRACE(one);
+    EXPECT_GT(Distance(MeanColor(Load(one).get()), MeanColor(Load(two).get())), 80);
   }
   const char* men[] = {"man_sen", "man_flw", "man_rnd", "man_opp"};
   for (int i = 0; i < 4; ++i)
@@ -242,13 +244,10 @@ class Sounds : public Assets {
  protected:
   void SetUp() override {
     Assets::SetUp();
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
-    ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
+    // Samples in the machine's own byte order, so the test can read them as numbers.
+    GV_Test_Open_Audio(AUDIO_S16SYS);
   }
-  void TearDown() override {
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
+  void TearDown() override { GV_Test_Close_Audio(); }
 };
 
 TEST_F(Sounds, EveryTrackAndEffectDecodesAtTheGamesFormat) {

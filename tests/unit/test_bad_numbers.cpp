@@ -9,6 +9,7 @@
 #include "frontend/menu.h"
 #include "snake/snake.h"
 #include "support/sdl_env.h"
+#include "support/temp_dir.h"
 
 // A best-score file that holds no number must not inherit the best score of the mode
 // the menu showed before: that score would then be the one to beat, and a real new

@@ -1,7 +1,9 @@
 // Loading and blitting pictures on the real 16-bit dummy screen.
 #include "gfx/bitmap.h"
 
+#include "support/art.h"
 #include "support/sdl_env.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "frontend/files.h"
-#include "support/sdl_env.h"
+#include "support/temp_dir.h"
 
 namespace {
 

@@ -1,19 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "core/assets.h"
 #include "core/game.h"
+#include "core/turns.h"
 #include "frontend/input.h"
 #include "gfx/bitmap.h"
 #include "gfx/frame.h"
 #include "playfield/map.h"
 #include "playfield/obstacles.h"
 #include "snake/snake.h"
+#include "support/art.h"
 #include "support/sdl_env.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -32,21 +33,8 @@ Uint32 Digit_Colour(int set, int digit) {
   return static_cast<Uint32>(8 + 24 * digit) << 16 | (set ? 0x90c8u : 0x20c8u);
 }
 
-Uint32 On_Screen(Uint32 rgb) {
-  Uint8 r, g, b;
-  SDL_GetRGB(SDL_MapRGB(screen->format, rgb >> 16, (rgb >> 8) & 0xff, rgb & 0xff), screen->format, &r, &g,
-             &b);
-  return static_cast<Uint32>(r) << 16 | static_cast<Uint32>(g) << 8 | b;
-}
-
 SDL_Surface* Square(Uint32 colour) {
   return GV_Test_Solid_Surface(20, 20, colour >> 16, (colour >> 8) & 0xff, colour & 0xff);
-}
-
-void Write_Square(const std::string& file, Uint32 colour) {
-  SDL_Surface* square = Square(colour);
-  GV_Test_Write_Image("pixmaps/" + file, square);
-  SDL_FreeSurface(square);
 }
 
 void Fill(int x, int y, int w, int h, Uint32 colour) {
@@ -61,22 +49,10 @@ class Frame_Art : public ::testing::Environment {
   void SetUp() override {
     GV_Test_Open_Screen();
     folder.emplace();
-    std::filesystem::create_directory("pixmaps");
-    const char* const stems[5] = {"bg", "border1", "border2", "fg2", "fg1"};
     const Uint32 tiles[5] = {Ground, Border, Panel, Ground, Ground};
-    for (int code = 0; code < 5; ++code)
-      Write_Square(std::string("grass_") + stems[code] + ".png", tiles[code]);
-    const char* const sprites[] = {
-        "body-LR",    "body-LR_F",    "head-U",     "head-D",       "head-L",     "head-R",
-        "body-RD-UL", "body-RD-UL_F", "body-UR-LD", "body-UR-LD_F", "body-LU-DR", "body-LU-DR_F",
-        "body-DL-RU", "body-DL-RU_F", "body-UD",    "body-UD_F",    "tail-U",     "tail-D",
-        "tail-L",     "tail-R",       "dead"};
-    for (const char* sprite : sprites) {
-      Write_Square(std::string("vypra_") + sprite + ".png", Snake_One);
-      Write_Square(std::string("vypra_") + sprite + "2.png", Snake_Two);
-    }
-    Write_Square("blank.png", 0x0000ff);
-    Write_Square("grass_ob.png", Block);
+    for (int code = 0; code < 5; ++code) GV_Test_Write_Sprite(GV_Test_Tile_Sprite(1, code), tiles[code], 0);
+    GV_Test_Write_Snake_Sprites([](int player, int) { return player == 1 ? Snake_One : Snake_Two; }, 0);
+    GV_Test_Write_Sprite("grass_ob", Block, 0);
     for (int digit = 0; digit < 10; ++digit) {
       num[digit] = Square(Digit_Colour(0, digit));
       menu_num[digit] = Square(Digit_Colour(1, digit));
@@ -87,6 +63,7 @@ class Frame_Art : public ::testing::Environment {
   void TearDown() override { folder.reset(); }
 
  private:
+  // Made in SetUp, once the screen is open: the environment lives for the whole process.
   std::optional<GV_Test_Temp_Dir> folder;
 };
 
@@ -98,7 +75,7 @@ int Digit_At(int x, int y) {
   const Uint32 pixel = GV_Test_Pixel(x + 5, y + 5);
   for (int set = 0; set < 2; ++set) {
     for (int digit = 0; digit < 10; ++digit) {
-      if (pixel == On_Screen(Digit_Colour(set, digit))) return 10 * set + digit;
+      if (pixel == GV_Test_On_Screen(Digit_Colour(set, digit))) return 10 * set + digit;
     }
   }
   return -1;
@@ -143,16 +120,16 @@ TEST_F(FrameTest, PlayerTwoIsDrawnOnlyInTwoPlayerGames) {
     two.Set_Lives(5);
     GV_Draw_Game(&one, &two, &map);
 
-    EXPECT_EQ(Cell(140, 100), On_Screen(Snake_One));
-    EXPECT_EQ(Cell(40, 100), On_Screen(Snake_One));
+    EXPECT_EQ(Cell(140, 100), GV_Test_On_Screen(Snake_One));
+    EXPECT_EQ(Cell(40, 100), GV_Test_On_Screen(Snake_One));
     EXPECT_EQ(Score_At(200, 546), (std::vector<int>{0, 0, 4, 2}));
     EXPECT_EQ(Digit_At(60, 546), 3);
-    EXPECT_EQ(Cell(130, 546), On_Screen(Icon_One));
+    EXPECT_EQ(Cell(130, 546), GV_Test_On_Screen(Icon_One));
 
     const bool shown = players == 2;
-    EXPECT_EQ(Cell(140, 400), On_Screen(shown ? Snake_Two : Ground));
-    EXPECT_EQ(Cell(40, 400), On_Screen(shown ? Snake_Two : Ground));
-    EXPECT_EQ(Cell(590, 546), On_Screen(shown ? Icon_Two : Panel));
+    EXPECT_EQ(Cell(140, 400), GV_Test_On_Screen(shown ? Snake_Two : Ground));
+    EXPECT_EQ(Cell(40, 400), GV_Test_On_Screen(shown ? Snake_Two : Ground));
+    EXPECT_EQ(Cell(590, 546), GV_Test_On_Screen(shown ? Icon_Two : Panel));
     EXPECT_EQ(Digit_At(520, 546), shown ? 5 : -1);
     EXPECT_EQ(Score_At(630, 546),
               shown ? (std::vector<int>{1, 3, 3, 7}) : (std::vector<int>{-1, -1, -1, -1}));
@@ -169,10 +146,10 @@ TEST_F(FrameTest, FullRedrawOnlyWhenAskedButThePanelEveryFrame) {
 
   GrimsyVypra.Set_Update(0);
   GV_Draw_Game(&one, &two, &map);
-  EXPECT_EQ(Cell(400, 240), On_Screen(Overlay));
-  EXPECT_EQ(Cell(0, 540), On_Screen(Overlay));
-  EXPECT_EQ(Cell(400, 540), On_Screen(Panel));
-  EXPECT_EQ(Cell(780, 560), On_Screen(Border));
+  EXPECT_EQ(Cell(400, 240), GV_Test_On_Screen(Overlay));
+  EXPECT_EQ(Cell(0, 540), GV_Test_On_Screen(Overlay));
+  EXPECT_EQ(Cell(400, 540), GV_Test_On_Screen(Panel));
+  EXPECT_EQ(Cell(780, 560), GV_Test_On_Screen(Border));
   int marked = 0;
   for (int column = 0; column < 40; ++column)
     for (int row = 0; row < 30; ++row) marked += map.Get_Modified(column, row);
@@ -181,8 +158,8 @@ TEST_F(FrameTest, FullRedrawOnlyWhenAskedButThePanelEveryFrame) {
 
   GrimsyVypra.Set_Update(1);
   GV_Draw_Game(&one, &two, &map);
-  EXPECT_EQ(Cell(400, 240), On_Screen(Ground));
-  EXPECT_EQ(Cell(0, 540), On_Screen(Border));
+  EXPECT_EQ(Cell(400, 240), GV_Test_On_Screen(Ground));
+  EXPECT_EQ(Cell(0, 540), GV_Test_On_Screen(Border));
   EXPECT_EQ(GrimsyVypra.Get_Update(), 1);  // the loop clears it after pushing the screen
 }
 
@@ -191,8 +168,8 @@ TEST_F(FrameTest, SnakesCoverBlocks) {
   Ob[0].Set_Coords(120, 100);  // under player 1's neck
   Ob[1].Set_Coords(300, 300);
   GV_Draw_Game(&one, &two, &map);
-  EXPECT_EQ(Cell(120, 100), On_Screen(Snake_One));
-  EXPECT_EQ(Cell(300, 300), On_Screen(Block));
+  EXPECT_EQ(Cell(120, 100), GV_Test_On_Screen(Snake_One));
+  EXPECT_EQ(Cell(300, 300), GV_Test_On_Screen(Block));
 }
 
 TEST_F(FrameTest, ScoresShowFourDigitsWithinRange) {

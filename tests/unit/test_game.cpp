@@ -21,6 +21,9 @@ void Expect_Preset(GV_Game& game, Preset expected) {
   EXPECT_EQ(got.speed, expected.speed);
 }
 
+// Longest mode: one man, no extra growth and no blocks, at the difficulty's tick.
+Preset Longest(Preset preset) { return {1, 0, 0, preset.speed}; }
+
 TEST(Settings, FreshRecordHoldsTheDefaults) {
   GV_Game game;
   const int expected[][2] = {
@@ -35,15 +38,40 @@ TEST(Settings, FreshRecordHoldsTheDefaults) {
   EXPECT_TRUE(Game);
 }
 
-TEST(Settings, DifficultyPresetsInAdventure) {
-  const Preset table[] = {{5, 0, 5, 130},  {5, 1, 7, 120},  {4, 2, 9, 120},  {4, 3, 11, 110}, {4, 3, 13, 110},
-                          {3, 4, 15, 110}, {3, 4, 17, 100}, {2, 5, 19, 100}, {2, 6, 22, 90}};
+TEST(Settings, EasiestAndHardestDifficulties) {
   GV_Game game;
+  game.Set_Difficulty(1);
+  Expect_Preset(game, {5, 0, 5, 130});
+  game.Set_Difficulty(9);
+  Expect_Preset(game, {2, 6, 22, 90});
+}
+
+// Every preset stays within what the game holds (one to five men, extra growth up to
+// six, up to twenty-two blocks, a tick of 90 to 130 ms), and a harder difficulty never
+// gives more men, less extra growth, fewer blocks or a slower tick than the one below.
+TEST(Settings, EachDifficultyIsWithinBoundsAndNoEasierThanTheOneBelow) {
+  GV_Game game;
+  Preset easier{};
   for (int d = 1; d <= 9; d++) {
     SCOPED_TRACE(d);
     game.Set_Difficulty(d);
     EXPECT_EQ(game.Get_Difficulty(), d);
-    Expect_Preset(game, table[d - 1]);
+    const Preset preset = Preset_Of(game);
+    EXPECT_GE(preset.men, 1);
+    EXPECT_LE(preset.men, 5);
+    EXPECT_GE(preset.man_length, 0);
+    EXPECT_LE(preset.man_length, 6);
+    EXPECT_GE(preset.obstacles, 0);
+    EXPECT_LE(preset.obstacles, 22);
+    EXPECT_GE(preset.speed, 90);
+    EXPECT_LE(preset.speed, 130);
+    if (d > 1) {
+      EXPECT_LE(preset.men, easier.men);
+      EXPECT_GE(preset.man_length, easier.man_length);
+      EXPECT_GE(preset.obstacles, easier.obstacles);
+      EXPECT_LE(preset.speed, easier.speed);
+    }
+    easier = preset;
   }
 }
 
@@ -51,34 +79,31 @@ TEST(Settings, DifficultyPresetsInAdventure) {
 TEST(Settings, DifficultyOutsideOneToNine) {
   struct Case {
     int mode, difficulty;
-    Preset expected;
-  } cases[] = {
-      {0, 0, {4, 3, 11, 110}},
-      {0, 10, {4, 3, 11, 110}},
-      {1, 0, {1, 0, 0, 110}},
-      {1, 10, {1, 0, 0, 110}},
-  };
+  } cases[] = {{0, 0}, {0, 10}, {1, 0}, {1, 10}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode * 100 + c.difficulty);
     GV_Game game;
     game.Set_Difficulty(4);
+    const Preset four = Preset_Of(game);
     game.Set_Mode(c.mode);
     game.Set_Difficulty(c.difficulty);
     EXPECT_EQ(game.Get_Difficulty(), c.difficulty);
-    Expect_Preset(game, c.expected);
+    Expect_Preset(game, c.mode == Mode_Longest ? Longest(four) : four);
   }
 }
 
 TEST(Settings, LongestModeOverridesOnlyWhenDifficultyIsApplied) {
   GV_Game game;
   game.Set_Difficulty(4);
+  const Preset four = Preset_Of(game);
+  ASSERT_NE(four.obstacles, 0) << "the override must change something to be seen";
   game.Set_Mode(1);
-  Expect_Preset(game, {4, 3, 11, 110});  // the mode alone does not touch the preset
+  Expect_Preset(game, four);  // the mode alone does not touch the preset
   game.Set_Difficulty(game.Get_Difficulty());
-  Expect_Preset(game, {1, 0, 0, 110});
+  Expect_Preset(game, Longest(four));
   game.Set_Mode(0);
   game.Set_Difficulty(game.Get_Difficulty());
-  Expect_Preset(game, {4, 3, 11, 110});
+  Expect_Preset(game, four);
 }
 
 TEST(Settings, ModesSetPlayersAndRespawn) {

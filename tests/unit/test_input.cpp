@@ -2,12 +2,14 @@
 // and the command keys (pause, quit prompt, screenshot).
 #include "frontend/input.h"
 
+#include "core/clock.h"
 #include "core/game.h"
 #include "frontend/files.h"
-#include "core/clock.h"
 #include "gfx/bitmap.h"
 #include "platform/screen.h"
+#include "support/keyboard.h"
 #include "support/sdl_env.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -20,36 +22,10 @@
 
 namespace {
 
-Uint8 Held[SDLK_LAST];  // the key state the tests hold down
-
-SDL_Event Key_Down(int sym) {
-  SDL_Event e = {};
-  e.type = SDL_KEYDOWN;
-  e.key.type = SDL_KEYDOWN;
-  e.key.state = SDL_PRESSED;
-  e.key.keysym.sym = static_cast<SDLKey>(sym);
-  return e;
-}
-
-SDL_Event Other_Event() {
-  SDL_Event e = {};
-  e.type = SDL_USEREVENT;
-  return e;
-}
-
-// The key state changes under the screen lock, as it does when the main thread
-// collects events, so the input thread never reads it half-written.
-void Hold(std::initializer_list<int> syms) {
-  std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
-  for (int sym : syms) Held[sym] = 1;
-}
-
 class Input : public ::testing::Test {
  protected:
   void SetUp() override {
     GV_Test_Open_Screen();
-    memset(Held, 0, sizeof Held);
-    keys = Held;
     Game = true;
     GrimsyVypra.Set_Pause(0);
     for (int p = 0; p < 2; p++) {
@@ -57,6 +33,10 @@ class Input : public ::testing::Test {
       Current_Directions[p] = Dir_Right;
     }
   }
+  // Runs a blocking hold (pause or quit prompt) on its own thread and answers it.
+  void Answer_Hold(int opening_key, std::initializer_list<int> answer);
+
+  GV_Test_Held_Keys held;
 };
 
 // One row: the direction before, the gate, the keys held, then the direction and gate after.
@@ -82,11 +62,11 @@ TEST_F(Input, DirectionRulesForPlayerOne) {
   };
   for (const Turn_Case& c : cases) {
     SCOPED_TRACE(c.name);
-    memset(Held, 0, sizeof Held);
-    Hold(c.held);
+    held.Release_All();
+    held.Hold(c.held);
     Current_Directions[0] = c.current;
     Control_Input[0] = c.gate_shut;
-    GV_Handle_Input_Event(Other_Event());
+    GV_Handle_Input_Event(GV_Test_Wake_Event());
     EXPECT_EQ(Current_Directions[0], c.expected);
     EXPECT_EQ(Control_Input[0], c.expected_gate);
   }
@@ -96,27 +76,27 @@ TEST_F(Input, DirectionRulesForPlayerOne) {
 // release: the key is no longer held when the input thread sees the press. The press
 // still counts at its own event, under the same rules.
 TEST_F(Input, APressCollectedWithItsReleaseStillTurns) {
-  GV_Handle_Input_Event(Key_Down(SDLK_UP));
+  GV_Handle_Input_Event(GV_Test_Key_Down(SDLK_UP));
   EXPECT_EQ(Current_Directions[0], Dir_Up);
   EXPECT_TRUE(Control_Input[0]);
-  GV_Handle_Input_Event(Key_Down(SDLK_a));
+  GV_Handle_Input_Event(GV_Test_Key_Down(SDLK_a));
   EXPECT_EQ(Current_Directions[1], Dir_Right) << "a reversal stays refused";
   EXPECT_FALSE(Control_Input[1]);
 }
 
 TEST_F(Input, SecondTurnBeforeTheMoveIsIgnored) {
-  Hold({SDLK_UP});
-  GV_Handle_Input_Event(Other_Event());
+  held.Hold({SDLK_UP});
+  GV_Handle_Input_Event(GV_Test_Wake_Event());
   ASSERT_EQ(Current_Directions[0], Dir_Up);
-  memset(Held, 0, sizeof Held);
-  Hold({SDLK_LEFT});  // allowed after up, but the gate is shut until the next move
-  GV_Handle_Input_Event(Other_Event());
+  held.Release_All();
+  held.Hold({SDLK_LEFT});  // allowed after up, but the gate is shut until the next move
+  GV_Handle_Input_Event(GV_Test_Wake_Event());
   EXPECT_EQ(Current_Directions[0], Dir_Up);
 }
 
 TEST_F(Input, BothPlayersTurnOnOneEvent) {
-  Hold({SDLK_DOWN, SDLK_w});
-  GV_Handle_Input_Event(Other_Event());
+  held.Hold({SDLK_DOWN, SDLK_w});
+  GV_Handle_Input_Event(GV_Test_Wake_Event());
   EXPECT_EQ(Current_Directions[0], Dir_Down);
   EXPECT_EQ(Current_Directions[1], Dir_Up);
   EXPECT_TRUE(Control_Input[0]);
@@ -131,17 +111,16 @@ bool Wait_For_Hold() {
   return GrimsyVypra.Get_Pause() == 1;
 }
 
-// Runs a blocking hold (pause or quit prompt) on its own thread and answers it.
-void Answer_Hold(int opening_key, std::initializer_list<int> answer) {
-  std::thread holder([opening_key] { GV_Handle_Input_Event(Key_Down(opening_key)); });
+void Input::Answer_Hold(int opening_key, std::initializer_list<int> answer) {
+  std::thread holder([opening_key] { GV_Handle_Input_Event(GV_Test_Key_Down(opening_key)); });
   while (GrimsyVypra.Get_Pause() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   // While held, a direction key does nothing.
-  Hold({SDLK_UP});
-  SDL_Event nudge = Other_Event();
+  held.Hold({SDLK_UP});
+  SDL_Event nudge = GV_Test_Wake_Event();
   SDL_PushEvent(&nudge);
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
   EXPECT_EQ(GrimsyVypra.Get_Pause(), 1);
-  Hold(answer);
+  held.Hold(answer);
   SDL_PushEvent(&nudge);
   holder.join();
 }
@@ -173,17 +152,16 @@ TEST_F(Input, AQuitWhileHeldEndsTheGame) {
     SCOPED_TRACE(opening_key);
     Game = true;
     GV_Quit_Requested = false;
-    std::thread holder([opening_key] { GV_Handle_Input_Event(Key_Down(opening_key)); });
+    std::thread holder([opening_key] { GV_Handle_Input_Event(GV_Test_Key_Down(opening_key)); });
     ASSERT_TRUE(Wait_For_Hold());
-    SDL_Event close = {};
-    close.type = SDL_QUIT;
+    SDL_Event close = GV_Test_Quit_Event();
     SDL_PushEvent(&close);
     for (int i = 0; i < 5000 && GrimsyVypra.Get_Pause() == 1; i++) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (GrimsyVypra.Get_Pause() == 1) {  // the quit was lost: let the hold go, then fail
-      Hold({SDLK_r, SDLK_n});
-      SDL_Event nudge = Other_Event();
+      held.Hold({SDLK_r, SDLK_n});
+      SDL_Event nudge = GV_Test_Wake_Event();
       SDL_PushEvent(&nudge);
     }
     holder.join();
@@ -214,7 +192,7 @@ void Record_Push(SDL_Surface*, int count, SDL_Rect* rects) {
 TEST_F(Input, ABannerIsPushedByTheMainThread) {
   Pushes.clear();
   GV_Screen_Set_Pusher(Record_Push);
-  std::thread holder([] { GV_Handle_Input_Event(Key_Down(SDLK_p)); });
+  std::thread holder([] { GV_Handle_Input_Event(GV_Test_Key_Down(SDLK_p)); });
   ASSERT_TRUE(Wait_For_Hold());
   {
     std::lock_guard<std::mutex> lock(Pushes_Lock);
@@ -227,8 +205,8 @@ TEST_F(Input, ABannerIsPushedByTheMainThread) {
     EXPECT_EQ(Pushes[0].thread, std::this_thread::get_id());
     EXPECT_TRUE(Pushes[0].whole);
   }
-  Hold({SDLK_r});
-  SDL_Event nudge = Other_Event();
+  held.Hold({SDLK_r});
+  SDL_Event nudge = GV_Test_Wake_Event();
   SDL_PushEvent(&nudge);
   holder.join();
   GV_Screen_Set_Pusher(nullptr);
@@ -239,9 +217,9 @@ TEST_F(Input, ScreenshotNumbersWrapAndAreStored) {
   std::filesystem::create_directory("snaps");
   dir.Write("data1", "998 Snap");
   GrimsyVypra.Set_Snap(997);
-  GV_Handle_Input_Event(Key_Down(SDLK_F12));
+  GV_Handle_Input_Event(GV_Test_Key_Down(SDLK_F12));
   EXPECT_TRUE(std::filesystem::exists("snaps/snap998.bmp"));
-  GV_Handle_Input_Event(Key_Down(SDLK_F12));
+  GV_Handle_Input_Event(GV_Test_Key_Down(SDLK_F12));
   EXPECT_EQ(GrimsyVypra.Get_Snap(), 0);
   EXPECT_TRUE(std::filesystem::exists("snaps/snap0.bmp"));
   EXPECT_EQ(dir.Read("data1"), "0 Snapap");
@@ -256,7 +234,7 @@ TEST_F(Input, ScreenshotWithoutSnapsFolderStillCounts) {
   GV_Test_Temp_Dir dir;
   dir.Write("data1", "4 Snap");
   GrimsyVypra.Set_Snap(4);
-  GV_Handle_Input_Event(Key_Down(SDLK_F12));
+  GV_Handle_Input_Event(GV_Test_Key_Down(SDLK_F12));
   EXPECT_EQ(GrimsyVypra.Get_Snap(), 5);
   EXPECT_EQ(dir.Read("data1"), "5 Snap");
 }
@@ -265,8 +243,8 @@ TEST_F(Input, ScreenshotWithoutSnapsFolderStillCounts) {
 TEST_F(Input, ThreadTakesKeysAndStopsOnWakeUp) {
   SDL_Thread* thread = GV_Input_Start();
   ASSERT_NE(thread, nullptr);
-  Hold({SDLK_DOWN});
-  SDL_Event nudge = Other_Event();
+  held.Hold({SDLK_DOWN});
+  SDL_Event nudge = GV_Test_Wake_Event();
   SDL_PushEvent(&nudge);
   for (int i = 0; i < 200 && !Control_Input[0]; i++) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_EQ(Current_Directions[0], Dir_Down);
@@ -276,10 +254,8 @@ TEST_F(Input, ThreadTakesKeysAndStopsOnWakeUp) {
 }
 
 TEST_F(Input, ClosingTheWindowEndsTheGameAndAsksToQuit) {
-  SDL_Event close = {};
-  close.type = SDL_QUIT;
   GV_Quit_Requested = false;
-  GV_Handle_Input_Event(close);
+  GV_Handle_Input_Event(GV_Test_Quit_Event());
   EXPECT_FALSE(Game);
   EXPECT_TRUE(GV_Quit_Requested);
   GV_Quit_Requested = false;

@@ -5,14 +5,16 @@
 #include "core/assets.h"
 #include "core/game.h"
 #include "core/main.h"
+#include "core/turns.h"
 #include "frontend/input.h"
 #include "gfx/bitmap.h"
+#include "platform/screen.h"
 #include "playfield/man.h"
+#include "support/keyboard.h"
 #include "support/play_fixture.h"
 #include "support/sdl_env.h"
 
 #include <chrono>
-#include <cstring>
 #include <set>
 #include <thread>
 #include <utility>
@@ -22,16 +24,31 @@ namespace {
 
 using Cell = std::pair<int, int>;
 
+// The rectangles of the latest push the game made, caught at the display's door.
+std::vector<SDL_Rect> Last_Push;
+void Catch_Push(SDL_Surface*, int count, SDL_Rect* rects) { Last_Push.assign(rects, rects + count); }
+
 class Loop : public GV_Play_Fixture {
  protected:
   // Adventure at difficulty 1 with one man far from the snake and no obstacles.
-  void Start_Quiet() {
-    Start(0, 1);
-    GrimsyVypra.Set_Men(1);
-    GrimsyVypra.Set_Obstacles(0);
-    Place_Man(0, 400, 300, 0);
-  }
+  void Start_Quiet() { Start_With_One_Man(0, 400, 300); }
   GV_Snake& One() { return snakes[0]; }
+
+  // Runs a tick and returns the cells of its last push (the changed cells come last).
+  std::set<Cell> Tick_And_Catch_Push() {
+    Last_Push.clear();
+    GV_Screen_Set_Pusher(Catch_Push);
+    Tick();
+    GV_Screen_Set_Pusher(nullptr);
+    std::set<Cell> set;
+    for (const SDL_Rect& cell : Last_Push) {
+      EXPECT_EQ(cell.w, 20);
+      EXPECT_EQ(cell.h, 20);
+      set.insert({cell.x / 20, cell.y / 20});
+    }
+    EXPECT_EQ(set.size(), Last_Push.size()) << "each cell pushed once";
+    return set;
+  }
 };
 
 TEST_F(Loop, DirectionIsAppliedBeforeTheGateOpensAndRememberedAfterDrawing) {
@@ -97,20 +114,15 @@ TEST_F(Loop, DeadSnakeShrinksEverySecondTickThenIsCounted) {
 GV_Snake* Countdown_Snake = nullptr;
 
 // One pass of the input thread over the keys held now.
-void Handle_Held_Keys() {
-  SDL_Event wake = {};
-  wake.type = SDL_USEREVENT;
-  GV_Handle_Input_Event(wake);
-}
+void Handle_Held_Keys() { GV_Handle_Input_Event(GV_Test_Wake_Event()); }
 
 // The level countdown comes after the snakes are put back: a key held through it must
 // not turn the snake, whose first move after the countdown is to the right.
 TEST_F(Loop, KeyHeldThroughALevelCountdownIsNoTurn) {
-  Uint8 held[SDLK_LAST] = {};
-  keys = held;
+  GV_Test_Held_Keys held;
   Start_Quiet();
   Tick();  // the gate opens with the first move
-  held[SDLK_UP] = 1;
+  held.Hold({SDLK_UP});
   GrimsyVypra.Set_Level_Points(50);
   // The input thread wakes at every step of the countdown, once the snake is back.
   Countdown_Snake = &One();
@@ -147,10 +159,7 @@ TEST_F(Loop, HeadToHeadSnakesComeBackTogetherOnceBothDeathsAreCounted) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GV_Game_Reset();
-    Start(2, 1);
-    GrimsyVypra.Set_Men(1);
-    GrimsyVypra.Set_Obstacles(0);
-    Place_Man(0, 600, 300, 0);
+    Start_With_One_Man(2, 600, 300);
     snakes[0].Add_Piece(c.growth_one);
     int counted_at[2] = {0, 0};
     for (int tick = 1; tick <= 60 && (!counted_at[0] || !counted_at[1]); tick++) {
@@ -189,10 +198,7 @@ TEST_F(Loop, HeadToHeadSnakesComeBackTogetherOnceBothDeathsAreCounted) {
 }
 
 TEST_F(Loop, PlayerWithoutLivesStaysOutThroughALevelChange) {
-  Start(2, 1);
-  GrimsyVypra.Set_Men(1);
-  GrimsyVypra.Set_Obstacles(0);
-  Place_Man(0, 600, 300, 0);
+  Start_With_One_Man(2, 600, 300);
   snakes[1].Set_Lives(1);
   Current_Directions[1] = Dir_Down;  // into the bottom border on the sixth move
   for (int tick = 0; tick < 20 && snakes[1].Get_Lives() > 0; tick++) Tick();
@@ -208,32 +214,19 @@ TEST_F(Loop, PlayerWithoutLivesStaysOutThroughALevelChange) {
   for (int x = 40; x <= 140; x += 20) EXPECT_TRUE(Shows_Map(x, 400)) << "player 2's start row at x " << x;
 }
 
-std::set<Cell> Pushed() {
-  const SDL_Rect* cells;
-  const int count = GV_Last_Pushed_Cells(&cells);
-  std::set<Cell> set;
-  for (int i = 0; i < count; i++) {
-    EXPECT_EQ(cells[i].w, 20);
-    EXPECT_EQ(cells[i].h, 20);
-    set.insert({cells[i].x / 20, cells[i].y / 20});
-  }
-  EXPECT_EQ(set.size(), static_cast<size_t>(count)) << "each cell pushed once";
-  return set;
-}
-
 TEST_F(Loop, OrdinaryTickPushesExactlyTheChangedCells) {
   Start_Quiet();
   Tick();
   std::set<Cell> expected;
   for (int k = 0; k <= One().Get_Length(); k++) expected.insert({One().parts[k].x / 20, One().parts[k].y / 20});
   expected.insert({20, 15});  // the man
-  Tick();
+  const std::set<Cell> pushed = Tick_And_Catch_Push();
   for (int k = 0; k <= One().Get_Length(); k++) expected.insert({One().parts[k].x / 20, One().parts[k].y / 20});
   for (int column = 1; column <= 39; column++) {
     expected.insert({column, 27});  // the score panel is repainted every frame
     expected.insert({column, 28});
   }
-  EXPECT_EQ(Pushed(), expected);
+  EXPECT_EQ(pushed, expected);
   for (int x = 0; x < 40; x++)
     for (int y = 0; y < 30; y++) ASSERT_EQ(map->Get_Modified(x, y), 0);
 }
@@ -242,9 +235,9 @@ TEST_F(Loop, FullUpdateIsClearedAfterItsPush) {
   Start_Quiet();
   Tick();
   GrimsyVypra.Set_Update(1);
-  Tick();
+  const std::set<Cell> pushed = Tick_And_Catch_Push();
   EXPECT_EQ(GrimsyVypra.Get_Update(), 0);
-  EXPECT_EQ(Pushed().size(), 7u + 1u + 78u) << "snake, man and panel cells are still pushed";
+  EXPECT_EQ(pushed.size(), 7u + 1u + 78u) << "snake, man and panel cells are still pushed";
 }
 
 TEST_F(Loop, WaitCarriesOverTheLastProcessingTime) {
@@ -291,16 +284,11 @@ std::vector<Uint32> Banner_Row() {
 // frame that tick then draws must not hide the banner of the pause it runs into; once
 // the pause ends, the next frame removes it.
 TEST_F(Loop, PauseBannerStaysOverAFrameDrawnDuringThePause) {
-  Uint8 held[SDLK_LAST];
-  memset(held, 0, sizeof held);
-  keys = held;
+  GV_Test_Held_Keys held;
   Start_Quiet();
   Tick();
   const std::vector<Uint32> playfield = Banner_Row();
-  SDL_Event press = {};
-  press.type = SDL_KEYDOWN;
-  press.key.keysym.sym = SDLK_p;
-  std::thread input([press] { GV_Handle_Input_Event(press); });
+  std::thread input([] { GV_Handle_Input_Event(GV_Test_Key_Down(SDLK_p)); });
   while (GrimsyVypra.Get_Pause() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   const std::vector<Uint32> banner = Banner_Row();
   ASSERT_NE(banner, playfield);
@@ -309,12 +297,8 @@ TEST_F(Loop, PauseBannerStaysOverAFrameDrawnDuringThePause) {
   Tick();
   EXPECT_EQ(Banner_Row(), banner);
 
-  {
-    std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
-    held[SDLK_r] = 1;
-  }
-  SDL_Event nudge = {};
-  nudge.type = SDL_USEREVENT;
+  held.Hold({SDLK_r});
+  SDL_Event nudge = GV_Test_Wake_Event();
   SDL_PushEvent(&nudge);
   input.join();
   Tick();

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <memory>
 #include <string>
 
 #include "gfx/bitmap.h"
 #include "playfield/map.h"
+#include "support/art.h"
 #include "support/sdl_env.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -61,18 +61,8 @@ int Code_In_Picture(int column, int row) {
   }
 }
 
-const char* const Themes[3] = {"grass", "snow", "desert"};
-const char* const Stems[5] = {"bg", "border1", "border2", "fg2", "fg1"};
-
 // Each theme file is a plain square of its own colour, so one pixel names the file.
 Uint32 Theme_Colour(int level, int code) { return (20u + 40u * code) << 16 | (60u * level) << 8 | 100u; }
-
-Uint32 On_Screen(Uint32 rgb) {
-  Uint8 r, g, b;
-  SDL_GetRGB(SDL_MapRGB(screen->format, rgb >> 16, (rgb >> 8) & 0xff, rgb & 0xff), screen->format, &r, &g,
-             &b);
-  return static_cast<Uint32>(r) << 16 | static_cast<Uint32>(g) << 8 | b;
-}
 
 // Which theme file a surface was read from, as "snow_fg1"; "none" for no image.
 std::string File_Of(SDL_Surface* image) {
@@ -80,7 +70,7 @@ std::string File_Of(SDL_Surface* image) {
   const Uint32 colour = GV_Test_Surface_Pixel(image, 10, 10);
   for (int level = 1; level <= 3; ++level) {
     for (int code = 0; code < 5; ++code) {
-      if (colour == Theme_Colour(level, code)) return std::string(Themes[level - 1]) + "_" + Stems[code];
+      if (colour == Theme_Colour(level, code)) return GV_Test_Tile_Sprite(level, code);
     }
   }
   return "unknown";
@@ -88,23 +78,17 @@ std::string File_Of(SDL_Surface* image) {
 
 class MapTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() { GV_Test_Open_Screen(); }
   void SetUp() override {
-    GV_Test_Open_Screen();
-    folder = std::make_unique<GV_Test_Temp_Dir>();
-    std::filesystem::create_directory("pixmaps");
     for (int level = 1; level <= 3; ++level) {
-      for (int code = 0; code < 5; ++code) {
-        const Uint32 c = Theme_Colour(level, code);
-        SDL_Surface* tile = GV_Test_Solid_Surface(20, 20, c >> 16, (c >> 8) & 0xff, c & 0xff);
-        GV_Test_Write_Image("pixmaps/" + std::string(Themes[level - 1]) + "_" + Stems[code] + ".png", tile);
-        SDL_FreeSurface(tile);
-      }
+      for (int code = 0; code < 5; ++code)
+        GV_Test_Write_Sprite(GV_Test_Tile_Sprite(level, code), Theme_Colour(level, code), 0);
     }
     map.SetXOffset(0);
     map.SetYOffset(0);
   }
 
-  std::unique_ptr<GV_Test_Temp_Dir> folder;
+  GV_Test_Temp_Dir folder;
   Map map{1};
 };
 
@@ -119,8 +103,7 @@ TEST_F(MapTest, LayoutMatchesThePictureAndEveryCellShowsItsThemeFile) {
       for (int row = 0; row < 30; ++row) {
         const int code = Code_In_Picture(column, row);
         ASSERT_EQ(Map_Layout[column][row], code) << column << "," << row;
-        ASSERT_EQ(File_Of(map.Get_Tile_Image(column, row)),
-                  std::string(Themes[level - 1]) + "_" + Stems[code])
+        ASSERT_EQ(File_Of(map.Get_Tile_Image(column, row)), GV_Test_Tile_Sprite(level, code))
             << "level " << level << " cell " << column << "," << row;
       }
     }
@@ -162,7 +145,7 @@ TEST_F(MapTest, MissingThemeFileLeavesItsCellsBlankAndTheRestDrawn) {
   GV_Test_Fill_Screen(0, 0, 0);
   map.Draw(0, 0);
   EXPECT_EQ(GV_Test_Pixel(24 * 20 + 5, 3 * 20 + 5), 0u);
-  EXPECT_EQ(GV_Test_Pixel(23 * 20 + 5, 3 * 20 + 5), On_Screen(Theme_Colour(2, 0)));
+  EXPECT_EQ(GV_Test_Pixel(23 * 20 + 5, 3 * 20 + 5), GV_Test_On_Screen(Theme_Colour(2, 0)));
 }
 
 TEST_F(MapTest, FullDrawCoversTheScreenAndMarksNothing) {
@@ -173,8 +156,8 @@ TEST_F(MapTest, FullDrawCoversTheScreenAndMarksNothing) {
   for (int y = 0; y < 600; ++y)
     for (int x = 0; x < 800; ++x) uncovered += GV_Test_Pixel(x, y) == 0u;
   EXPECT_EQ(uncovered, 0);
-  EXPECT_EQ(GV_Test_Pixel(799, 599), On_Screen(Theme_Colour(1, 1)));
-  EXPECT_EQ(GV_Test_Pixel(24 * 20, 3 * 20), On_Screen(Theme_Colour(1, 3)));
+  EXPECT_EQ(GV_Test_Pixel(799, 599), GV_Test_On_Screen(Theme_Colour(1, 1)));
+  EXPECT_EQ(GV_Test_Pixel(24 * 20, 3 * 20), GV_Test_On_Screen(Theme_Colour(1, 3)));
   for (int column = 0; column < 40; ++column)
     for (int row = 0; row < 30; ++row) ASSERT_EQ(map.Get_Modified(column, row), 0);
 }
@@ -188,8 +171,8 @@ TEST_F(MapTest, OffsetsShiftTheWholeDrawing) {
   EXPECT_EQ(GV_Test_Pixel(19, 30), 0u);
   EXPECT_EQ(GV_Test_Pixel(10, 19), 0u);
   // Cell (1, 1) is ground; shifted by (20, 20) it lands on (40, 40).
-  EXPECT_EQ(GV_Test_Pixel(45, 45), On_Screen(Theme_Colour(1, 0)));
-  EXPECT_EQ(GV_Test_Pixel(35, 45), On_Screen(Theme_Colour(1, 1)));
+  EXPECT_EQ(GV_Test_Pixel(45, 45), GV_Test_On_Screen(Theme_Colour(1, 0)));
+  EXPECT_EQ(GV_Test_Pixel(35, 45), GV_Test_On_Screen(Theme_Colour(1, 1)));
 }
 
 TEST_F(MapTest, DrawTileRepaintsAndMarksExactlyOneCell) {
@@ -199,7 +182,7 @@ TEST_F(MapTest, DrawTileRepaintsAndMarksExactlyOneCell) {
   for (int y = 40; y < 100; ++y) {
     for (int x = 80; x < 140; ++x) {
       const bool inside = x >= 100 && x < 120 && y >= 60 && y < 80;
-      ASSERT_EQ(GV_Test_Pixel(x, y), inside ? On_Screen(Theme_Colour(1, 0)) : 0u) << x << "," << y;
+      ASSERT_EQ(GV_Test_Pixel(x, y), inside ? GV_Test_On_Screen(Theme_Colour(1, 0)) : 0u) << x << "," << y;
     }
   }
   for (int column = 0; column < 40; ++column)

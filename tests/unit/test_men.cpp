@@ -7,7 +7,9 @@
 
 #include "gfx/bitmap.h"
 #include "playfield/man.h"
+#include "support/art.h"
 #include "support/sdl_env.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -124,21 +126,14 @@ TEST(Men, ConstructorDrawsCellThenTypeAndNothingElse) {
 // Four sprites of their own colours, each with one pure-blue pixel in its top-left corner.
 class MenDraw : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() { GV_Test_Open_Screen(); }
   void SetUp() override {
-    GV_Test_Open_Screen();
-    dir = new GV_Test_Temp_Dir();
-    std::filesystem::create_directory("pixmaps");
-    const struct {
-      const char* name;
-      Uint8 r, g, b;
-    } sprites[] = {
-        {"man_sen", 255, 0, 0}, {"man_rnd", 0, 255, 0}, {"man_flw", 255, 255, 0}, {"man_opp", 255, 0, 255}};
-    for (const auto& sprite : sprites) GV_Test_Write_Sprite(sprite.name, sprite.r, sprite.g, sprite.b);
+    GV_Test_Write_Sprites(
+        {{"man_sen", 0xFF0000}, {"man_rnd", 0x00FF00}, {"man_flw", 0xFFFF00}, {"man_opp", 0xFF00FF}});
     GV_Man::Load_Sprites();
   }
-  void TearDown() override { delete dir; }
 
-  GV_Test_Temp_Dir* dir = nullptr;
+  GV_Test_Temp_Dir dir;
 };
 
 TEST_F(MenDraw, SpriteFollowsTypeWithBlueTransparent) {

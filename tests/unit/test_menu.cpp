@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -11,25 +9,22 @@
 #include "frontend/input.h"
 #include "frontend/menu.h"
 #include "gfx/bitmap.h"
+#include "support/art.h"
+#include "support/keyboard.h"
 #include "support/sdl_env.h"
+#include "support/temp_dir.h"
 
 namespace {
 
-// The menu reads the keyboard through `keys`; the tests hold keys in an array of
-// their own.
+// The menu reads the keyboard through `keys`; the tests hold keys of their own.
 class Menu : public ::testing::Test {
  protected:
-  void SetUp() override {
-    GV_Test_Open_Screen();
-    dir = new GV_Test_Temp_Dir();
-    std::memset(held, 0, sizeof(held));
-    keys = held;
-  }
-  void TearDown() override { delete dir; }
+  static void SetUpTestSuite() { GV_Test_Open_Screen(); }
 
+  // Holds exactly these keys.
   void Hold(const std::vector<int>& syms) {
-    std::memset(held, 0, sizeof(held));
-    for (int sym : syms) held[sym] = 1;
+    held.Release_All();
+    held.Hold(syms);
   }
 
   static void Settle(int row, int difficulty, int mode, int music) {
@@ -39,75 +34,58 @@ class Menu : public ::testing::Test {
     GrimsyVypra.Set_Menu_Location(row);
   }
 
-  Uint8 held[SDLK_LAST];
-  GV_Test_Temp_Dir* dir = nullptr;
+  GV_Test_Temp_Dir dir;
+  GV_Test_Held_Keys held;
 };
 
-// An event that presses no key: the pass acts on the held keys alone.
-const SDL_Event Wake = [] {
-  SDL_Event wake;
-  std::memset(&wake, 0, sizeof wake);
-  wake.type = SDL_USEREVENT;
-  return wake;
-}();
-
-// The press of `sym`, as the event queue hands it over.
-SDL_Event Press(SDLKey sym) {
-  SDL_Event press;
-  std::memset(&press, 0, sizeof press);
-  press.type = SDL_KEYDOWN;
-  press.key.keysym.sym = sym;
-  return press;
-}
+const SDL_Event Wake = GV_Test_Wake_Event();
 
 struct State {
   int row, difficulty, mode, music;
 };
 
-struct PassCase {
+// Presses `keys` in order, one event each; none of them ends the menu.
+struct PressCase {
   const char* name;
   State before;
   std::vector<int> keys;
-  int passes;
   State after;
 };
 
 }  // namespace
 
-TEST_F(Menu, KeysChangeRowAndValues) {
-  const PassCase cases[] = {
-      {"difficulty wraps up", {0, 9, 0, 0}, {SDLK_RIGHT}, 1, {0, 1, 0, 0}},
-      {"enter raises difficulty", {0, 9, 0, 0}, {SDLK_RETURN}, 1, {0, 1, 0, 0}},
-      {"difficulty wraps down", {0, 1, 0, 0}, {SDLK_LEFT}, 1, {0, 9, 0, 0}},
-      {"right and enter together", {0, 3, 0, 0}, {SDLK_RIGHT, SDLK_RETURN}, 1, {0, 5, 0, 0}},
-      {"held key acts at every event", {0, 3, 0, 0}, {SDLK_RIGHT}, 3, {0, 6, 0, 0}},
-      {"right and left cancel", {0, 4, 0, 0}, {SDLK_RIGHT, SDLK_LEFT}, 1, {0, 4, 0, 0}},
-      {"mode wraps up", {1, 2, 3, 0}, {SDLK_RIGHT}, 1, {1, 2, 0, 0}},
-      {"mode wraps down", {1, 2, 0, 0}, {SDLK_LEFT}, 1, {1, 2, 3, 0}},
-      {"enter raises mode", {1, 2, 1, 0}, {SDLK_RETURN}, 1, {1, 2, 2, 0}},
-      {"music up from off", {2, 1, 0, 4}, {SDLK_RIGHT}, 1, {2, 1, 0, 0}},
-      {"music down from menu", {2, 1, 0, 0}, {SDLK_LEFT}, 1, {2, 1, 0, 4}},
-      {"music up to off", {2, 1, 0, 3}, {SDLK_RETURN}, 1, {2, 1, 0, 4}},
-      {"music down to menu", {2, 1, 0, 1}, {SDLK_LEFT}, 1, {2, 1, 0, 0}},
-      {"music up a track", {2, 1, 0, 1}, {SDLK_RIGHT}, 1, {2, 1, 0, 2}},
-      {"down wraps to difficulty", {4, 1, 0, 0}, {SDLK_DOWN}, 1, {0, 1, 0, 0}},
-      {"up wraps to exit", {0, 1, 0, 0}, {SDLK_UP}, 1, {4, 1, 0, 0}},
-      {"down one row", {2, 1, 0, 0}, {SDLK_DOWN}, 1, {3, 1, 0, 0}},
-      {"up one row", {3, 1, 0, 0}, {SDLK_UP}, 1, {2, 1, 0, 0}},
-      {"up and down cancel", {1, 1, 0, 0}, {SDLK_UP, SDLK_DOWN}, 1, {1, 1, 0, 0}},
-      {"arrows on start do nothing", {3, 4, 2, 1}, {SDLK_RIGHT, SDLK_LEFT}, 1, {3, 4, 2, 1}},
-      {"arrows on exit do nothing", {4, 4, 2, 1}, {SDLK_RIGHT}, 1, {4, 4, 2, 1}},
-      {"digit on any row", {3, 2, 0, 0}, {SDLK_7}, 1, {3, 7, 0, 0}},
-      {"largest digit wins", {2, 2, 0, 0}, {SDLK_8, SDLK_3}, 1, {2, 8, 0, 0}},
-      {"zero key does nothing", {0, 2, 0, 0}, {SDLK_0}, 1, {0, 2, 0, 0}},
-      {"digit before right", {0, 2, 0, 0}, {SDLK_9, SDLK_RIGHT}, 1, {0, 1, 0, 0}},
-      {"row change acts next pass", {0, 2, 0, 0}, {SDLK_DOWN, SDLK_RIGHT}, 2, {2, 3, 1, 0}},
-      {"keypad enter does nothing", {0, 2, 0, 0}, {SDLK_KP_ENTER}, 1, {0, 2, 0, 0}},
+TEST_F(Menu, EachPressActsOnceOnTheHighlightedRow) {
+  const PressCase cases[] = {
+      {"difficulty wraps up", {0, 9, 0, 0}, {SDLK_RIGHT}, {0, 1, 0, 0}},
+      {"enter raises difficulty", {0, 9, 0, 0}, {SDLK_RETURN}, {0, 1, 0, 0}},
+      {"difficulty wraps down", {0, 1, 0, 0}, {SDLK_LEFT}, {0, 9, 0, 0}},
+      {"right then enter", {0, 3, 0, 0}, {SDLK_RIGHT, SDLK_RETURN}, {0, 5, 0, 0}},
+      {"right and left cancel", {0, 4, 0, 0}, {SDLK_RIGHT, SDLK_LEFT}, {0, 4, 0, 0}},
+      {"mode wraps up", {1, 2, 3, 0}, {SDLK_RIGHT}, {1, 2, 0, 0}},
+      {"mode wraps down", {1, 2, 0, 0}, {SDLK_LEFT}, {1, 2, 3, 0}},
+      {"enter raises mode", {1, 2, 1, 0}, {SDLK_RETURN}, {1, 2, 2, 0}},
+      {"music up from off", {2, 1, 0, 4}, {SDLK_RIGHT}, {2, 1, 0, 0}},
+      {"music down from menu", {2, 1, 0, 0}, {SDLK_LEFT}, {2, 1, 0, 4}},
+      {"music up to off", {2, 1, 0, 3}, {SDLK_RETURN}, {2, 1, 0, 4}},
+      {"music down to menu", {2, 1, 0, 1}, {SDLK_LEFT}, {2, 1, 0, 0}},
+      {"music up a track", {2, 1, 0, 1}, {SDLK_RIGHT}, {2, 1, 0, 2}},
+      {"down wraps to difficulty", {4, 1, 0, 0}, {SDLK_DOWN}, {0, 1, 0, 0}},
+      {"up wraps to exit", {0, 1, 0, 0}, {SDLK_UP}, {4, 1, 0, 0}},
+      {"down one row", {2, 1, 0, 0}, {SDLK_DOWN}, {3, 1, 0, 0}},
+      {"up one row", {3, 1, 0, 0}, {SDLK_UP}, {2, 1, 0, 0}},
+      {"up and down cancel", {1, 1, 0, 0}, {SDLK_UP, SDLK_DOWN}, {1, 1, 0, 0}},
+      {"arrows on start do nothing", {3, 4, 2, 1}, {SDLK_RIGHT, SDLK_LEFT}, {3, 4, 2, 1}},
+      {"arrows on exit do nothing", {4, 4, 2, 1}, {SDLK_RIGHT}, {4, 4, 2, 1}},
+      {"digit on any row", {3, 2, 0, 0}, {SDLK_7}, {3, 7, 0, 0}},
+      {"the last digit pressed wins", {2, 2, 0, 0}, {SDLK_8, SDLK_3}, {2, 3, 0, 0}},
+      {"zero key does nothing", {0, 2, 0, 0}, {SDLK_0}, {0, 2, 0, 0}},
+      {"digit before right", {0, 2, 0, 0}, {SDLK_9, SDLK_RIGHT}, {0, 1, 0, 0}},
+      {"a row change holds for the next press", {0, 2, 0, 0}, {SDLK_DOWN, SDLK_RIGHT}, {1, 2, 1, 0}},
+      {"keypad enter does nothing", {0, 2, 0, 0}, {SDLK_KP_ENTER}, {0, 2, 0, 0}},
   };
-  for (const PassCase& c : cases) {
+  for (const PressCase& c : cases) {
     Settle(c.before.row, c.before.difficulty, c.before.mode, c.before.music);
-    Hold(c.keys);
-    for (int pass = 0; pass < c.passes; ++pass) ASSERT_EQ(GV_Menu_Pass(Wake), 0) << c.name;
+    for (int key : c.keys) ASSERT_EQ(GV_Menu_Pass(GV_Test_Key_Down(key)), Menu_Stay) << c.name;
     EXPECT_EQ(GrimsyVypra.Get_Menu_Location(), c.after.row) << c.name;
     EXPECT_EQ(GrimsyVypra.Get_Difficulty(), c.after.difficulty) << c.name;
     EXPECT_EQ(GrimsyVypra.Get_Mode(), c.after.mode) << c.name;
@@ -115,31 +93,32 @@ TEST_F(Menu, KeysChangeRowAndValues) {
   }
 }
 
-// On a slow machine a short press and its release are collected in one go: the key is
-// no longer held when its press is handled, and the press still counts, once.
-TEST_F(Menu, APressReleasedBeforeItsPassStillActsOnce) {
+// A key kept down acts once: other events (its release, another key's press and
+// release, on a machine that falls behind a press already released) change nothing.
+TEST_F(Menu, AHeldKeyDoesNotActAgainAtOtherEvents) {
   Settle(0, 3, 0, 0);
+  Hold({SDLK_RIGHT, SDLK_DOWN});
+  EXPECT_EQ(GV_Menu_Pass(GV_Test_Key_Down(SDLK_RIGHT)), Menu_Stay);
+  EXPECT_EQ(GV_Menu_Pass(Wake), Menu_Stay);
+  EXPECT_EQ(GV_Menu_Pass(GV_Test_Key_Down(SDLK_x)), Menu_Stay);
+  EXPECT_EQ(GrimsyVypra.Get_Difficulty(), 4);
+  EXPECT_EQ(GrimsyVypra.Get_Menu_Location(), 0) << "Down, held but pressed before, moved nothing";
   Hold({});
-  EXPECT_EQ(GV_Menu_Pass(Press(SDLK_DOWN)), 0);
+  EXPECT_EQ(GV_Menu_Pass(GV_Test_Key_Down(SDLK_DOWN)), Menu_Stay) << "a press already released";
   EXPECT_EQ(GrimsyVypra.Get_Menu_Location(), 1);
-  EXPECT_EQ(GV_Menu_Pass(Press(SDLK_RIGHT)), 0);
-  EXPECT_EQ(GrimsyVypra.Get_Mode(), 1);
-  EXPECT_EQ(GV_Menu_Pass(Wake), 0) << "the release acts on nothing";
-  EXPECT_EQ(GrimsyVypra.Get_Mode(), 1);
   Settle(3, 3, 0, 0);
-  EXPECT_EQ(GV_Menu_Pass(Press(SDLK_RETURN)), 1);
+  EXPECT_EQ(GV_Menu_Pass(GV_Test_Key_Down(SDLK_RETURN)), Menu_Start);
 }
 
 TEST_F(Menu, ModeChangeReappliesTheDifficultyPreset) {
   Settle(1, 4, 0, 0);
-  Hold({SDLK_RIGHT});
-  GV_Menu_Pass(Wake);  // adventure -> longest: one man, no obstacles
+  GV_Menu_Pass(GV_Test_Key_Down(SDLK_RIGHT));  // adventure -> longest: one man, no obstacles
   EXPECT_EQ(GrimsyVypra.Get_Mode(), 1);
   EXPECT_EQ(GrimsyVypra.Get_Men(), 1);
   EXPECT_EQ(GrimsyVypra.Get_Obstacles(), 0);
   EXPECT_EQ(GrimsyVypra.Get_Man_Length(), 0);
   EXPECT_EQ(GrimsyVypra.Get_Players(), 1);
-  GV_Menu_Pass(Wake);  // longest -> head to head: the full preset of difficulty 4 again
+  GV_Menu_Pass(GV_Test_Key_Down(SDLK_RIGHT));  // longest -> head to head: the full preset of difficulty 4 again
   EXPECT_EQ(GrimsyVypra.Get_Mode(), 2);
   EXPECT_EQ(GrimsyVypra.Get_Men(), 4);
   EXPECT_EQ(GrimsyVypra.Get_Obstacles(), 11);
@@ -149,33 +128,31 @@ TEST_F(Menu, ModeChangeReappliesTheDifficultyPreset) {
 
 TEST_F(Menu, EnterOnStartReturnsWithoutRedrawing) {
   // A redraw reads the best score into f; without one f keeps its old value.
-  dir->Write("data", "77 HighScore");
+  dir.Write("data", "77 HighScore");
   Settle(3, 5, 0, 0);
   f = 0;
-  Hold({SDLK_RETURN, SDLK_RIGHT, SDLK_DOWN});
-  EXPECT_EQ(GV_Menu_Pass(Wake), 1);
+  Hold({SDLK_RIGHT, SDLK_DOWN});
+  EXPECT_EQ(GV_Menu_Pass(GV_Test_Key_Down(SDLK_RETURN)), Menu_Start);
   EXPECT_EQ(f, 0);
-  EXPECT_EQ(GrimsyVypra.Get_Menu_Location(), 3) << "the keys after Enter are not looked at";
-  Hold({SDLK_RIGHT});
-  EXPECT_EQ(GV_Menu_Pass(Wake), 0);
+  EXPECT_EQ(GrimsyVypra.Get_Menu_Location(), 3) << "held keys are not looked at";
+  EXPECT_EQ(GV_Menu_Pass(GV_Test_Key_Down(SDLK_RIGHT)), Menu_Stay);
   EXPECT_EQ(f, 77);
 }
 
 TEST_F(Menu, F12SavesTheMenuAndAdvancesTheCounter) {
   std::filesystem::create_directory("snaps");
-  dir->Write("data1", "4 Snap");
+  dir.Write("data1", "4 Snap");
   GrimsyVypra.Set_Snap(4);
   Settle(0, 1, 0, 0);
-  Hold({SDLK_F12});
-  GV_Menu_Pass(Wake);
+  GV_Menu_Pass(GV_Test_Key_Down(SDLK_F12));
   EXPECT_EQ(GrimsyVypra.Get_Snap(), 5);
-  EXPECT_EQ(dir->Read("data1"), "5 Snap");
+  EXPECT_EQ(dir.Read("data1"), "5 Snap");
   EXPECT_TRUE(std::filesystem::exists("snaps/snap5.bmp"));
 }
 
 TEST_F(Menu, ShownBestScoreFollowsTheMode) {
-  dir->Write("data", "120 HighScore");
-  dir->Write("data2", "7 HighScore");
+  dir.Write("data", "120 HighScore");
+  dir.Write("data2", "7 HighScore");
   const struct { int mode, shown; } cases[] = {{0, 120}, {1, 7}, {2, 120}, {3, 120}};
   for (const auto& c : cases) {
     f = -1;
@@ -185,15 +162,13 @@ TEST_F(Menu, ShownBestScoreFollowsTheMode) {
   }
 }
 
+// Leaving is the caller's to carry out (the entry ends the program with its farewell,
+// which e2e_test_menu checks): the menu reports it.
 TEST_F(Menu, EscapeAndExitEndTheProgram) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  // The farewell goes to standard output; send it where the death test looks.
   Settle(0, 1, 0, 0);
-  Hold({SDLK_ESCAPE});
-  EXPECT_EXIT((dup2(2, 1), GV_Menu_Pass(Wake)), ::testing::ExitedWithCode(0), "GV safely exited");
+  EXPECT_EQ(GV_Menu_Pass(GV_Test_Key_Down(SDLK_ESCAPE)), Menu_Exit);
   Settle(4, 1, 0, 0);
-  Hold({SDLK_RETURN});
-  EXPECT_EXIT((dup2(2, 1), GV_Menu_Pass(Wake)), ::testing::ExitedWithCode(0), "GV safely exited");
+  EXPECT_EQ(GV_Menu_Pass(GV_Test_Key_Down(SDLK_RETURN)), Menu_Exit);
 }
 
 // Every image of the menu gets a colour of its own, so the picture shows which image

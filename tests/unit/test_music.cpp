@@ -5,7 +5,9 @@
 #include "core/main.h"
 #include "frontend/input.h"
 #include "platform/screen.h"
+#include "support/keyboard.h"
 #include "support/play_fixture.h"
+#include "support/sdl_env.h"
 
 #include <SDL_mixer.h>
 
@@ -22,25 +24,19 @@ class Music : public GV_Play_Fixture {
   void SetUp() override {
     GV_Play_Fixture::SetUp();
     // The dummy audio driver plays for real, so SDL_mixer tells whether a tune runs.
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
-    ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16MSB, 2, 1024), 0) << Mix_GetError();
+    GV_Test_Open_Audio(AUDIO_S16MSB);  // the game's own format
     GV_Load_Sounds();
   }
   void TearDown() override {
     GV_Free_Sounds();
-    // Every game opens the audio once more; the mixer's thread must be gone at exit.
-    while (Mix_QuerySpec(nullptr, nullptr, nullptr) > 0) Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    GV_Test_Close_Audio();
     GV_Play_Fixture::TearDown();
   }
   // A fresh game of adventure at `level` with the given tune chosen and playing.
   void Play_With(int level, int choice) {
     GV_Game_Reset();
     GrimsyVypra.Set_Level(level);
-    Start(0, 1);
-    GrimsyVypra.Set_Men(1);
-    GrimsyVypra.Set_Obstacles(0);
-    Place_Man(0, 400, 300, 0);
+    Start_With_One_Man(0, 400, 300);
     GrimsyVypra.Set_Music(choice);
     Mix_HaltMusic();
     if (choice != Music_Off) {
@@ -51,15 +47,6 @@ class Music : public GV_Play_Fixture {
 
 // A track just started by the game fades in; the menu's choice plays at once.
 bool Level_Track_Starting() { return Mix_PlayingMusic() == 1 && Mix_FadingMusic() == MIX_FADING_IN; }
-
-SDL_Event Key_Down(SDLKey sym) {
-  SDL_Event press = {};
-  press.type = SDL_KEYDOWN;
-  press.key.type = SDL_KEYDOWN;
-  press.key.state = SDL_PRESSED;
-  press.key.keysym.sym = sym;
-  return press;
-}
 
 // Pushes of the screen since the game began loading: nothing is shown before the
 // menu, so the first one means the menu is up and takes keys.
@@ -74,7 +61,7 @@ void Wait_For(bool (*condition)()) {
 void Press_And_Wait_For_Music(SDLKey sym) {
   static std::atomic<int> before;
   before = GrimsyVypra.Get_Music();
-  SDL_Event press = Key_Down(sym);
+  SDL_Event press = GV_Test_Key_Down(sym);
   SDL_PushEvent(&press);
   Wait_For([] { return GrimsyVypra.Get_Music() != before; });
 }
@@ -115,8 +102,8 @@ TEST_F(Music, PlayBeginsWithTheFirstLevelsTrackWhateverTheMenuPlayed) {
       for (int presses = 0; presses < 5 && (presses == 0 || GrimsyVypra.Get_Music() != choice); presses++) {
         Press_And_Wait_For_Music(SDLK_RIGHT);
       }
-      SDL_Event down = Key_Down(SDLK_DOWN);
-      SDL_Event start = Key_Down(SDLK_RETURN);
+      SDL_Event down = GV_Test_Key_Down(SDLK_DOWN);
+      SDL_Event start = GV_Test_Key_Down(SDLK_RETURN);
       SDL_PushEvent(&down);
       SDL_PushEvent(&start);
     });
@@ -153,10 +140,10 @@ TEST_F(Music, LevelChangeStartsTheNewLevelsTrackUnlessMusicIsOff) {
 
 TEST_F(Music, MSwitchesTheMusicOffAndBackOnAtTheLevelsTrack) {
   Play_With(3, 3);
-  handleKey(Key_Down(SDLK_m).key);
+  handleKey(GV_Test_Key_Down(SDLK_m).key);
   EXPECT_EQ(GrimsyVypra.Get_Music(), Music_Off);
   EXPECT_FALSE(Mix_PlayingMusic());
-  handleKey(Key_Down(SDLK_m).key);
+  handleKey(GV_Test_Key_Down(SDLK_m).key);
   EXPECT_EQ(GrimsyVypra.Get_Music(), 3);
   EXPECT_TRUE(Level_Track_Starting());
 }

@@ -5,7 +5,9 @@
 #include <map>
 
 #include "playfield/obstacles.h"
+#include "support/art.h"
 #include "support/sdl_env.h"
+#include "support/temp_dir.h"
 
 TEST(Obstacles, RandomFormationKeepsOffTheStartRows) {
   srand(31337);
@@ -81,20 +83,13 @@ TEST(Obstacles, FixedFormationPlacesEachIndexAndLeavesTheRest) {
 // Theme images of plain colours; the blue corner pixel shows that blocks are opaque.
 class ObstaclesDraw : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() { GV_Test_Open_Screen(); }
   void SetUp() override {
-    GV_Test_Open_Screen();
-    dir = new GV_Test_Temp_Dir();
-    std::filesystem::create_directory("pixmaps");
-    const struct {
-      const char* name;
-      Uint8 r, g, b;
-    } images[] = {{"grass_ob", 0, 255, 0}, {"snow_ob", 255, 255, 255}, {"desert_ob", 255, 255, 0}};
-    for (const auto& image : images) GV_Test_Write_Sprite(image.name, image.r, image.g, image.b);
+    GV_Test_Write_Sprites({{"grass_ob", 0x00FF00}, {"snow_ob", 0xFFFFFF}, {"desert_ob", 0xFFFF00}});
     GV_Obstacles::Load_Images();
   }
-  void TearDown() override { delete dir; }
 
-  GV_Test_Temp_Dir* dir = nullptr;
+  GV_Test_Temp_Dir dir;
 };
 
 TEST_F(ObstaclesDraw, LevelChoosesTheThemeAndOtherLevelsKeepIt) {

@@ -9,8 +9,9 @@
 #include "frontend/input.h"
 #include "playfield/man.h"
 #include "playfield/obstacles.h"
+#include "support/keyboard.h"
 #include "support/play_fixture.h"
-#include "support/sdl_env.h"
+#include "support/temp_dir.h"
 
 #include <cstdlib>
 #include <functional>
@@ -111,10 +112,7 @@ unsigned Seed_Placing_At(int x, int y) {
 }
 
 TEST_F(Rules, ManPutOnALiveHeadIsEatenInTheSecondPass) {
-  Start(0, 1);
-  GrimsyVypra.Set_Men(1);
-  GrimsyVypra.Set_Obstacles(0);
-  Place_Man(0, 160, 100, 0);  // where the head moves this tick
+  Start_With_One_Man(0, 160, 100);  // he stands where the head moves this tick
   const unsigned seed = Seed_Placing_At(160, 100);
   srand(seed);
   rand();
@@ -270,7 +268,9 @@ TEST_F(Rules, AfterTheThirdLevelComesTheFirstOneHarder) {
     Tick();
     EXPECT_EQ(GrimsyVypra.Get_Level(), 1);
     EXPECT_EQ(GrimsyVypra.Get_Difficulty(), c.new_difficulty);
-    EXPECT_EQ(GrimsyVypra.Get_Speed(), c.new_difficulty == 9 ? 90 : GrimsyVypra.Get_Speed());
+    GV_Game harder;
+    harder.Set_Difficulty(c.new_difficulty);
+    EXPECT_EQ(GrimsyVypra.Get_Speed(), harder.Get_Speed()) << "the tick of the new difficulty";
     EXPECT_EQ(snakes[0].Get_Lives(), c.new_lives);
     EXPECT_EQ(GrimsyVypra.Get_Obstacle_Formation(), 0);
   }
@@ -298,11 +298,10 @@ TEST_F(Rules, PlayerOneWinsBeforeTheLevelCompletesAndStoresTheScore) {
   EXPECT_EQ(snakes[0].Get_Score(), 1337);
   EXPECT_EQ(GrimsyVypra.Get_Win(), 1);
   EXPECT_FALSE(GV_Level_Complete());
-  static Uint8 escape_held[SDLK_LAST];
-  escape_held[SDLK_ESCAPE] = 1;
-  keys = escape_held;
+  GV_Test_Held_Keys held;
+  held.Hold({SDLK_ESCAPE});
   SDL_Thread* no_thread = nullptr;
-  EXPECT_EXIT(GV_Tick(snakes.get(), map.get(), no_thread), ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(GV_Tick(snakes.get(), map.get(), no_thread), Tick_Won) << "Escape closes the congratulations";
   EXPECT_EQ(dir.Read("data").substr(0, 4), "1337");
   EXPECT_EQ(GrimsyVypra.Get_Level(), 1);
 }

@@ -1,20 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
-#include <string>
 
 #include "gfx/bitmap.h"
 #include "snake/snake.h"
+#include "support/art.h"
 #include "support/sdl_env.h"
+#include "support/temp_dir.h"
 
 namespace {
-
-const char* const Stems[Snake_Sprite_Count] = {
-    "body-LR",      "body-LR_F",  "head-U",       "head-D",     "head-L",       "head-R",     "body-RD-UL",
-    "body-RD-UL_F", "body-UR-LD", "body-UR-LD_F", "body-LU-DR", "body-LU-DR_F", "body-DL-RU", "body-DL-RU_F",
-    "body-UD",      "body-UD_F",  "tail-U",       "tail-D",     "tail-L",       "tail-R",     "dead"};
 
 const int Background = -1;
 const int Kept = -2;  // the rule leaves the sprite that was there
@@ -28,21 +23,6 @@ Uint32 Sprite_Colour(int player, int sprite) {
 
 const Uint32 Ground = 0xf8f8f8;
 
-Uint32 On_Screen(Uint32 rgb) {
-  Uint8 r, g, b;
-  SDL_GetRGB(SDL_MapRGB(screen->format, rgb >> 16, (rgb >> 8) & 0xff, rgb & 0xff), screen->format, &r, &g,
-             &b);
-  return static_cast<Uint32>(r) << 16 | static_cast<Uint32>(g) << 8 | b;
-}
-
-void Write_Sprite(const std::string& file, Uint32 colour) {
-  SDL_Surface* sprite = GV_Test_Solid_Surface(20, 20, colour >> 16, (colour >> 8) & 0xff, colour & 0xff);
-  SDL_Rect corner = {0, 0, 4, 4};
-  SDL_FillRect(sprite, &corner, SDL_MapRGB(sprite->format, 0, 0, 255));
-  GV_Test_Write_Image("pixmaps/" + file, sprite);
-  SDL_FreeSurface(sprite);
-}
-
 // Sprite sets are read once per process, so the art is laid out once for all tests and
 // stays the working directory.
 class Snake_Art : public ::testing::Environment {
@@ -50,20 +30,13 @@ class Snake_Art : public ::testing::Environment {
   void SetUp() override {
     GV_Test_Open_Screen();
     folder.emplace();
-    std::filesystem::create_directory("pixmaps");
-    for (int sprite = 0; sprite < Snake_Sprite_Count; ++sprite) {
-      Write_Sprite(std::string("vypra_") + Stems[sprite] + ".png", Sprite_Colour(1, sprite));
-      if (sprite != Dead)
-        Write_Sprite(std::string("vypra_") + Stems[sprite] + "2.png", Sprite_Colour(2, sprite));
-    }
-    SDL_Surface* blank = GV_Test_Solid_Surface(20, 20, 0, 0, 255);
-    GV_Test_Write_Image("pixmaps/blank.png", blank);
-    SDL_FreeSurface(blank);
+    // A key corner large enough that the pixel one in from it shows whether it was keyed.
+    GV_Test_Write_Snake_Sprites(Sprite_Colour, 4);
   }
   void TearDown() override { folder.reset(); }
 
  private:
-  // A member, not a heap object, so a test that ends its process early still cleans up.
+  // Made in SetUp, once the screen is open: the environment lives for the whole process.
   std::optional<GV_Test_Temp_Dir> folder;
 };
 
@@ -72,9 +45,9 @@ class Snake_Art : public ::testing::Environment {
 // The sprite of `player` whose colour fills the cell at (x, y), or Background.
 int Shown(int x, int y, int player = 1) {
   const Uint32 pixel = GV_Test_Pixel(x + 10, y + 10);
-  if (pixel == On_Screen(Ground)) return Background;
+  if (pixel == GV_Test_On_Screen(Ground)) return Background;
   for (int sprite = 0; sprite < Snake_Sprite_Count; ++sprite) {
-    if (pixel == On_Screen(Sprite_Colour(player, sprite))) return sprite;
+    if (pixel == GV_Test_On_Screen(Sprite_Colour(player, sprite))) return sprite;
   }
   ADD_FAILURE() << "unexpected colour " << std::hex << pixel << " at " << std::dec << x << "," << y;
   return Kept;
@@ -127,7 +100,8 @@ TEST(SnakeBody, ConstructionAndResetLayARowFacingRight) {
     EXPECT_EQ(snake.parts[i].Get_Y(), 100);
     EXPECT_EQ(snake.parts[i].in_use, 1);
     EXPECT_EQ(Shown(140 - 20 * i, 100), row[i]) << "segment " << i;
-    EXPECT_EQ(GV_Test_Pixel(140 - 20 * i + 1, 101), On_Screen(Ground)) << "key colour shown on segment " << i;
+    EXPECT_EQ(GV_Test_Pixel(140 - 20 * i + 1, 101), GV_Test_On_Screen(Ground))
+        << "key colour shown on segment " << i;
   }
   for (int i = 6; i < GV_Snake::Capacity; ++i) {
     ASSERT_EQ(snake.parts[i].in_use, 0);
@@ -387,7 +361,7 @@ TEST(SnakeSprites, EachPlayerHasOwnSetReadOnceAndSharedAfter) {
 TEST(SnakeSprites, BlinkingBlendsAllButTheDeadFaceAndResetRestoresOpacity) {
   GV_Snake snake;
   snake.Reset(140, 100, 1, 1);
-  const Uint32 head = On_Screen(Sprite_Colour(1, Head_R));
+  const Uint32 head = GV_Test_On_Screen(Sprite_Colour(1, Head_R));
   auto blended = [](Uint32 pixel, Uint32 a, Uint32 b) {
     for (int shift : {16, 8, 0}) {
       const int mid = ((a >> shift & 0xff) + (b >> shift & 0xff)) / 2;
@@ -399,10 +373,11 @@ TEST(SnakeSprites, BlinkingBlendsAllButTheDeadFaceAndResetRestoresOpacity) {
   snake.Switch_Alpha();
   EXPECT_EQ(snake.Get_Alpha(), 128);
   Frame(snake, 1, 1);
-  EXPECT_TRUE(blended(GV_Test_Pixel(150, 110), head, On_Screen(Ground)))
+  EXPECT_TRUE(blended(GV_Test_Pixel(150, 110), head, GV_Test_On_Screen(Ground)))
       << std::hex << GV_Test_Pixel(150, 110);
-  EXPECT_TRUE(blended(GV_Test_Pixel(50, 110), On_Screen(Sprite_Colour(1, Tail_R)), On_Screen(Ground)));
-  EXPECT_EQ(GV_Test_Pixel(141, 101), On_Screen(Ground));
+  EXPECT_TRUE(blended(GV_Test_Pixel(50, 110), GV_Test_On_Screen(Sprite_Colour(1, Tail_R)),
+                      GV_Test_On_Screen(Ground)));
+  EXPECT_EQ(GV_Test_Pixel(141, 101), GV_Test_On_Screen(Ground));
   Frame(snake, 99, 1);
   EXPECT_EQ(Shown(140, 100), Dead);
 
@@ -417,7 +392,7 @@ TEST(SnakeSprites, BlinkingBlendsAllButTheDeadFaceAndResetRestoresOpacity) {
   EXPECT_EQ(GV_Test_Pixel(150, 110), head);
   snake.Switch_Alpha();
   Frame(snake, 1, 1);
-  EXPECT_TRUE(blended(GV_Test_Pixel(150, 110), head, On_Screen(Ground)));
+  EXPECT_TRUE(blended(GV_Test_Pixel(150, 110), head, GV_Test_On_Screen(Ground)));
   snake.Switch_Alpha();
 }
 

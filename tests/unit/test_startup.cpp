@@ -1,6 +1,7 @@
 // The program itself: start-up failures and their exit status.
 #include "core/main.h"
 #include "frontend/input.h"
+#include "support/keyboard.h"
 #include "support/sdl_env.h"
 
 #include <gtest/gtest.h>
@@ -53,14 +54,9 @@ TEST(Startup, FailuresPrintTheirMessageAndExitWithOne) {
 // with it (the key state no longer holds it); a quit wins wherever it is queued.
 TEST(Startup, RestartWaitSeesAQuitOrAStartWhereverItIsQueued) {
   GV_Test_Open_Screen();
-  static Uint8 none_held[SDLK_LAST] = {};
-  keys = none_held;
-  SDL_Event quit = {}, other = {}, enter = {}, keypad = {};
-  quit.type = SDL_QUIT;
-  other.type = SDL_USEREVENT;
-  enter.type = keypad.type = SDL_KEYDOWN;
-  enter.key.keysym.sym = SDLK_RETURN;
-  keypad.key.keysym.sym = SDLK_KP_ENTER;
+  GV_Test_Held_Keys none_held;
+  const SDL_Event quit = GV_Test_Quit_Event(), other = GV_Test_Wake_Event();
+  const SDL_Event enter = GV_Test_Key_Down(SDLK_RETURN), keypad = GV_Test_Key_Down(SDLK_KP_ENTER);
   struct Case {
     const char* name;
     SDL_Event first, second;

@@ -21,8 +21,7 @@ void GV_Play_Fixture::SetUp() {
   static bool images_loaded = false;
   if (!images_loaded) GV_Load_Images();
   images_loaded = true;
-  snakes.reset(new GV_Snake[2]);
-  map = std::make_unique<Map>(1);
+  GV_New_Round(round);
 }
 
 void GV_Play_Fixture::TearDown() {
@@ -36,6 +35,13 @@ void GV_Play_Fixture::Start(int mode, int difficulty) {
   GrimsyVypra.Set_Mode(mode);
   GrimsyVypra.Set_Difficulty(difficulty);
   GV_Setup_Play(snakes.get(), map.get());
+}
+
+void GV_Play_Fixture::Start_With_One_Man(int mode, int x, int y) {
+  Start(mode, 1);
+  GrimsyVypra.Set_Men(1);
+  GrimsyVypra.Set_Obstacles(0);
+  Place_Man(0, x, y, 0);
 }
 
 void GV_Play_Fixture::Tick(int count) {

@@ -1,6 +1,7 @@
 #ifndef GV_TESTS_PLAY_FIXTURE_H
 #define GV_TESTS_PLAY_FIXTURE_H
 
+#include "core/main.h"
 #include "playfield/map.h"
 #include "snake/snake.h"
 #include "support/fake_clock.h"
@@ -18,6 +19,9 @@ class GV_Play_Fixture : public ::testing::Test {
   void TearDown() override;
   // Chooses mode and difficulty as the menu would, then runs the set-up of play.
   void Start(int mode, int difficulty);
+  // Starts the mode at difficulty 1 on a quiet field: no blocks and one man, standing
+  // at (x, y).
+  void Start_With_One_Man(int mode, int x, int y);
   void Tick(int count = 1);
   // Puts man m at (x, y) with the given type.
   void Place_Man(int m, int x, int y, int type);
@@ -25,8 +29,9 @@ class GV_Play_Fixture : public ::testing::Test {
   // the cell from the map changes none of its pixels. The cell is left repainted.
   bool Shows_Map(int x, int y);
 
-  std::unique_ptr<GV_Snake[]> snakes;
-  std::unique_ptr<Map> map;
+  GV_Round round;  // a game's snakes and map, made as the game makes them
+  std::unique_ptr<GV_Snake[]>& snakes = round.snakes;
+  std::unique_ptr<Map>& map = round.map;
   std::unique_ptr<GV_Fake_Clock> clock;
 };
 

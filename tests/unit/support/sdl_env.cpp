@@ -2,13 +2,11 @@
 
 #include "gfx/bitmap.h"
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 void GV_Test_Open_Screen() {
   if (chdir(GV_SOURCE_DIR) != 0) FAIL() << "cannot enter " << GV_SOURCE_DIR;
@@ -43,50 +41,24 @@ Uint32 GV_Test_Surface_Pixel(SDL_Surface* surface, int x, int y) {
 
 Uint32 GV_Test_Pixel(int x, int y) { return GV_Test_Surface_Pixel(screen, x, y); }
 
+Uint32 GV_Test_On_Screen(Uint32 rgb) {
+  Uint8 r, g, b;
+  SDL_GetRGB(SDL_MapRGB(screen->format, rgb >> 16, (rgb >> 8) & 0xff, rgb & 0xff), screen->format, &r, &g,
+             &b);
+  return static_cast<Uint32>(r) << 16 | static_cast<Uint32>(g) << 8 | b;
+}
+
 void GV_Test_Fill_Screen(Uint8 r, Uint8 g, Uint8 b) {
   SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, r, g, b));
 }
 
-SDL_Surface* GV_Test_Solid_Surface(int w, int h, Uint8 r, Uint8 g, Uint8 b) {
-  SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 24, 0xff0000, 0x00ff00, 0x0000ff, 0);
-  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, r, g, b));
-  return surface;
+void GV_Test_Open_Audio(Uint16 format) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+  ASSERT_EQ(Mix_OpenAudio(22050, format, 2, 1024), 0) << Mix_GetError();
 }
 
-void GV_Test_Write_Image(const std::string& path, SDL_Surface* surface) {
-  ASSERT_EQ(SDL_SaveBMP(surface, path.c_str()), 0) << SDL_GetError();
-}
-
-void GV_Test_Write_Sprite(const std::string& name, Uint8 r, Uint8 g, Uint8 b) {
-  SDL_Surface* surface = GV_Test_Solid_Surface(20, 20, r, g, b);
-  SDL_Rect corner = {0, 0, 1, 1};
-  SDL_FillRect(surface, &corner, SDL_MapRGB(surface->format, 0, 0, 255));
-  GV_Test_Write_Image("pixmaps/" + name + ".png", surface);
-  SDL_FreeSurface(surface);
-}
-
-GV_Test_Temp_Dir::GV_Test_Temp_Dir() {
-  char pattern[] = "/tmp/gv-test-XXXXXX";
-  path = mkdtemp(pattern);
-  previous = std::filesystem::current_path().string();
-  std::filesystem::current_path(path);
-}
-
-GV_Test_Temp_Dir::~GV_Test_Temp_Dir() {
-  std::filesystem::current_path(previous);
-  std::error_code ignored;
-  std::filesystem::permissions(path, std::filesystem::perms::owner_all, ignored);
-  std::filesystem::remove_all(path, ignored);
-}
-
-void GV_Test_Temp_Dir::Write(const std::string& name, const std::string& bytes) const {
-  std::ofstream out(path + "/" + name, std::ios::binary);
-  out << bytes;
-}
-
-std::string GV_Test_Temp_Dir::Read(const std::string& name) const {
-  std::ifstream in(path + "/" + name, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
+void GV_Test_Close_Audio() {
+  // Every game opens the audio once more; the mixer's thread must be gone at exit.
+  while (Mix_QuerySpec(nullptr, nullptr, nullptr) > 0) Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

@@ -1,0 +1,41 @@
+#ifndef GV_CORE_BOARD_H
+#define GV_CORE_BOARD_H
+
+// The board every rule plays on: its cells, the playing area inside the border, where
+// the snakes start, and the direction codes. Leaf header: it depends on nothing.
+
+// One cell of the grid is a square of this many pixels; sprites are drawn at cell corners.
+const int Cell_Size = 20;
+// The window is a grid of 40 columns and 30 rows of cells.
+const int Grid_Columns = 40;
+const int Grid_Rows = 30;
+
+// The playing area: the cell corners a head may stand on, inside the one-cell border
+// (x 20 to 760, y 20 to 500; the rows below the area hold the score panel).
+const int Area_Left = 20;
+const int Area_Top = 20;
+const int Area_Right = 760;
+const int Area_Bottom = 500;
+const int Area_Columns = (Area_Right - Area_Left) / Cell_Size + 1;  // 38
+const int Area_Rows = (Area_Bottom - Area_Top) / Cell_Size + 1;     // 25
+
+// Where each player's snake starts (and comes back): its head's cell, heading right.
+const int Start_X = 140;
+const int Start_Y[2] = {100, 400};
+// A snake that starts or comes back blinks for this many ticks, immune to bodies and blocks.
+const int Blink_Ticks = 14;
+
+// Direction codes: 0 up, 1 right, 2 left, 3 down; 99 a dead snake has shrunk to its
+// head, 98 its death has been counted.
+const int Dir_Up = 0;
+const int Dir_Right = 1;
+const int Dir_Left = 2;
+const int Dir_Down = 3;
+const int Dir_Shrunk = 99;
+const int Dir_Counted = 98;
+
+// A random cell corner for a man or a block: the column is drawn first, then the row.
+// The order of the draws fixes a seeded game, so every random place goes through here.
+void GV_Random_Cell(int& x, int& y);
+
+#endif

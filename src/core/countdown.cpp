@@ -1,0 +1,86 @@
+#include "core/countdown.h"
+
+#include "core/clock.h"
+#include "core/game.h"
+#include "gfx/bitmap.h"
+#include "platform/screen.h"
+
+#include <cstdio>
+
+SDL_Surface* ready = nullptr;
+SDL_Surface* largenum[3] = {};
+
+namespace {
+
+const int Countdown_Step_Ms = 1000;
+
+// Where the pictures show: the middle of the playing area.
+const int Picture_X = 300;
+const int Picture_Y = 200;
+const int Picture_W = 200;
+const int Picture_H = 100;
+
+// The four countdown pictures of one theme, loaded the first time that theme counts
+// down and kept, so repeated countdowns load nothing.
+struct Countdown_Set {
+  bool loaded = false;
+  SDL_Surface* ready = nullptr;
+  SDL_Surface* numbers[3] = {};  // 1, 2, 3
+};
+
+// One set per theme: grass, snow, desert.
+Countdown_Set Countdown_Sets[3];
+
+const char* const Theme_Names[3] = {"grass", "snow", "desert"};
+
+SDL_Surface* Load_Countdown(const char* theme, const char* picture) {
+  char path[64];
+  snprintf(path, sizeof path, "pixmaps/%s_%s.png", theme, picture);
+  return GV_Load(path);
+}
+
+// Points `ready` and `largenum` at the pictures of the level's theme.
+void Select_Countdown(int level) {
+  if (level < 1 || level > 3) return;
+  Countdown_Set& set = Countdown_Sets[level - 1];
+  if (!set.loaded) {
+    const char* theme = Theme_Names[level - 1];
+    set.ready = Load_Countdown(theme, "ready");
+    set.numbers[2] = Load_Countdown(theme, "3");
+    set.numbers[1] = Load_Countdown(theme, "2");
+    set.numbers[0] = Load_Countdown(theme, "1");
+    set.loaded = true;
+  }
+  ready = set.ready;
+  for (int i = 0; i < 3; i++) largenum[i] = set.numbers[i];
+}
+
+void Show_Countdown_Picture(SDL_Surface* picture) {
+  {
+    std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+    GV_Draw(picture, Picture_X, Picture_Y);
+    GV_Screen_Push_Area(Picture_X, Picture_Y, Picture_W, Picture_H);
+  }
+  GV_Delay(Countdown_Step_Ms);
+}
+
+}  // namespace
+
+void GV_Level_Reset(GV_Snake*, GV_Snake*) {
+  GrimsyVypra.Set_Update(1);
+  Select_Countdown(GrimsyVypra.Get_Level());
+  Show_Countdown_Picture(ready);
+  Show_Countdown_Picture(largenum[2]);
+  Show_Countdown_Picture(largenum[1]);
+  Show_Countdown_Picture(largenum[0]);
+}
+
+void GV_Unload_Countdowns() {
+  for (Countdown_Set& set : Countdown_Sets) {
+    GV_Free(set.ready);
+    for (SDL_Surface*& number : set.numbers) GV_Free(number);
+    set.loaded = false;
+  }
+  ready = nullptr;
+  for (SDL_Surface*& number : largenum) number = nullptr;
+}

@@ -1,0 +1,58 @@
+#include "core/music.h"
+
+#include "core/assets.h"
+#include "core/game.h"
+#include "platform/audio.h"
+
+#include <mutex>
+
+namespace {
+
+const int Fade_In_Ms = 3000;
+const int Fade_Out_Ms = 1000;
+
+// Makes each check and change of the music field and the mixer one step.
+std::mutex Music_Lock;
+
+Mix_Music* Track(int value) { return value >= 0 && value < Music_Off ? music[value] : nullptr; }
+
+// With the lock held: the level's track, unless the music is off.
+void Start_Level_Track() {
+  if (GrimsyVypra.Get_Music() == Music_Off) return;
+  const int level = GrimsyVypra.Get_Level();
+  GrimsyVypra.Set_Music(level);
+  // Stopped first, so the track starts now even if the last one is still fading out.
+  GV_Audio_Music_Stop();
+  GV_Audio_Music_Fade_In(Track(level), Fade_In_Ms);
+}
+
+}  // namespace
+
+void GV_Music_Start_Menu() {
+  std::lock_guard<std::mutex> lock(Music_Lock);
+  GV_Audio_Music_Fade_In(Track(Music_Menu), Fade_In_Ms);
+}
+
+void GV_Music_Choose(int value) {
+  std::lock_guard<std::mutex> lock(Music_Lock);
+  GV_Audio_Music_Play(Track(value));
+  GrimsyVypra.Set_Music(value);
+}
+
+void GV_Music_Start_Level() {
+  std::lock_guard<std::mutex> lock(Music_Lock);
+  Start_Level_Track();
+}
+
+void GV_Music_Toggle() {
+  std::lock_guard<std::mutex> lock(Music_Lock);
+  if (GrimsyVypra.Get_Music() < Music_Off) {
+    GV_Audio_Music_Stop();
+    GrimsyVypra.Set_Music(Music_Off);
+    return;
+  }
+  GrimsyVypra.Set_Music(GrimsyVypra.Get_Level());
+  Start_Level_Track();
+}
+
+void GV_Music_Fade_Out() { GV_Audio_Music_Fade_Out(Fade_Out_Ms); }

@@ -1,0 +1,46 @@
+#include "platform/audio.h"
+
+namespace {
+
+const int Audio_Rate = 22050;
+const int Audio_Channels = 2;  // stereo
+const int Audio_Chunk = 1024;
+const int Effect_Channels = 5;
+
+// True from the first successful open to the close; main thread only.
+bool Audio_Is_Open = false;
+
+}  // namespace
+
+bool GV_Audio_Open() {
+  if (Audio_Is_Open) return true;
+  if (Mix_OpenAudio(Audio_Rate, AUDIO_S16MSB, Audio_Channels, Audio_Chunk) < 0) return false;
+  Mix_AllocateChannels(Effect_Channels);
+  Audio_Is_Open = true;
+  return true;
+}
+
+void GV_Audio_Close() {
+  if (!Audio_Is_Open) return;
+  Mix_HaltMusic();
+  Mix_HaltChannel(-1);
+  Mix_CloseAudio();
+  Audio_Is_Open = false;
+}
+
+void GV_Audio_Music_Play(Mix_Music* track) {
+  Mix_HaltMusic();
+  if (track) Mix_PlayMusic(track, -1);
+}
+
+void GV_Audio_Music_Fade_In(Mix_Music* track, int ms) {
+  if (track) Mix_FadeInMusic(track, -1, ms);
+}
+
+void GV_Audio_Music_Fade_Out(int ms) { Mix_FadeOutMusic(ms); }
+
+void GV_Audio_Music_Stop() { Mix_HaltMusic(); }
+
+void GV_Audio_Effect(Mix_Chunk* effect) {
+  if (effect) Mix_PlayChannelTimed(-1, effect, 0, -1);
+}

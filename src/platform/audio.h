@@ -1,0 +1,28 @@
+#ifndef GV_PLATFORM_AUDIO_H
+#define GV_PLATFORM_AUDIO_H
+
+#include <SDL_mixer.h>
+
+// The one door to the sound device and the mixer: opening it, one music track at a
+// time, and short effects. Which track plays when is the game's rule (core/music.h).
+// A null track or effect plays nothing.
+
+// Opens the device once for the whole process (22050 Hz, 16 bits, stereo, five effect
+// channels); later calls only say whether it is open. False if it cannot be opened.
+bool GV_Audio_Open();
+// Stops every sound and closes the device (program end).
+void GV_Audio_Close();
+
+// Starts `track` at full volume at once, looping, in place of what played.
+void GV_Audio_Music_Play(Mix_Music* track);
+// Fades `track` in over `ms`, looping, in place of what played (the mixer first lets a
+// fade-out under way finish).
+void GV_Audio_Music_Fade_In(Mix_Music* track, int ms);
+// Fades the playing track out over `ms`.
+void GV_Audio_Music_Fade_Out(int ms);
+// Stops the playing track at once.
+void GV_Audio_Music_Stop();
+// Plays `effect` once on the first free channel.
+void GV_Audio_Effect(Mix_Chunk* effect);
+
+#endif

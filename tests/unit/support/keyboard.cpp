@@ -1,0 +1,48 @@
+#include "support/keyboard.h"
+
+#include "frontend/input.h"
+#include "gfx/bitmap.h"
+
+#include <cstring>
+#include <mutex>
+
+SDL_Event GV_Test_Key_Down(int sym) {
+  SDL_Event press = {};
+  press.type = SDL_KEYDOWN;
+  press.key.state = SDL_PRESSED;
+  press.key.keysym.sym = static_cast<SDLKey>(sym);
+  return press;
+}
+
+SDL_Event GV_Test_Wake_Event() {
+  SDL_Event wake = {};
+  wake.type = SDL_USEREVENT;
+  return wake;
+}
+
+SDL_Event GV_Test_Quit_Event() {
+  SDL_Event quit = {};
+  quit.type = SDL_QUIT;
+  return quit;
+}
+
+GV_Test_Held_Keys::GV_Test_Held_Keys() {
+  std::memset(state, 0, sizeof state);
+  std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+  keys = state;
+}
+
+GV_Test_Held_Keys::~GV_Test_Held_Keys() {
+  std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+  keys = nullptr;
+}
+
+void GV_Test_Held_Keys::Hold(const std::vector<int>& syms) {
+  std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+  for (int sym : syms) state[sym] = 1;
+}
+
+void GV_Test_Held_Keys::Release_All() {
+  std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+  std::memset(state, 0, sizeof state);
+}
