@@ -38,31 +38,39 @@ long Resident_Kb() {
   return -1;
 }
 
-// Presses a key the way the menu and the restart loop see it: held in SDL's key state,
-// with an event to wake whoever waits.
+// Presses and releases a key the way the game sees it: a press event with the key held,
+// then a release event.
 void Tap(int sym) {
   Uint8* state = SDL_GetKeyState(nullptr);
+  SDL_Event key = {};
+  key.type = SDL_KEYDOWN;
+  key.key.type = SDL_KEYDOWN;
+  key.key.state = SDL_PRESSED;
+  key.key.keysym.sym = static_cast<SDLKey>(sym);
   state[sym] = 1;
-  SDL_Event wake = {};
-  wake.type = SDL_USEREVENT;
-  SDL_PushEvent(&wake);
+  SDL_PushEvent(&key);
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
   state[sym] = 0;
-  SDL_PushEvent(&wake);
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  key.type = key.key.type = SDL_KEYUP;
+  key.key.state = SDL_RELEASED;
+  SDL_PushEvent(&key);
 }
 
-void Wait_Until(bool (*condition)()) {
-  while (!condition()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+// Waits until the game shows what the script waits for; a game that never does fails
+// the run after half a minute.
+void Wait_Until(bool (*condition)(), const char* what) {
+  for (int i = 0; i < 6000 && !condition(); i++) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (condition()) return;
+  printf("FAIL: %s\n", what);
+  fflush(stdout);
+  _exit(1);
 }
 
-// Taps a key until the game shows that it was taken: a tap that arrives while the
-// game is still loading may be seen with the key already released.
-void Tap_Until(int sym, bool (*taken)()) {
-  for (int attempt = 0; attempt < 100 && !taken(); attempt++) {
-    Tap(sym);
-    for (int i = 0; i < 20 && !taken(); i++) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+// Presses a key once and waits until the game shows it was taken. A press made while
+// the game still loads waits in the queue for the menu.
+void Tap_And_Wait(int sym, bool (*taken)(), const char* what) {
+  Tap(sym);
+  Wait_Until(taken, what);
 }
 
 // The menu row the script expects next.
@@ -71,19 +79,19 @@ std::atomic<int> Target_Row{0};
 void Start_Game_From_Menu() {
   for (int row = 1; row <= 3; row++) {
     Target_Row = row;
-    Tap_Until(SDLK_DOWN, [] { return GrimsyVypra.Get_Menu_Location() == Target_Row; });
+    Tap_And_Wait(SDLK_DOWN, [] { return GrimsyVypra.Get_Menu_Location() == Target_Row; }, "Down moved no row");
   }
   // Play has begun once the level's music setting replaces the menu's.
-  Tap_Until(SDLK_RETURN, [] { return GrimsyVypra.Get_Music() == 1; });
+  Tap_And_Wait(SDLK_RETURN, [] { return GrimsyVypra.Get_Music() == 1; }, "Return started no game");
 }
 
 void Script() {
   long after_second = 0;
-  Wait_Until([] { return SDL_GetVideoSurface() != nullptr; });
+  Wait_Until([] { return SDL_GetVideoSurface() != nullptr; }, "no screen");
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   for (int game = 1; game <= Games; game++) {
     Start_Game_From_Menu();
-    Wait_Until([] { return !Game.load(); });  // the snake runs into the wall three times
+    Wait_Until([] { return !Game.load(); }, "the game never ended");  // the snake meets the wall three times
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const long resident = Resident_Kb();
     if (game == 2) after_second = resident;
@@ -99,7 +107,7 @@ void Script() {
         _exit(1);
       }
     }
-    Tap_Until(SDLK_RETURN, [] { return Game.load(); });  // a new game: its menu shows
+    Tap_And_Wait(SDLK_RETURN, [] { return Game.load(); }, "Return after a game started none");  // its menu shows
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   Tap(SDLK_ESCAPE);
