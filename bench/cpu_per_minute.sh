@@ -25,6 +25,7 @@ fail() {
     echo "--- game output:" >&2
     cat "$GV_LOG" >&2
   fi
+  x_report >&2
   exit 1
 }
 

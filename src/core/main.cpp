@@ -13,11 +13,13 @@
 #include "frontend/menu.h"
 #include "gfx/bitmap.h"
 #include "platform/audio.h"
+#include "platform/screen.h"
 #include "playfield/man.h"
 #include "playfield/map.h"
 #include "playfield/obstacles.h"
 #include "snake/snake.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -30,6 +32,21 @@ void Open_Audio() {
   if (GV_Audio_Open()) return;
   printf("Unable to open audio!\n");
   exit(1);
+}
+
+// SDL's handler of SIGTERM, which turns the signal into a quit request; null if SDL set none.
+void (*SDL_Term_Handler)(int) = nullptr;
+
+// A closed terminal (SIGHUP) would otherwise end the program on the spot and lose the
+// game's score: it asks to quit, as SIGTERM does, through SDL's own handler.
+void On_Hangup(int) { SDL_Term_Handler(SIGTERM); }
+
+void Treat_Hangup_As_Quit() {
+  struct sigaction term;
+  if (sigaction(SIGTERM, nullptr, &term) != 0 || (term.sa_flags & SA_SIGINFO)) return;
+  if (term.sa_handler == SIG_DFL || term.sa_handler == SIG_IGN) return;
+  SDL_Term_Handler = term.sa_handler;
+  signal(SIGHUP, On_Hangup);
 }
 
 // No direction is taken before the first tick of the game opens the gates.
@@ -82,6 +99,11 @@ int GV_Entry() {
     return 1;
   }
   atexit(SDL_Quit);
+  Treat_Hangup_As_Quit();
+  if (!GV_Screen_Has_Display()) {
+    printf("Unable to init SDL: no display to open the window on\n");
+    return 1;
+  }
   SDL_Surface* icon = GV_Load("pixmaps/icon.png");
   if (icon) SDL_WM_SetIcon(icon, nullptr);
   GV_Free(icon);  // the window keeps its own copy

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 int f = 0;
@@ -14,12 +15,15 @@ thread_local char str[80];
 
 namespace {
 
-// Opens a number file for update. A missing file is only created when there is a
-// number to store, so reading never leaves empty files behind; a directory or a file
-// without permission gives null and the caller carries on.
+// Opens a number file: for update when there is a number to store, else only for
+// reading, so a file the player may read but not write still shows its number. A
+// missing file is only created when there is a number to store, so reading never
+// leaves empty files behind; a directory or a file without permission gives null and
+// the caller carries on.
 FILE* Open_Number_File(const char* name, bool writing) {
+  if (!writing) return fopen(name, "r");
   FILE* file = fopen(name, "r+");
-  if (!file && writing && errno == ENOENT) file = fopen(name, "w+");
+  if (!file && errno == ENOENT) file = fopen(name, "w+");
   return file;
 }
 
@@ -93,9 +97,14 @@ bool Read_Number(FILE* file, int& value) {
 }
 
 // Stores `value` at the start of the file when asked, over the old text and without
-// shortening it, then reads the file's number into `target`.
+// shortening it, then reads the file's number into `target`. A number that cannot be
+// stored is reported in one line, and what the file holds is still read.
 void Number_File(const char* name, const char* label, int write, int value, int& target) {
   FILE* file = Open_Number_File(name, write == 1);
+  if (!file && write == 1) {
+    fprintf(stderr, "Unable to store %i in %s: %s\n", value, name, strerror(errno));
+    file = Open_Number_File(name, false);
+  }
   if (!file) return;
   if (write == 1) fprintf(file, "%i %s", value, label);
   rewind(file);

@@ -3,6 +3,8 @@
 #include "gfx/bitmap.h"
 
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -33,6 +35,14 @@ void Screen_Push(int count, SDL_Rect* rects) {
 }
 
 }  // namespace
+
+bool GV_Screen_Has_Display() {
+  const char* asked = getenv("SDL_VIDEODRIVER");
+  if (asked && *asked) return true;
+  char name[32] = "";
+  SDL_VideoDriverName(name, sizeof name);
+  return strcmp(name, "offscreen") != 0;
+}
 
 void GV_Screen_Push_Whole() {
   SDL_Rect whole = {0, 0, 0, 0};

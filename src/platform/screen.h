@@ -13,6 +13,11 @@
 // (GV_Screen_Ask_Whole_Push) and the main thread carries it out at its next event
 // collection or push.
 
+// False when SDL found no display and fell back to drawing off screen, which the player
+// did not ask for: the game would run on without a window for anyone to see. A driver
+// named in SDL_VIDEODRIVER (the tests' dummy one) is always taken as meant.
+bool GV_Screen_Has_Display();
+
 // Pushes the whole of `screen` (main thread; caller holds GV_Screen_Lock).
 void GV_Screen_Push_Whole();
 // Pushes one rectangle of `screen` (main thread; caller holds GV_Screen_Lock).

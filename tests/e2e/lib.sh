@@ -19,6 +19,7 @@ fail() {
   echo "FAIL: $*" >&2
   echo "--- game output:" >&2
   cat "$GV_LOG" >&2 || true
+  x_report >&2
   exit 1
 }
 

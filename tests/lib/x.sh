@@ -44,24 +44,46 @@ wait_ended() {
   ! kill -0 "$1" 2>/dev/null
 }
 
+# True while the private X server answers. Its process id alone does not tell: a server
+# that crashed stays a zombie until the script collects it.
+x_answers() {
+  xdpyinfo >/dev/null 2>&1
+}
+
 # Starts a private X server; the server itself picks a free display number, so runs
-# started at the same moment never share one.
+# started at the same moment never share one. Its output goes to WORK/xvfb.log, for
+# the report of a failure.
 start_x() {
   local fifo="$WORK/displayfd" number
-  [ -n "$XVFB_PID" ] && kill -0 "$XVFB_PID" 2>/dev/null && return 0
+  if [ -n "$XVFB_PID" ]; then
+    x_answers && return 0
+    fail "the X server on $DISPLAY stopped answering"
+  fi
   rm -f "$fifo"
   mkfifo "$fifo"
   # No key repeat: on a loaded machine a key release can come late, and a repeated
-  # press would act twice.
-  Xvfb -displayfd 3 -ardelay 60000 -arinterval 60000 -screen 0 800x600x16 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  # press would act twice. No reset when the last client leaves: between two programs
+  # of one test the server would otherwise tear down and rebuild itself, and a program
+  # started in that moment finds no server.
+  Xvfb -displayfd 3 -noreset -ardelay 60000 -arinterval 60000 -screen 0 800x600x16 -nolisten tcp \
+    3>"$fifo" >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   read -r -t $((20 * TIME_FACTOR)) number <"$fifo" || fail "no X server could be started"
   export DISPLAY=":$number"
   for _ in $(seq 1 "$(tries 5 5)"); do
-    xdpyinfo >/dev/null 2>&1 && return 0
+    x_answers && return 0
     sleep 0.05
   done
   fail "the X server on $DISPLAY does not answer"
+}
+
+# What a failure report adds about the X server: whether it still answers, and the end
+# of its output.
+x_report() {
+  [ -n "$XVFB_PID" ] || return 0
+  x_answers || echo "--- the X server on $DISPLAY no longer answers"
+  [ -s "$WORK/xvfb.log" ] && { echo "--- X server output:"; tail -n 20 "$WORK/xvfb.log"; }
+  return 0
 }
 
 # Prepares the working folder DIR (WORK by default) the way a player's checkout holds

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -159,14 +160,54 @@ TEST(Files, DirectoryInPlaceOfTheFileLeavesTheValueAlone) {
   EXPECT_TRUE(std::filesystem::is_directory("data"));
 }
 
-TEST(Files, FileWithoutPermissionLeavesTheValueAlone) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+namespace {
+
+// What `f` holds after a call on "data2" made by a player who does not own the file: the
+// call runs in a child process that drops root's rights first, since no file
+// permission binds root (who runs the suite on many machines). -1 if the child failed.
+int Best_Score_Seen_By_Player(int store, int value) {
+  int channel[2];
+  if (pipe(channel) != 0) return -1;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(channel[0]);
+    const uid_t nobody = 65534;
+    if (geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0)) _exit(1);
+    f = Untouched;
+    GV_High_Score(store, value, 1);
+    const bool sent = write(channel[1], &f, sizeof f) == sizeof f;
+    _exit(sent ? 0 : 1);
+  }
+  close(channel[1]);
+  int seen = -1;
+  if (read(channel[0], &seen, sizeof seen) != sizeof seen) seen = -1;
+  close(channel[0]);
+  waitpid(child, nullptr, 0);
+  return seen;
+}
+
+}  // namespace
+
+TEST(Files, FileWithoutWritePermissionShowsItsNumberAndKeepsIt) {
+  const struct {
+    const char* name;
+    mode_t mode;
+    int store;
+    int want;
+  } cases[] = {
+      {"read-only, read", 0444, 0, 77},
+      {"read-only, store refused", 0444, 1, 77},
+      {"no permission, read", 0, 0, Untouched},
+      {"no permission, store refused", 0, 1, Untouched},
+  };
   GV_Test_Temp_Dir dir;
-  f = Untouched;
-  dir.Write("data2", "77 HighScore");
-  chmod("data2", 0);
-  GV_High_Score(1, 10, 1);
-  EXPECT_EQ(f, Untouched);
-  chmod("data2", 0600);
-  EXPECT_EQ(dir.Read("data2"), "77 HighScore");
+  chmod(dir.Path().c_str(), 0755);  // the player may look into the folder
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.Write("data2", "77 HighScore");
+    chmod("data2", c.mode);
+    EXPECT_EQ(Best_Score_Seen_By_Player(c.store, 10), c.want);
+    chmod("data2", 0600);
+    EXPECT_EQ(dir.Read("data2"), "77 HighScore");
+  }
 }

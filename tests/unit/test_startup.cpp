@@ -35,6 +35,8 @@ TEST(Startup, FailuresPrintTheirMessageAndExitWithOne) {
     const char* message_start;
   } cases[] = {
       {"SDL_VIDEODRIVER=no-such-driver SDL_AUDIODRIVER=dummy", "Unable to init SDL: "},
+      // No X server on that display and no driver named: no invisible game left running.
+      {"-u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:97 SDL_AUDIODRIVER=dummy", "Unable to init SDL: "},
       {"SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/nonexistent/dir/out.raw",
        "Unable to open audio!\n"},
   };
