@@ -22,14 +22,22 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 
 namespace {
 
-// The sound device is opened by the first game and kept for the whole run.
+// The sound device is opened by the first game and kept for the whole run. Without one,
+// the game ends unless its starter (the launcher, scripts/play) set GV_SILENT_FALLBACK
+// to let it play silently: a player without speakers still gets to play.
 void Open_Audio() {
   if (GV_Audio_Open()) return;
+  const char* fallback = getenv("GV_SILENT_FALLBACK");
+  if (fallback && strcmp(fallback, "1") == 0 && GV_Audio_Open_Silent()) {
+    fprintf(stderr, "No sound device could be opened; the game plays silently.\n");
+    return;
+  }
   printf("Unable to open audio!\n");
   exit(1);
 }

@@ -40,15 +40,16 @@ void End_On_Quit() {
 }
 
 // Writes the picture under a temporary name and renames it when complete, so a file of
-// that name is always a whole picture. Without a writable snaps/ folder nothing is
-// written; the caller's number still advances.
+// that name is always a whole picture (a full disk leaves none). Without a writable
+// snaps/ folder nothing is written, which one line says; the caller's number still
+// advances.
 void Save_Picture(SDL_Surface* picture, const char* name) {
   char part[80];
   snprintf(part, sizeof part, "%s.part", name);
   SDL_RWops* file = SDL_RWFromFile(part, "wb");
-  if (!file) return;
-  if (SDL_SaveBMP_RW(picture, file, 1) == 0 && rename(part, name) == 0) return;
-  remove(part);
+  if (file && SDL_SaveBMP_RW(picture, file, 1) == 0 && rename(part, name) == 0) return;
+  if (file) remove(part);
+  fprintf(stderr, "Unable to save the screenshot %s\n", name);
 }
 
 // A copy of `screen` as it is now, or null when there is none.
@@ -167,8 +168,8 @@ void GV_Redraw_Held_Banner() {
 
 void GV_Screenshot() {
   // A counter file beyond the last number (even beyond int) starts again from 0 rather
-  // than overflowing.
-  const int last = GrimsyVypra.Get_Snap();
+  // than overflowing; one below 0 counts as 0, so no name ever holds a minus sign.
+  const int last = GrimsyVypra.Get_Snap() < 0 ? 0 : GrimsyVypra.Get_Snap();
   GrimsyVypra.Set_Snap(last >= Screenshot_Limit ? 0 : last + 1);
   char name[64];
   snprintf(name, sizeof name, "snaps/snap%d.bmp", GrimsyVypra.Get_Snap());

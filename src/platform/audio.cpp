@@ -1,5 +1,9 @@
 #include "platform/audio.h"
 
+#include <SDL.h>
+
+#include <cstdlib>
+
 namespace {
 
 const int Audio_Rate = 22050;
@@ -18,6 +22,13 @@ bool GV_Audio_Open() {
   Mix_AllocateChannels(Effect_Channels);
   Audio_Is_Open = true;
   return true;
+}
+
+bool GV_Audio_Open_Silent() {
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) return false;
+  return GV_Audio_Open();
 }
 
 void GV_Audio_Close() {

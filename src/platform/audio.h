@@ -10,6 +10,9 @@
 // Opens the device once for the whole process (22050 Hz, 16 bits, stereo, five effect
 // channels); later calls only say whether it is open. False if it cannot be opened.
 bool GV_Audio_Open();
+// Opens the silent stand-in device in place of a real one that failed to open: the game
+// then plays as usual without sound. False if even that cannot be opened.
+bool GV_Audio_Open_Silent();
 // Stops every sound and closes the device (program end).
 void GV_Audio_Close();
 

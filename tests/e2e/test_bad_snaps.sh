@@ -25,10 +25,11 @@ quit_from_menu() {
 }
 
 # Counter file contents, the number of the screenshot F12 must write, and the number
-# it must store. A counter beyond the screenshot numbers starts again from 0.
+# it must store. A counter beyond the screenshot numbers starts again from 0; one below
+# 0 counts as 0.
 CASES=(
   "text only|Snap|1|1"
-  "negative|-35 Snap|-34|-34"
+  "negative|-35 Snap|1|1"
   "hexadecimal|0x1F Snap|32|32"
   "octal|017 Snap|16|16"
   "beyond int|4294967296 Snap|0|0"
@@ -91,6 +92,10 @@ for place in read-only file; do
   start_game
   snap_in_menu "$place snaps" 1
   [ "$(first_number "$WORK/data1")" = 1 ] || fail "$place snaps: the counter file holds '$(cat "$WORK/data1")'"
+  # A plain file in the way stops root too; the game then says the picture was not saved.
+  if [ "$place" = file ]; then
+    grep -q "Unable to save the screenshot snaps/snap1.bmp" "$GV_LOG" || fail "no word of the unsaved screenshot"
+  fi
   quit_from_menu
 done
 echo "bad snaps: ok"

@@ -66,4 +66,10 @@ done
 ls "$folder"/pixmaps.moved-*/mine.png >/dev/null 2>&1 || fail "the folder in the way of pixmaps is gone"
 [ "$(cat "$folder/data")" = "4321 HighScore" ] || fail "best score file holds '$(cat "$folder/data")'"
 [ "$(cat "$folder/data1")" = "2 Snap" ] || fail "counter file holds '$(cat "$folder/data1")'"
+
+# A machine whose sound device cannot be opened still gets its game, silent, with a notice.
+start_game SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/nonexistent/out.raw
+grep -q "plays silently" "$GV_LOG" || fail "no notice of silent play"
+press Escape
+expect_exit 0
 echo "install: ok"
