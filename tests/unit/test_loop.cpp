@@ -3,6 +3,7 @@
 #include "core/loop.h"
 
 #include "core/assets.h"
+#include "core/board.h"
 #include "core/game.h"
 #include "core/main.h"
 #include "core/turns.h"
@@ -212,6 +213,25 @@ TEST_F(Loop, PlayerWithoutLivesStaysOutThroughALevelChange) {
   EXPECT_EQ(snakes[0].parts[0].y, 100);
   EXPECT_EQ(snakes[1].Get_Alive(), 0);
   for (int x = 40; x <= 140; x += 20) EXPECT_TRUE(Shows_Map(x, 400)) << "player 2's start row at x " << x;
+}
+
+TEST_F(Loop, SnakeStillShrinkingAtALevelChangeLosesItsLifeOnce) {
+  for (int mode : {Mode_Head_To_Head, Mode_Instant_Head_To_Head}) {
+    SCOPED_TRACE(mode);
+    Start_With_One_Man(mode, 600, 300);
+    Current_Directions[1] = Dir_Down;  // into the bottom border on the sixth move
+    for (int tick = 0; tick < 20 && snakes[1].Get_Alive(); tick++) Tick();
+    ASSERT_EQ(snakes[1].Get_Alive(), 0);
+    ASSERT_EQ(snakes[1].Get_Lives(), 3) << "still shrinking: the death is not counted yet";
+    const int level = GrimsyVypra.Get_Level();
+    GrimsyVypra.Set_Level_Points(50);
+    Tick();
+    ASSERT_EQ(GrimsyVypra.Get_Level(), level + 1);
+    EXPECT_EQ(snakes[1].Get_Lives(), 2);
+    EXPECT_EQ(snakes[1].Get_Alive(), 1);
+    Tick(10);
+    EXPECT_EQ(snakes[1].Get_Lives(), 2) << "the death is counted once";
+  }
 }
 
 TEST_F(Loop, OrdinaryTickPushesExactlyTheChangedCells) {
