@@ -6,6 +6,7 @@
 #include "core/game.h"
 #include "core/music.h"
 #include "core/respawn.h"
+#include "core/rules.h"
 #include "frontend/input.h"
 #include "gfx/bitmap.h"
 #include "gfx/frame.h"
@@ -74,6 +75,7 @@ void GV_Level_Change(GV_Snake* snakes, Map* map) {
     Advance_Level(snakes);
     Advance_Formation();
     GV_Arrange_Obstacles();
+    GV_Men_Off_Blocks();
     map->Reset(GrimsyVypra.Get_Level());
     map->Draw(0, 0);
     GV_Draw_Score_Panel(snakes);

@@ -189,6 +189,7 @@ void GV_Setup_Play(GV_Snake* snakes, Map* map) {
     map->Reset(GrimsyVypra.Get_Level());
     map->Draw(0, 0);
     GV_Arrange_Obstacles();
+    GV_Men_Off_Blocks();
     for (int p = 0; p < GrimsyVypra.Get_Players(); p++) {
       snakes[p].Set_Score(0);
       snakes[p].Set_Lives(3);

@@ -26,13 +26,15 @@ void Kill(GV_Snake* snakes, int player) {
 
 bool Head_On(GV_Snake& snake, int x, int y) { return snake.parts[0].y == y && snake.parts[0].x == x; }
 
-// The eaten man reappears on a random cell of the playing area, x drawn first.
+// The eaten man reappears on a random cell of the playing area, x drawn first; a block
+// drawn there wins and he takes the next free cell.
 void Replace_Man(GV_Man& man) {
   int x = 0;
   int y = 0;
   GV_Random_Cell(x, y);
   man.Set_X(x);
   man.Set_Y(y);
+  man.Step_Off_Blocks();
 }
 
 // A man eaten twice in one tick (put down on the other head, or stepped on again) keeps
@@ -138,3 +140,7 @@ bool GV_Level_Complete() {
 }
 
 bool GV_Game_Over(GV_Snake* snakes) { return snakes[0].Get_Lives() == 0 && snakes[1].Get_Lives() == 0; }
+
+void GV_Men_Off_Blocks() {
+  for (int m = 0; m < GrimsyVypra.Get_Men(); m++) HottMen[m].Step_Off_Blocks();
+}

@@ -20,6 +20,8 @@ void GV_Obstacle_Test(GV_Snake* snakes);
 void GV_Border_Test(GV_Snake* snakes);
 // 50 level points complete a level, except in longest mode and once the game is won.
 bool GV_Level_Complete();
+// Men put on blocks when the blocks were arranged move to the next free cell.
+void GV_Men_Off_Blocks();
 // The game is over when neither player has a life left.
 bool GV_Game_Over(GV_Snake* snakes);
 

@@ -4,6 +4,7 @@
 
 #include "core/board.h"
 #include "gfx/bitmap.h"
+#include "playfield/obstacles.h"
 
 bool GV_Man::sprites_loaded = false;
 SDL_Surface* GV_Man::image_sen = nullptr;
@@ -83,28 +84,37 @@ void GV_Man::Draw() {
 
 void GV_Man::Move(int direction, int) {
   if (type == 2) direction = rand() % 4;  // one draw per move, even when blocked
-  if (type == 1 || type == 2) {
-    if (direction == 0 && y != Top_Edge)
-      y -= size;
-    else if (direction == 3 && y + size != Bottom_Edge)
-      y += size;
-    else if (direction == 2 && x != Left_Edge)
-      x -= size;
-    else if (direction == 1 && x + size != Right_Edge)
-      x += size;
-  } else if (type == 3) {
-    // Flees: steps against the reference snake's direction.
-    if (direction == 0) {
-      if (y + size != Bottom_Edge) y += size;
-    } else if (direction == 3) {
-      if (y != Top_Edge) y -= size;
-    } else if (direction == 2) {
-      if (x + size != Right_Edge) x += size;
-    } else if (direction == 1) {
-      if (x != Left_Edge) x -= size;
+  if (type != 1 && type != 2 && type != 3) return;
+  // Followers and wanderers step the given way; fleers step against the reference
+  // snake's direction.
+  int step = direction;
+  if (type == 3) {
+    switch (direction) {
+      case Dir_Up: step = Dir_Down; break;
+      case Dir_Down: step = Dir_Up; break;
+      case Dir_Left: step = Dir_Right; break;
+      case Dir_Right: step = Dir_Left; break;
+      default: return;
     }
   }
+  int next_x = x;
+  int next_y = y;
+  if (step == Dir_Up && y != Top_Edge)
+    next_y -= size;
+  else if (step == Dir_Down && y + size != Bottom_Edge)
+    next_y += size;
+  else if (step == Dir_Left && x != Left_Edge)
+    next_x -= size;
+  else if (step == Dir_Right && x + size != Right_Edge)
+    next_x += size;
+  // A block stops a man as the border does: on it he could be neither reached nor eaten
+  // safely.
+  if (GV_Block_At(next_x, next_y)) return;
+  x = next_x;
+  y = next_y;
 }
+
+void GV_Man::Step_Off_Blocks() { GV_Step_Off_Blocks(x, y); }
 
 void GV_Man::Set_Ouch(int ouch, int x_pos, int y_pos) {
   ouch_shown = ouch;

@@ -18,7 +18,11 @@ class GV_Man {
   void Set_Type(int value);
   int Get_Type();
   void Draw();
+  // One step by type (0 stands, 1 follows `direction`, 2 wanders, 3 flees it); the
+  // border and the blocks in play stop him.
   void Move(int direction, int counter);
+  // Leaves a block in play he was put on for the next free cell (see GV_Step_Off_Blocks).
+  void Step_Off_Blocks();
   void Set_Ouch(int ouch, int x, int y);
   int Get_Ouch();
   int Get_OuchX();

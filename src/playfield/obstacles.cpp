@@ -79,3 +79,20 @@ void GV_Obstacles::Draw(int level) {
 void GV_Arrange_Obstacles() {
   for (int k = 0; k < GrimsyVypra.Get_Obstacles(); k++) Ob[k].Arange(GrimsyVypra.Get_Obstacle_Formation(), k);
 }
+
+bool GV_Block_At(int x, int y) {
+  for (int k = 0; k < GrimsyVypra.Get_Obstacles(); k++) {
+    if (Ob[k].Get_X() == x && Ob[k].Get_Y() == y) return true;
+  }
+  return false;
+}
+
+void GV_Step_Off_Blocks(int& x, int& y) {
+  // At most 22 blocks stand among 950 cells: a free cell is always found.
+  for (int tries = 0; tries < Area_Columns * Area_Rows && GV_Block_At(x, y); tries++) {
+    x += Cell_Size;
+    if (x <= Area_Right) continue;
+    x = Area_Left;
+    y = y >= Area_Bottom ? Area_Top : y + Cell_Size;
+  }
+}

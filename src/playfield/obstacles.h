@@ -43,4 +43,11 @@ extern GV_Obstacles Ob[22];
 // Places the blocks in play (the settings' `obstacles`) in the settings' formation.
 void GV_Arrange_Obstacles();
 
+// True when a block in play stands on the cell at (x, y).
+bool GV_Block_At(int x, int y);
+// Moves the cell corner (x, y) off any block in play: to the next cell in reading order
+// (along the row, then down, from the bottom-right corner round to the top-left) that
+// holds none. Draws no random number, so the draws of a seeded game stay as they were.
+void GV_Step_Off_Blocks(int& x, int& y);
+
 #endif

@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/game.h"
 #include "gfx/bitmap.h"
 #include "playfield/man.h"
+#include "playfield/obstacles.h"
 #include "support/art.h"
 #include "support/sdl_env.h"
 #include "support/temp_dir.h"
@@ -76,6 +78,24 @@ TEST(Men, MoveFollowsTypeAndStaysInsideThePlayingArea) {
     EXPECT_EQ(man.Get_Y(), c.want_y) << "type " << c.type << " at " << c.x << "," << c.y << " dir "
                                      << c.direction;
   }
+}
+
+TEST(Men, ABlockStopsAManAsTheBorderDoes) {
+  GrimsyVypra.Set_Obstacles(1);
+  Ob[0].Set_Coords(420, 300);
+  const MoveCase cases[] = {
+      {1, 400, 300, 1, 400, 300},  // a follower toward the block stays
+      {3, 400, 300, 2, 400, 300},  // so does a fleer fleeing into it
+      {1, 400, 300, 2, 380, 300},  // any other way is open
+      {3, 440, 300, 1, 440, 300},
+  };
+  for (const MoveCase& c : cases) {
+    GV_Man man = Man_At(c.type, c.x, c.y);
+    man.Move(c.direction, 0);
+    EXPECT_EQ(man.Get_X(), c.want_x) << "type " << c.type << " dir " << c.direction;
+    EXPECT_EQ(man.Get_Y(), c.want_y) << "type " << c.type << " dir " << c.direction;
+  }
+  GrimsyVypra.Set_Obstacles(0);
 }
 
 TEST(Men, WandererDrawsExactlyOneNumberPerMoveAndStepsLikeAFollower) {

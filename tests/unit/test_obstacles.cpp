@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 
+#include "core/game.h"
 #include "playfield/obstacles.h"
 #include "support/art.h"
 #include "support/sdl_env.h"
@@ -51,6 +52,27 @@ TEST(Obstacles, RandomFormationDrawsXThenYAndIgnoresTheIndex) {
     EXPECT_EQ(block.Get_Y(), want_y) << index;
     EXPECT_EQ(rand(), next) << index;
   }
+}
+
+TEST(Obstacles, SteppingOffBlocksTakesTheNextFreeCellInReadingOrder) {
+  const int blocks[][2] = {{400, 300}, {420, 300}, {760, 40}, {760, 500}};
+  GrimsyVypra.Set_Obstacles(4);
+  for (int k = 0; k < 4; k++) Ob[k].Set_Coords(blocks[k][0], blocks[k][1]);
+  const struct {
+    int x, y, want_x, want_y;
+  } cases[] = {
+      {380, 300, 380, 300},  // a free cell stays
+      {400, 300, 440, 300},  // past two blocks in a row
+      {760, 40, 20, 60},     // the end of a row leads to the start of the next
+      {760, 500, 20, 20},    // the last cell leads round to the first
+  };
+  for (const auto& c : cases) {
+    int x = c.x, y = c.y;
+    GV_Step_Off_Blocks(x, y);
+    EXPECT_EQ(x, c.want_x) << c.x << "," << c.y;
+    EXPECT_EQ(y, c.want_y) << c.x << "," << c.y;
+  }
+  GrimsyVypra.Set_Obstacles(0);
 }
 
 TEST(Obstacles, FixedFormationPlacesEachIndexAndLeavesTheRest) {

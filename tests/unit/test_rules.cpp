@@ -239,6 +239,24 @@ TEST_F(Rules, TwoHeadsMeetingKillNobody) {
   EXPECT_EQ(snakes[1].Get_Alive(), 1);
 }
 
+TEST_F(Rules, AManPutDownOnABlockTakesTheNextFreeCellWithTheSameDraws) {
+  Start_Field(0, 1);
+  GrimsyVypra.Set_Men(1);
+  Place_Man(0, 140, 100, 0);
+  srand(42);
+  const int x_draw = rand(), y_draw = rand(), type_draw = rand(), next = rand();
+  const int x = 20 + 20 * (x_draw % 38), y = 20 + 20 * (y_draw % 25);
+  GrimsyVypra.Set_Obstacles(1);
+  Ob[0].Set_Coords(x, y);
+  srand(42);
+  GV_Eat_Pass(snakes.get());
+  const bool row_end = x == 760;
+  EXPECT_EQ(HottMen[0].Get_X(), row_end ? 20 : x + 20);
+  EXPECT_EQ(HottMen[0].Get_Y(), row_end ? (y == 500 ? 20 : y + 20) : y);
+  EXPECT_EQ(HottMen[0].Get_Type(), type_draw % 4);
+  EXPECT_EQ(rand(), next);
+}
+
 TEST_F(Rules, LevelCompletesAtFiftyAndKeepsTheRest) {
   Start_Field(0, 1);
   GrimsyVypra.Set_Level_Points(52);
