@@ -96,6 +96,13 @@ void Row_Down(int row) {
   if (row == Row_Music) GV_Music_Down();
 }
 
+// The keypad's digits and Enter do what the main keys do.
+int Main_Key(int sym) {
+  if (sym >= SDLK_KP0 && sym <= SDLK_KP9) return SDLK_0 + (sym - SDLK_KP0);
+  if (sym == SDLK_KP_ENTER) return SDLK_RETURN;
+  return sym;
+}
+
 }  // namespace
 
 void GV_Music_Up() {
@@ -135,7 +142,7 @@ int GV_Menu_Pass(const SDL_Event& menu_event) {
   // key) and, on a machine that falls behind, miss a press already released.
   if (menu_event.type != SDL_KEYDOWN) return Menu_Stay;
   const int row = GrimsyVypra.Get_Menu_Location();
-  const int sym = menu_event.key.keysym.sym;
+  const int sym = Main_Key(menu_event.key.keysym.sym);
   if (sym >= SDLK_1 && sym <= SDLK_9) GrimsyVypra.Set_Difficulty(sym - SDLK_0);
   switch (sym) {
     case SDLK_F12: GV_Screenshot(); break;

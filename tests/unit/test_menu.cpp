@@ -81,7 +81,8 @@ TEST_F(Menu, EachPressActsOnceOnTheHighlightedRow) {
       {"zero key does nothing", {0, 2, 0, 0}, {SDLK_0}, {0, 2, 0, 0}},
       {"digit before right", {0, 2, 0, 0}, {SDLK_9, SDLK_RIGHT}, {0, 1, 0, 0}},
       {"a row change holds for the next press", {0, 2, 0, 0}, {SDLK_DOWN, SDLK_RIGHT}, {1, 2, 1, 0}},
-      {"keypad enter does nothing", {0, 2, 0, 0}, {SDLK_KP_ENTER}, {0, 2, 0, 0}},
+      {"keypad enter acts as enter", {0, 2, 0, 0}, {SDLK_KP_ENTER}, {0, 3, 0, 0}},
+      {"keypad digits act as digits", {2, 2, 0, 0}, {SDLK_KP7, SDLK_KP0}, {2, 7, 0, 0}},
   };
   for (const PressCase& c : cases) {
     Settle(c.before.row, c.before.difficulty, c.before.mode, c.before.music);
@@ -108,6 +109,7 @@ TEST_F(Menu, AHeldKeyDoesNotActAgainAtOtherEvents) {
   EXPECT_EQ(GrimsyVypra.Get_Menu_Location(), 1);
   Settle(3, 3, 0, 0);
   EXPECT_EQ(GV_Menu_Pass(GV_Test_Key_Down(SDLK_RETURN)), Menu_Start);
+  EXPECT_EQ(GV_Menu_Pass(GV_Test_Key_Down(SDLK_KP_ENTER)), Menu_Start);
 }
 
 TEST_F(Menu, ModeChangeReappliesTheDifficultyPreset) {
