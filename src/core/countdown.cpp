@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/game.h"
+#include "frontend/input.h"
 #include "gfx/bitmap.h"
 #include "platform/screen.h"
 
@@ -55,12 +56,12 @@ void Select_Countdown(int level) {
   for (int i = 0; i < 3; i++) largenum[i] = set.numbers[i];
 }
 
+// A pause holds the countdown: the next picture waits until the banner is gone.
 void Show_Countdown_Picture(SDL_Surface* picture) {
-  {
-    std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+  GV_Draw_Without_Banner([picture] {
     GV_Draw(picture, Picture_X, Picture_Y);
     GV_Screen_Push_Area(Picture_X, Picture_Y, Picture_W, Picture_H);
-  }
+  });
   GV_Delay(Countdown_Step_Ms);
 }
 

@@ -64,35 +64,36 @@ void Count_Unfinished_Deaths(GV_Snake* snakes) {
 }  // namespace
 
 void GV_Level_Change(GV_Snake* snakes, Map* map) {
-  {
-    std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+  GV_Draw_Without_Banner([&] {
     GV_Draw_Game(&snakes[0], &snakes[1], map);
     GV_Music_Fade_Out();
     GV_Play_Sfx(2);
     GV_Draw(defeated, 208, 150);
     GV_Screen_Push_Whole();
+  });
+  {
+    std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
     Count_Unfinished_Deaths(snakes);
     Advance_Level(snakes);
     Advance_Formation();
     GV_Arrange_Obstacles();
     GV_Men_Off_Blocks();
     map->Reset(GrimsyVypra.Get_Level());
-    map->Draw(0, 0);
-    GV_Draw_Score_Panel(snakes);
-    GV_Redraw_Held_Banner();
   }
+  // The level-complete picture stays until its time is up and no pause holds it; only
+  // then is the next level drawn, so a pause never uncovers it early.
   GV_Delay(Banner_Ms);
   GV_Music_Start_Level();
   // Every snake with lives left restarts at its start place and start length.
   for (int p = 0; p < GrimsyVypra.Get_Players(); p++) {
     if (snakes[p].Get_Lives() > 0) GV_Respawn(&snakes[p], p);
   }
-  {
-    std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+  GV_Draw_Without_Banner([&] {
+    map->Draw(0, 0);
+    GV_Draw_Score_Panel(snakes);
     GV_Screen_Push_Whole();
     GV_Draw_Game(&snakes[0], &snakes[1], map);
-    GV_Redraw_Held_Banner();
     GV_Screen_Push_Whole();
-  }
+  });
   GV_Level_Reset(&snakes[0], &snakes[1]);
 }

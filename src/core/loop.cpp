@@ -133,14 +133,13 @@ void Mark_Moving(GV_Snake* snakes, Map* map) {
 // The won game freezes play on the congratulations picture until Escape (or a closed
 // window); then the input thread stops, and the caller ends the program.
 void Won_Game(GV_Snake* snakes, SDL_Thread*& input_thread) {
-  {
-    std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+  GV_Draw_Without_Banner([] {
     GV_Free(win);
     win = GV_Load("pixmaps/text_congratulations.png");
     GV_Set_Key(win);
     GV_Draw(win, 208, 150);
     GV_Screen_Push_Whole();
-  }
+  });
   GV_Store_High_Score(&snakes[0]);
   // Events are collected here but left for the input thread, which keeps its keys working.
   while (!GV_Key_Held(SDLK_ESCAPE) && !GV_Quit_Requested) GV_Delay(10);
@@ -182,8 +181,7 @@ void Tick_Frame(GV_Snake* snakes, Map* map) {
 }  // namespace
 
 void GV_Setup_Play(GV_Snake* snakes, Map* map) {
-  {
-    std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+  GV_Draw_Without_Banner([&] {
     map->SetXOffset(0);
     map->SetYOffset(0);
     map->Reset(GrimsyVypra.Get_Level());
@@ -205,7 +203,7 @@ void GV_Setup_Play(GV_Snake* snakes, Map* map) {
     for (int p = 0; p < GrimsyVypra.Get_Players(); p++) snakes[p].Reset(Start_X, Start_Y[p], 1, p + 1);
     GV_Draw_Game(&snakes[0], &snakes[1], map);
     GV_Screen_Push_Whole();
-  }
+  });
   GV_Level_Reset(&snakes[0], &snakes[1]);
 }
 

@@ -1,6 +1,7 @@
 #include "frontend/input.h"
 
 #include "core/assets.h"
+#include "core/clock.h"
 #include "core/game.h"
 #include "core/music.h"
 #include "frontend/files.h"
@@ -90,20 +91,49 @@ void Take_Direction(int player, const SDL_Event& input_event) {
   }
 }
 
-// The banner of the hold in progress and its place; null while nothing holds the game.
-// Guarded by GV_Screen_Lock.
+// The banner of the hold in progress, its place, and a copy of what it covers; empty
+// while nothing holds the game. Guarded by GV_Screen_Lock.
 struct Held_Banner {
   SDL_Surface* image = nullptr;
   short x = 0;
   short y = 0;
+  SDL_Surface* under = nullptr;
 } Held;
+
+// A copy of the part of `screen` that `banner` drawn at (x, y) will cover; null without
+// a screen or a banner.
+SDL_Surface* Copy_Under(SDL_Surface* banner, short x, short y) {
+  if (!screen || !banner) return nullptr;
+  const SDL_PixelFormat* format = screen->format;
+  SDL_Surface* copy = SDL_CreateRGBSurface(SDL_SWSURFACE, banner->w, banner->h, format->BitsPerPixel,
+                                           format->Rmask, format->Gmask, format->Bmask, format->Amask);
+  if (!copy) return nullptr;
+  SDL_Rect area = {x, y, static_cast<Uint16>(banner->w), static_cast<Uint16>(banner->h)};
+  SDL_BlitSurface(screen, &area, copy, nullptr);
+  return copy;
+}
 
 // Shows a banner over the playfield; the main thread pushes it to the window.
 void Show_Banner(SDL_Surface* banner, short x, short y) {
   std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
-  Held = {banner, x, y};
+  Held = {banner, x, y, Copy_Under(banner, x, y)};
   GV_Draw(banner, x, y);
   GV_Screen_Ask_Whole_Push();
+}
+
+// Ends the hold's banner: what it covered comes back at once, whatever shows (the
+// playfield, a countdown number, the level-complete or congratulations picture). The
+// main thread draws nothing under a banner but the play frames, which repaint the
+// whole field after a hold anyway.
+void Lift_Banner() {
+  std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+  if (Held.under && screen) {
+    SDL_Rect place = {Held.x, Held.y, 0, 0};
+    SDL_BlitSurface(Held.under, nullptr, screen, &place);
+    GV_Screen_Ask_Whole_Push();
+  }
+  if (Held.under) SDL_FreeSurface(Held.under);
+  Held = {};
 }
 
 // Holds the game until `answer` says the hold is over. The wait also ends when the
@@ -118,7 +148,7 @@ void Hold_Game(Answer answer) {
     if (hold_event.type == SDL_QUIT) End_On_Quit();
     if (answer(hold_event) || !Game) {
       std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
-      Held = {};
+      Lift_Banner();
       GrimsyVypra.Set_Pause(0);
       GrimsyVypra.Set_Update(1);
     }
@@ -159,6 +189,19 @@ bool GV_Key_Held(int sym) {
   // The main thread rewrites the key state while it collects events under this lock.
   std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
   return keys[sym] != 0;
+}
+
+void GV_Draw_Without_Banner(const std::function<void()>& draw) {
+  for (;;) {
+    {
+      std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+      if (!Held.image) {
+        draw();
+        return;
+      }
+    }
+    GV_Delay(10);
+  }
 }
 
 void GV_Redraw_Held_Banner() {

@@ -6,6 +6,7 @@
 #include "core/board.h"
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 
 // Two threads share the game: the main thread (menu, game loop, every frame, every push to
@@ -68,6 +69,11 @@ void GV_Screenshot();
 // `screen`: a frame the game loop draws meanwhile (the end of a death countdown or of a
 // level change) would otherwise hide it from a player who is waiting on it.
 void GV_Redraw_Held_Banner();
+// Main thread: waits (collecting events) while a pause or the quit prompt shows its
+// banner, then runs `draw` under GV_Screen_Lock. The pictures between the moves (level
+// complete, countdown, congratulations) go through here, so they never mix with a
+// banner, and the copy a banner keeps of what it covers is still true when it lifts.
+void GV_Draw_Without_Banner(const std::function<void()>& draw);
 // Starts the input thread; stops it by clearing Game, waking it and joining it.
 SDL_Thread* GV_Input_Start();
 void GV_Input_Stop(SDL_Thread*& thread);

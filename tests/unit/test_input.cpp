@@ -2,6 +2,7 @@
 // and the command keys (pause, quit prompt, screenshot).
 #include "frontend/input.h"
 
+#include "core/assets.h"
 #include "core/clock.h"
 #include "core/game.h"
 #include "frontend/files.h"
@@ -210,6 +211,43 @@ TEST_F(Input, ABannerIsPushedByTheMainThread) {
   SDL_PushEvent(&nudge);
   holder.join();
   GV_Screen_Set_Pusher(nullptr);
+}
+
+// The pixels of `screen`, for comparing what shows before and after a banner.
+std::vector<Uint8> Screen_Pixels() {
+  std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+  const Uint8* first = static_cast<const Uint8*>(screen->pixels);
+  return std::vector<Uint8>(first, first + screen->pitch * screen->h);
+}
+
+// A picture between the moves (a countdown number, the level-complete or
+// congratulations picture) is not drawn while a banner holds the game, and the lifted
+// banner gives back exactly what it covered: no banner mixes with a picture or stays.
+TEST_F(Input, PicturesWaitForTheBannerWhichLeavesNoTrace) {
+  paused = GV_Load("pixmaps/text_paused.png");
+  ASSERT_NE(paused, nullptr);
+  {
+    std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+    SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 40, 90, 160));
+  }
+  const std::vector<Uint8> before = Screen_Pixels();
+  std::thread holder([] { GV_Handle_Input_Event(GV_Test_Key_Down(SDLK_p)); });
+  ASSERT_TRUE(Wait_For_Hold());
+  EXPECT_NE(Screen_Pixels(), before) << "no banner shows";
+  std::atomic<bool> drawn{false};
+  std::thread answer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(drawn) << "drawn while the banner held the game";
+    held.Hold({SDLK_r});
+    SDL_Event nudge = GV_Test_Wake_Event();
+    SDL_PushEvent(&nudge);
+  });
+  GV_Draw_Without_Banner([&] { drawn = true; });
+  answer.join();
+  holder.join();
+  EXPECT_TRUE(drawn);
+  EXPECT_EQ(Screen_Pixels(), before) << "the banner stayed";
+  GV_Free(paused);
 }
 
 TEST_F(Input, ScreenshotNumbersWrapAndAreStored) {
