@@ -76,16 +76,19 @@ void Backdrop(Image& img) {
     }
 }
 
-// The title snake winds under the name toward a fleeing man, drawn from the game's own pieces.
-void TitleSnake(Image& img) {
+// Under the name player 1's snake winds toward a fleeing man and player 2's cuts him off,
+// drawn from the game's own pieces: the menu introduces both players' colours and patterns.
+void TitleSnakes(Image& img) {
   const struct {
-    int col, row;
+    int player, col, row;
     const char* stem;
-  } pieces[] = {{0, 1, "tail-R"},     {1, 1, "body-LR"},    {2, 1, "body-LR_F"}, {3, 1, "body-UR-LD"},
-                {3, 0, "body-DL-RU"}, {4, 0, "body-LR"},    {5, 0, "body-LR"},   {6, 0, "body-LU-DR"},
-                {6, 1, "body-RD-UL"}, {7, 1, "body-LR"},    {8, 1, "head-R"}};
-  const int x0 = 170, y0 = 150, cell = 40;
-  for (auto& p : pieces) Blit(img, SnakePiece(p.stem, 1, 2.0), x0 + p.col * cell, y0 + p.row * cell);
+  } pieces[] = {{1, 0, 1, "tail-R"},     {1, 1, 1, "body-LR"},    {1, 2, 1, "body-LR_F"}, {1, 3, 1, "body-UR-LD"},
+                {1, 3, 0, "body-DL-RU"}, {1, 4, 0, "body-LR"},    {1, 5, 0, "body-LR"},   {1, 6, 0, "body-LU-DR"},
+                {1, 6, 1, "body-RD-UL"}, {1, 7, 1, "body-LR"},    {1, 8, 1, "head-R"},    {2, 11, 1, "head-L"},
+                {2, 12, 1, "body-LR"},   {2, 13, 1, "body-UR-LD"}, {2, 13, 0, "body-DL-RU"}, {2, 14, 0, "body-LR_F"},
+                {2, 15, 0, "body-LR"},   {2, 16, 0, "tail-L"}};
+  const int x0 = 50, y0 = 150, cell = 40;
+  for (auto& p : pieces) Blit(img, SnakePiece(p.stem, p.player, 2.0), x0 + p.col * cell, y0 + p.row * cell);
   std::vector<NamedImage> men = MakeMen();
   Image man = Scale(men[3].image, 2);
   for (Color& c : man.px)
@@ -97,9 +100,9 @@ void Title(Image& img) {
   TextStyle s;
   s.face = Face::kSerifBold;
   s.size = 92;
-  s.top = Rgb(220, 255, 130);
-  s.bottom = Rgb(60, 170, 50);
-  s.outline = Rgb(6, 22, 10);
+  s.top = Rgb(214, 255, 236);  // player 1's aqua, as the snake under it
+  s.bottom = Rgb(36, 168, 140);
+  s.outline = Rgb(4, 22, 18);
   s.outline_px = 5;
   s.shadow = Rgb(0, 0, 0, 160);
   s.shadow_dx = 6;
@@ -111,7 +114,7 @@ Image Background() {
   Image img(800, 600);
   Backdrop(img);
   Title(img);
-  TitleSnake(img);
+  TitleSnakes(img);
   FillRoundRect(img, kPanelX - 4, kPanelY - 4, kPanelW + 8, 600 - kPanelY + 2, 14, kPanelEdge);
   FillRoundRect(img, kPanelX, kPanelY, kPanelW, 600 - kPanelY - 4, 10, kPanel);
   for (Color& c : img.px) c.a = 255;
