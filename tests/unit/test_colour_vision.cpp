@@ -64,24 +64,33 @@ Vec3 Lab(Vec3 rgb, const Vision& vision) {
 
 double DeltaE(const Vec3& a, const Vec3& b) { return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]); }
 
-// Mean colour of the drawn pixels of the pictures, in linear RGB; keyed blue is the field.
+// The drawn pixels of a picture as stored, 0 to 255 per channel; keyed blue is the field.
+std::vector<Vec3> Pixels(const std::string& name) {
+  std::vector<Vec3> out;
+  SDL_Surface* s = IMG_Load(("pixmaps/" + name + ".png").c_str());
+  if (!s) ADD_FAILURE() << name << ": " << IMG_GetError();
+  for (int y = 0; s && y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) {
+      Uint32 c = GV_Test_Surface_Pixel(s, x, y);
+      if (c != 0x0000ff) out.push_back({double(c >> 16), double((c >> 8) & 0xff), double(c & 0xff)});
+    }
+  SDL_FreeSurface(s);
+  return out;
+}
+
+Vec3 ToLinear(const Vec3& stored) { return {Linear(stored[0]), Linear(stored[1]), Linear(stored[2])}; }
+
+// Mean colour of the drawn pixels of the pictures, in linear RGB.
 Vec3 MeanColour(const std::vector<std::string>& names) {
   Vec3 sum{};
-  int n = 0;
-  for (const std::string& name : names) {
-    SDL_Surface* s = IMG_Load(("pixmaps/" + name + ".png").c_str());
-    if (!s) ADD_FAILURE() << name << ": " << IMG_GetError();
-    for (int y = 0; s && y < s->h; ++y)
-      for (int x = 0; x < s->w; ++x) {
-        Uint32 c = GV_Test_Surface_Pixel(s, x, y);
-        if (c == 0x0000ff) continue;
-        sum[0] += c >> 16, sum[1] += (c >> 8) & 0xff, sum[2] += c & 0xff;
-        ++n;
-      }
-    SDL_FreeSurface(s);
-  }
-  for (double& v : sum) v = Linear(v / std::max(n, 1));
-  return sum;
+  size_t n = 0;
+  for (const std::string& name : names)
+    for (const Vec3& p : Pixels(name)) {
+      for (int i = 0; i < 3; ++i) sum[i] += p[i];
+      ++n;
+    }
+  for (double& v : sum) v /= double(std::max<size_t>(n, 1));
+  return ToLinear(sum);
 }
 
 // Every body piece of a player, straight, bent and swollen: what most of a long snake shows.
@@ -119,6 +128,30 @@ TEST_F(ColourVision, EverySnakeStandsOutFromEveryGround) {
       for (const Vision& v : kVisions)
         EXPECT_GE(DeltaE(Lab(BodyColour(player), v), Lab(ground, v)), 20)
             << theme << ", player " << player << ", " << v.name;
+  }
+}
+
+// Share of a picture's pixels that a player with `vision` sees at least Delta E 20 away from
+// the colour `from`: how much of its cell a picture covers with something else than ground.
+double ShareApart(const std::string& name, const Vec3& from, const Vision& vision) {
+  const std::vector<Vec3> pixels = Pixels(name);
+  int apart = 0;
+  for (const Vec3& p : pixels) apart += DeltaE(Lab(ToLinear(p), vision), from) >= 20;
+  return double(apart) / double(std::max<size_t>(pixels.size(), 1));
+}
+
+// An obstacle is a block that fills its cell with what is plainly not ground; a flower, a
+// pebble or a snowman is a small thing on the ground. Both hold for every vision.
+TEST_F(ColourVision, ObstaclesFillTheirCellWhereDecorationsLeaveGround) {
+  for (const char* theme : kThemes) {
+    const std::string t = theme;
+    const Vec3 ground = MeanColour({t + "_bg"});
+    for (const Vision& v : kVisions) {
+      SCOPED_TRACE(t + ", " + v.name);
+      const Vec3 seen = Lab(ground, v);
+      EXPECT_GE(ShareApart(t + "_ob", seen, v), 0.8);
+      for (const char* decoration : {"_fg1", "_fg2"}) EXPECT_LE(ShareApart(t + decoration, seen, v), 0.4) << decoration;
+    }
   }
 }
 
