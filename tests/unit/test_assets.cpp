@@ -229,6 +229,34 @@ TEST_F(Assets, PanelAndMenuPicturesBlendWithWhatLiesUnder) {
   }
 }
 
+// First column where a row picture's letters show against its own background colour.
+int FirstInkColumn(SDL_Surface* s) {
+  const Uint32 panel = GV_Test_Surface_Pixel(s, 0, 0);
+  auto far = [panel](Uint32 c) {
+    int d = 0;
+    for (int shift : {0, 8, 16}) d += std::abs(int((c >> shift) & 0xff) - int((panel >> shift) & 0xff));
+    return d > 150;
+  };
+  for (int x = 0; x < s->w; ++x)
+    for (int y = 0; y < s->h; ++y)
+      if (far(GV_Test_Surface_Pixel(s, x, y))) return x;
+  return -1;
+}
+
+// The labels drawn at x 140 start in one column, and so do the values drawn at x 400.
+TEST_F(Assets, MenuLabelsAndValuesEachStartInOneColumn) {
+  const std::vector<std::vector<std::string>> columns = {
+      {"menu_difficulty", "menu_players", "menu_music"},
+      {"menu_adventure", "menu_longest", "menu_head_to_head", "menu_instant_head_to_head", "menu_music_menu",
+       "menu_music_grass", "menu_music_snow", "menu_music_desert", "menu_off"}};
+  for (const auto& column : columns) {
+    const int first = FirstInkColumn(Load(column[0]).get());
+    EXPECT_GT(first, 0) << column[0];
+    // A round letter's faint edge may start a pixel later than a straight one.
+    for (const std::string& name : column) EXPECT_NEAR(FirstInkColumn(Load(name).get()), first, 1) << name;
+  }
+}
+
 // Channels and rate from a Vorbis identification header at the start of an Ogg file.
 void VorbisFormat(const std::string& path, int& channels, long& rate) {
   std::ifstream in(path, std::ios::binary);

@@ -150,7 +150,8 @@ TEST_F(ColourVision, ObstaclesFillTheirCellWhereDecorationsLeaveGround) {
       SCOPED_TRACE(t + ", " + v.name);
       const Vec3 seen = Lab(ground, v);
       EXPECT_GE(ShareApart(t + "_ob", seen, v), 0.8);
-      for (const char* decoration : {"_fg1", "_fg2"}) EXPECT_LE(ShareApart(t + decoration, seen, v), 0.4) << decoration;
+      for (const char* decoration : {"_fg1", "_fg2"})
+        EXPECT_LE(ShareApart(t + decoration, seen, v), 0.4) << decoration;
     }
   }
 }

@@ -10,6 +10,7 @@ namespace ag {
 namespace {
 
 constexpr int kLabelW = 240, kRowH = 40;                   // row labels at x 140, values at x 400
+constexpr int kLabelInkX = 26;                             // where a label's letters start, past the marker
 constexpr int kPanelX = 30, kPanelY = 238, kPanelW = 740;  // the flat area the rows sit on
 const Color kPanel = Rgb(22, 36, 32);                      // fill of that area and of every row image
 const Color kPanelEdge = Rgb(120, 170, 80);
@@ -27,8 +28,12 @@ TextStyle RowStyle(bool highlighted) {
   return s;
 }
 
+// The labels of the rows with a value share one size and start at one x, so they read as a
+// column beside the column of values; start, exit and high score stand centred on their own.
+enum class Align { kCentre, kLabel };
+
 // A row's word on the panel colour; the highlighted form sits on a bright bar with a marker.
-Image RowImage(int w, int h, const std::string& text, bool highlighted) {
+Image RowImage(int w, int h, const std::string& text, bool highlighted, Align align = Align::kCentre) {
   Image img(w, h, kPanel);
   if (highlighted) {
     FillRoundRect(img, 0, 2, w, h - 4, 8, Rgb(140, 200, 90));
@@ -36,8 +41,13 @@ Image RowImage(int w, int h, const std::string& text, bool highlighted) {
     for (int i = 0; i < 7; ++i) FillRect(img, 8 + i, h / 2 - 6 + i, 1, 13 - 2 * i, kHiText);  // marker
   }
   TextStyle s = RowStyle(highlighted);
-  s.size = FitSize(text, s, w - 40, h - 10);
-  DrawText(img, text, w / 2.0, h / 2.0, s);
+  if (align == Align::kCentre) {
+    s.size = FitSize(text, s, w - 40, h - 10);
+    DrawText(img, text, w / 2.0, h / 2.0, s);
+  } else {
+    s.size = FitSize("DIFFICULTY", RowStyle(true), kLabelW - kLabelInkX - 12, h - 10);  // the longest label
+    DrawText(img, text, kLabelInkX + RenderText(text, s.size).w / 2.0, h / 2.0, s);
+  }
   return img;
 }
 
@@ -47,9 +57,10 @@ Image ValueImage(const std::string& text, int h) {
   s.top = Rgb(255, 255, 255);
   s.bottom = Rgb(176, 226, 255);
   int width = std::min(340, int(RenderText(text, s.size).w) + 8);
-  s.size = FitSize(text, s, width, h - 6);
+  s.size = FitSize(text, s, width - 8, h - 6);
+  int ink = RenderText(text, s.size).w;
   Image img(width, h, kPanel);
-  DrawText(img, text, width / 2.0, h / 2.0, s);
+  DrawText(img, text, 4 + ink / 2.0, h / 2.0, s);  // every value's letters start 4 pixels in
   return img;
 }
 
@@ -129,12 +140,16 @@ std::vector<NamedImage> MakeMenuImages() {
     const char* name;
     const char* text;
     int w;
-  } rows[] = {{"difficulty", "DIFFICULTY", kLabelW}, {"players", "MODE", kLabelW}, {"music", "MUSIC", kLabelW},
-              {"start", "START GAME", 400},          {"exit", "EXIT", 130}};
+    Align align;
+  } rows[] = {{"difficulty", "DIFFICULTY", kLabelW, Align::kLabel},
+              {"players", "MODE", kLabelW, Align::kLabel},
+              {"music", "MUSIC", kLabelW, Align::kLabel},
+              {"start", "START GAME", 400, Align::kCentre},
+              {"exit", "EXIT", 130, Align::kCentre}};
   for (auto& r : rows) {
     std::string base = std::string("pixmaps/menu_") + r.name;
-    out.push_back({base + ".png", RowImage(r.w, kRowH, r.text, false)});
-    out.push_back({base + "_alt.png", RowImage(r.w, kRowH, r.text, true)});
+    out.push_back({base + ".png", RowImage(r.w, kRowH, r.text, false, r.align)});
+    out.push_back({base + "_alt.png", RowImage(r.w, kRowH, r.text, true, r.align)});
   }
   out.push_back({"pixmaps/menu_high.png", RowImage(260, kRowH, "HIGH SCORE", false)});
   for (int d = 0; d < 10; ++d) out.push_back({"pixmaps/menu_" + std::to_string(d) + ".png", MenuDigit(d)});
