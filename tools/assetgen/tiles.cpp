@@ -185,8 +185,9 @@ struct SpikeLook {
 
 const SpikeLook kSteel = {Rgb(200, 206, 218), Rgb(110, 116, 132), Rgb(240, 244, 252), Rgb(76, 82, 98),
                           Rgb(20, 20, 26), Rgb(220, 30, 30)};
-const SpikeLook kNail = {Rgb(200, 206, 218), Rgb(110, 116, 132), Rgb(240, 244, 252), Rgb(76, 82, 98),
-                         Rgb(20, 20, 26), Rgb(255, 255, 255)};
+// Nails are dark iron with a bright point: four bright spikes side by side read as a dice.
+const SpikeLook kNail = {Rgb(150, 156, 170), Rgb(78, 84, 98), Rgb(190, 196, 210), Rgb(56, 60, 74),
+                         Rgb(16, 16, 22), Rgb(255, 255, 255)};
 const SpikeLook kIce = {Rgb(176, 226, 250), Rgb(70, 140, 196), Rgb(236, 250, 255), Rgb(40, 100, 160),
                         Rgb(10, 26, 60), Rgb(255, 255, 255)};
 
