@@ -1,8 +1,7 @@
 // The committed art as players with each kind of colour vision see it: the two snakes apart
 // from each other and from every ground, the obstacles apart from the harmless decorations.
-// Colours are averaged in linear RGB, seen through the Machado (2009) matrices at severity
-// 1.0, and compared in CIELAB (D65) as Delta E 1976. A colour is averaged over the pixels as
-// stored (sRGB), then taken to linear RGB, where the matrices apply.
+// A colour is averaged over the pixels as stored (sRGB), taken to linear RGB, seen through
+// the Machado (2009) matrices at severity 1.0 and compared in CIELAB (D65) as Delta E 1976.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
