@@ -5,6 +5,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -228,6 +229,34 @@ TEST_F(Assets, PanelAndMenuPicturesBlendWithWhatLiesUnder) {
   }
 }
 
+// First column where a row picture's letters show against its own background colour.
+int FirstInkColumn(SDL_Surface* s) {
+  const Uint32 panel = GV_Test_Surface_Pixel(s, 0, 0);
+  auto far = [panel](Uint32 c) {
+    int d = 0;
+    for (int shift : {0, 8, 16}) d += std::abs(int((c >> shift) & 0xff) - int((panel >> shift) & 0xff));
+    return d > 150;
+  };
+  for (int x = 0; x < s->w; ++x)
+    for (int y = 0; y < s->h; ++y)
+      if (far(GV_Test_Surface_Pixel(s, x, y))) return x;
+  return -1;
+}
+
+// The labels drawn at x 140 start in one column, and so do the values drawn at x 400.
+TEST_F(Assets, MenuLabelsAndValuesEachStartInOneColumn) {
+  const std::vector<std::vector<std::string>> columns = {
+      {"menu_difficulty", "menu_players", "menu_music"},
+      {"menu_adventure", "menu_longest", "menu_head_to_head", "menu_instant_head_to_head", "menu_music_menu",
+       "menu_music_grass", "menu_music_snow", "menu_music_desert", "menu_off"}};
+  for (const auto& column : columns) {
+    const int first = FirstInkColumn(Load(column[0]).get());
+    EXPECT_GT(first, 0) << column[0];
+    // A round letter's faint edge may start a pixel later than a straight one.
+    for (const std::string& name : column) EXPECT_NEAR(FirstInkColumn(Load(name).get()), first, 1) << name;
+  }
+}
+
 // Channels and rate from a Vorbis identification header at the start of an Ogg file.
 void VorbisFormat(const std::string& path, int& channels, long& rate) {
   std::ifstream in(path, std::ios::binary);
@@ -276,15 +305,48 @@ TEST_F(Sounds, EveryTrackAndEffectDecodesAtTheGamesFormat) {
   }
 }
 
+const char* const kTracks[] = {"music/gv0.ogg", "music/gv1.ogg", "music/gv2.ogg", "music/gv3.ogg"};
+const char* const kEffects[] = {"music/sfx0.ogg", "music/sfx1.ogg", "music/sfx2.ogg", "music/sfx3.ogg"};
+
+// A file as the game's mixer decodes it: interleaved left and right samples.
+std::vector<Sint16> Decode(const char* file) {
+  Mix_Chunk* chunk = Mix_LoadWAV(file);
+  if (!chunk) return {};
+  const Sint16* s = reinterpret_cast<const Sint16*>(chunk->abuf);
+  std::vector<Sint16> samples(s, s + chunk->alen / 2);
+  Mix_FreeChunk(chunk);
+  return samples;
+}
+
+double Db(double level) { return 20 * std::log10(std::max(level, 1e-9)); }
+
+// What `sox FILE -n stats` reports, in full-scale units: DC offset per channel, peak and RMS.
+struct Levels {
+  double dc[2] = {0, 0}, peak = 0, rms = 0;
+};
+
+Levels Measure(const std::vector<Sint16>& s) {
+  Levels m;
+  double square = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    double v = s[i] / 32768.0;
+    m.dc[i % 2] += v;
+    m.peak = std::max(m.peak, std::fabs(v));
+    square += v * v;
+  }
+  for (double& dc : m.dc) dc /= double(s.size() / 2);
+  m.rms = std::sqrt(square / double(s.size()));
+  return m;
+}
+
 // A loop clicks when its last samples do not lead into its first ones: the jump across the
 // join must look like any other step of the music, not like a cut.
 TEST_F(Sounds, TracksLoopWithoutAClick) {
-  for (const char* file : {"music/gv0.ogg", "music/gv1.ogg", "music/gv2.ogg", "music/gv3.ogg"}) {
+  for (const char* file : kTracks) {
     SCOPED_TRACE(file);
-    Mix_Chunk* chunk = Mix_LoadWAV(file);
-    ASSERT_NE(chunk, nullptr);
-    const Sint16* s = reinterpret_cast<const Sint16*>(chunk->abuf);
-    size_t frames = chunk->alen / 4;
+    std::vector<Sint16> s = Decode(file);
+    ASSERT_FALSE(s.empty());
+    size_t frames = s.size() / 2;
     double typical = 0;
     for (size_t i = 1; i < frames; ++i) typical += std::abs(s[2 * i] - s[2 * i - 2]);
     typical /= frames - 1;
@@ -292,7 +354,37 @@ TEST_F(Sounds, TracksLoopWithoutAClick) {
       int jump = std::abs(s[ch] - s[2 * (frames - 1) + ch]);
       EXPECT_LT(jump, 6 * typical + 200) << "channel " << ch;
     }
-    Mix_FreeChunk(chunk);
+  }
+}
+
+// An offset wastes headroom and clicks where a sound starts or stops; a peak near full scale
+// clips once the mixer adds a second sound.
+TEST_F(Sounds, EveryFileIsCentredAndPeaksUnderMinusOneDb) {
+  std::vector<const char*> files(std::begin(kTracks), std::end(kTracks));
+  files.insert(files.end(), std::begin(kEffects), std::end(kEffects));
+  for (const char* file : files) {
+    SCOPED_TRACE(file);
+    Levels m = Measure(Decode(file));
+    EXPECT_LT(std::fabs(m.dc[0]), 0.005);
+    EXPECT_LT(std::fabs(m.dc[1]), 0.005);
+    EXPECT_LE(Db(m.peak), -1.0);
+  }
+}
+
+// Changing level never changes the loudness, and an effect is heard over any track
+// without jumping out of it.
+TEST_F(Sounds, TracksMatchInLoudnessAndEffectsSitJustAboveThem) {
+  double loudest = -100, quietest = 0, sum = 0;
+  for (const char* file : kTracks) {
+    double rms = Db(Measure(Decode(file)).rms);
+    loudest = std::max(loudest, rms), quietest = std::min(quietest, rms), sum += rms;
+  }
+  EXPECT_LE(loudest - quietest, 1.0);
+  double music = sum / 4;
+  for (const char* file : kEffects) {
+    double above = Db(Measure(Decode(file)).rms) - music;
+    EXPECT_GE(above, -1.0) << file;
+    EXPECT_LE(above, 4.0) << file;
   }
 }
 

@@ -1,5 +1,6 @@
 // Pictures drawn over play: score digits, lives, the bubble, countdowns, banners and the icon.
 #include <string>
+#include <utility>
 
 #include "assets.h"
 #include "font.h"
@@ -36,9 +37,21 @@ Image ScoreDigit(int d) {
   return img;
 }
 
+// The sprite's shape in one colour, grown by a pixel: a rim that lifts a dark head off the panel.
+Image Rim(const Image& sprite, Color c) {
+  Image rim(sprite.w, sprite.h);
+  for (int y = 0; y < sprite.h; ++y)
+    for (int x = 0; x < sprite.w; ++x)
+      for (auto [dx, dy] : {std::pair{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+        if (sprite.Inside(x + dx, y + dy) && sprite.At(x + dx, y + dy).a) rim.At(x, y) = c;
+  return rim;
+}
+
 Image LivesIcon(int player) {
   Image img = PanelBackground(40, 34);
-  Blit(img, SnakePiece("head-R", player, 1.7), 3, 0);
+  Image head = SnakePiece("head-R", player, 1.7);
+  Blit(img, Rim(head, Rgb(150, 146, 170)), 3, 0);
+  Blit(img, head, 3, 0);
   return img;
 }
 

@@ -10,6 +10,7 @@ namespace ag {
 namespace {
 
 constexpr int kLabelW = 240, kRowH = 40;                   // row labels at x 140, values at x 400
+constexpr int kLabelInkX = 26;                             // where a label's letters start, past the marker
 constexpr int kPanelX = 30, kPanelY = 238, kPanelW = 740;  // the flat area the rows sit on
 const Color kPanel = Rgb(22, 36, 32);                      // fill of that area and of every row image
 const Color kPanelEdge = Rgb(120, 170, 80);
@@ -27,8 +28,12 @@ TextStyle RowStyle(bool highlighted) {
   return s;
 }
 
+// The labels of the rows with a value share one size and start at one x, so they read as a
+// column beside the column of values; start, exit and high score stand centred on their own.
+enum class Align { kCentre, kLabel };
+
 // A row's word on the panel colour; the highlighted form sits on a bright bar with a marker.
-Image RowImage(int w, int h, const std::string& text, bool highlighted) {
+Image RowImage(int w, int h, const std::string& text, bool highlighted, Align align = Align::kCentre) {
   Image img(w, h, kPanel);
   if (highlighted) {
     FillRoundRect(img, 0, 2, w, h - 4, 8, Rgb(140, 200, 90));
@@ -36,8 +41,13 @@ Image RowImage(int w, int h, const std::string& text, bool highlighted) {
     for (int i = 0; i < 7; ++i) FillRect(img, 8 + i, h / 2 - 6 + i, 1, 13 - 2 * i, kHiText);  // marker
   }
   TextStyle s = RowStyle(highlighted);
-  s.size = FitSize(text, s, w - 40, h - 10);
-  DrawText(img, text, w / 2.0, h / 2.0, s);
+  if (align == Align::kCentre) {
+    s.size = FitSize(text, s, w - 40, h - 10);
+    DrawText(img, text, w / 2.0, h / 2.0, s);
+  } else {
+    s.size = FitSize("DIFFICULTY", RowStyle(true), kLabelW - kLabelInkX - 12, h - 10);  // the longest label
+    DrawText(img, text, kLabelInkX + RenderText(text, s.size).w / 2.0, h / 2.0, s);
+  }
   return img;
 }
 
@@ -47,9 +57,10 @@ Image ValueImage(const std::string& text, int h) {
   s.top = Rgb(255, 255, 255);
   s.bottom = Rgb(176, 226, 255);
   int width = std::min(340, int(RenderText(text, s.size).w) + 8);
-  s.size = FitSize(text, s, width, h - 6);
+  s.size = FitSize(text, s, width - 8, h - 6);
+  int ink = RenderText(text, s.size).w;
   Image img(width, h, kPanel);
-  DrawText(img, text, width / 2.0, h / 2.0, s);
+  DrawText(img, text, 4 + ink / 2.0, h / 2.0, s);  // every value's letters start 4 pixels in
   return img;
 }
 
@@ -76,16 +87,19 @@ void Backdrop(Image& img) {
     }
 }
 
-// The title snake winds under the name toward a fleeing man, drawn from the game's own pieces.
-void TitleSnake(Image& img) {
+// Under the name player 1's snake winds toward a fleeing man and player 2's cuts him off,
+// drawn from the game's own pieces: the menu introduces both players' colours and patterns.
+void TitleSnakes(Image& img) {
   const struct {
-    int col, row;
+    int player, col, row;
     const char* stem;
-  } pieces[] = {{0, 1, "tail-R"},     {1, 1, "body-LR"},    {2, 1, "body-LR_F"}, {3, 1, "body-UR-LD"},
-                {3, 0, "body-DL-RU"}, {4, 0, "body-LR"},    {5, 0, "body-LR"},   {6, 0, "body-LU-DR"},
-                {6, 1, "body-RD-UL"}, {7, 1, "body-LR"},    {8, 1, "head-R"}};
-  const int x0 = 170, y0 = 150, cell = 40;
-  for (auto& p : pieces) Blit(img, SnakePiece(p.stem, 1, 2.0), x0 + p.col * cell, y0 + p.row * cell);
+  } pieces[] = {{1, 0, 1, "tail-R"},     {1, 1, 1, "body-LR"},    {1, 2, 1, "body-LR_F"}, {1, 3, 1, "body-UR-LD"},
+                {1, 3, 0, "body-DL-RU"}, {1, 4, 0, "body-LR"},    {1, 5, 0, "body-LR"},   {1, 6, 0, "body-LU-DR"},
+                {1, 6, 1, "body-RD-UL"}, {1, 7, 1, "body-LR"},    {1, 8, 1, "head-R"},    {2, 11, 1, "head-L"},
+                {2, 12, 1, "body-LR"},   {2, 13, 1, "body-UR-LD"}, {2, 13, 0, "body-DL-RU"}, {2, 14, 0, "body-LR_F"},
+                {2, 15, 0, "body-LR"},   {2, 16, 0, "tail-L"}};
+  const int x0 = 50, y0 = 150, cell = 40;
+  for (auto& p : pieces) Blit(img, SnakePiece(p.stem, p.player, 2.0), x0 + p.col * cell, y0 + p.row * cell);
   std::vector<NamedImage> men = MakeMen();
   Image man = Scale(men[3].image, 2);
   for (Color& c : man.px)
@@ -97,9 +111,9 @@ void Title(Image& img) {
   TextStyle s;
   s.face = Face::kSerifBold;
   s.size = 92;
-  s.top = Rgb(220, 255, 130);
-  s.bottom = Rgb(60, 170, 50);
-  s.outline = Rgb(6, 22, 10);
+  s.top = Rgb(214, 255, 236);  // player 1's aqua, as the snake under it
+  s.bottom = Rgb(36, 168, 140);
+  s.outline = Rgb(4, 22, 18);
   s.outline_px = 5;
   s.shadow = Rgb(0, 0, 0, 160);
   s.shadow_dx = 6;
@@ -111,7 +125,7 @@ Image Background() {
   Image img(800, 600);
   Backdrop(img);
   Title(img);
-  TitleSnake(img);
+  TitleSnakes(img);
   FillRoundRect(img, kPanelX - 4, kPanelY - 4, kPanelW + 8, 600 - kPanelY + 2, 14, kPanelEdge);
   FillRoundRect(img, kPanelX, kPanelY, kPanelW, 600 - kPanelY - 4, 10, kPanel);
   for (Color& c : img.px) c.a = 255;
@@ -126,12 +140,16 @@ std::vector<NamedImage> MakeMenuImages() {
     const char* name;
     const char* text;
     int w;
-  } rows[] = {{"difficulty", "DIFFICULTY", kLabelW}, {"players", "MODE", kLabelW}, {"music", "MUSIC", kLabelW},
-              {"start", "START GAME", 400},          {"exit", "EXIT", 130}};
+    Align align;
+  } rows[] = {{"difficulty", "DIFFICULTY", kLabelW, Align::kLabel},
+              {"players", "MODE", kLabelW, Align::kLabel},
+              {"music", "MUSIC", kLabelW, Align::kLabel},
+              {"start", "START GAME", 400, Align::kCentre},
+              {"exit", "EXIT", 130, Align::kCentre}};
   for (auto& r : rows) {
     std::string base = std::string("pixmaps/menu_") + r.name;
-    out.push_back({base + ".png", RowImage(r.w, kRowH, r.text, false)});
-    out.push_back({base + "_alt.png", RowImage(r.w, kRowH, r.text, true)});
+    out.push_back({base + ".png", RowImage(r.w, kRowH, r.text, false, r.align)});
+    out.push_back({base + "_alt.png", RowImage(r.w, kRowH, r.text, true, r.align)});
   }
   out.push_back({"pixmaps/menu_high.png", RowImage(260, kRowH, "HIGH SCORE", false)});
   for (int d = 0; d < 10; ++d) out.push_back({"pixmaps/menu_" + std::to_string(d) + ".png", MenuDigit(d)});

@@ -192,7 +192,7 @@ Stereo RenderSong(const Song& song) {
     PlayDrums(out, song.groove, t, eighth, bar % 4 == 3);
   }
   Echo(out, eighth * 3, 0.35f, song.echo);
-  Master(out, 0.85f);
+  Master(out, kMusicRmsDb);
   return out;
 }
 
@@ -205,7 +205,7 @@ Stereo Death() {
     Play(s, Instrument::kLead, {i * 0.05, 0.05, MidiToHz(76 - i * 2.2), 0.5f, 0});
   Play(s, Instrument::kSnare, {0, 0.1, 0, 0.7f, 0});
   Play(s, Instrument::kKick, {0.02, 0.1, 0, 0.8f, 0});
-  Master(s, 0.8f);
+  Master(s, kEffectRmsDb);
   return s;
 }
 
@@ -214,7 +214,7 @@ Stereo Eaten() {
   Play(s, Instrument::kPluck, {0, 0.06, MidiToHz(72), 0.6f, 0});  // a quick rising gulp
   Play(s, Instrument::kPluck, {0.06, 0.1, MidiToHz(79), 0.6f, 0});
   Play(s, Instrument::kBell, {0.06, 0.1, MidiToHz(91), 0.25f, 0});
-  Master(s, 0.75f);
+  Master(s, kEffectRmsDb);
   return s;
 }
 
@@ -224,7 +224,7 @@ Stereo LevelComplete() {
   for (int i = 0; i < 5; ++i) Play(s, Instrument::kLead, {i * 0.11, 0.1, MidiToHz(notes[i]), 0.4f, 0});
   for (int n : {72, 76, 79, 84}) Play(s, Instrument::kBell, {0.55, 0.8, MidiToHz(n), 0.3f, n % 2 ? 0.3f : -0.3f});
   Play(s, Instrument::kLead, {0.55, 0.7, MidiToHz(84), 0.35f, 0});
-  Master(s, 0.8f);
+  Master(s, kEffectRmsDb);
   return s;
 }
 
@@ -234,7 +234,7 @@ Stereo GameOver() {
   for (int i = 0; i < 4; ++i)  // the sad trombone falls a semitone at a time
     Play(s, Instrument::kReed, {i * 0.4, i == 3 ? 1.3 : 0.34, MidiToHz(notes[i] - 12), 0.5f, 0});
   Play(s, Instrument::kSoftBass, {1.2, 1.3, MidiToHz(40), 0.5f, 0});
-  Master(s, 0.8f);
+  Master(s, kEffectRmsDb);
   return s;
 }
 

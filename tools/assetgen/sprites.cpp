@@ -13,21 +13,30 @@ namespace {
 constexpr double kPi = 3.14159265358979;
 constexpr double kRadius = 7.0;  // half the body's width; the body always meets an edge at pixels 3..16
 
-// One player's colours, from the outline inwards, plus the back pattern and the eyes.
+// The back pattern: a chain of diamonds along the spine, or rings around the body.
+enum class Pattern { kDiamonds, kRings };
+
+// One player's colours, from the outline inwards, plus the back pattern and the eyes. The
+// players differ in lightness as well as hue (a light lime snake, a dark violet one) and in
+// pattern, so they stay apart for players who confuse red and green or blue and yellow.
 struct SnakePalette {
   Color outline, dark, mid, light, shine, mark, mark_core, eye;
+  Pattern pattern;
 };
 
-const SnakePalette kPlayer1 = {Rgb(16, 44, 14),  Rgb(44, 118, 34), Rgb(86, 176, 52),  Rgb(146, 218, 78),
-                               Rgb(206, 246, 136), Rgb(22, 78, 28), Rgb(232, 206, 64), Rgb(250, 222, 40)};
-const SnakePalette kPlayer2 = {Rgb(58, 10, 16),   Rgb(150, 34, 40), Rgb(206, 66, 50),  Rgb(240, 120, 70),
-                               Rgb(255, 184, 120), Rgb(96, 16, 56), Rgb(252, 226, 120), Rgb(150, 240, 255)};
+const SnakePalette kPlayer1 = {Rgb(6, 56, 50), Rgb(40, 160, 140), Rgb(80, 206, 180), Rgb(140, 236, 212),
+                               Rgb(204, 252, 238), Rgb(10, 90, 84), Rgb(250, 240, 130), Rgb(255, 120, 40),
+                               Pattern::kDiamonds};
+const SnakePalette kPlayer2 = {Rgb(22, 4, 30), Rgb(58, 16, 76), Rgb(92, 30, 120), Rgb(122, 52, 156),
+                               Rgb(164, 98, 200), Rgb(26, 6, 36), Rgb(206, 170, 228), Rgb(255, 220, 60),
+                               Pattern::kRings};
 
 // Where a pixel centre lies on the body: across is -1..1 from one flank to the other,
 // along runs 0..20 from one cell edge to the other, and radius is the local half-width.
+// Stretch is how many pixels one step along covers there: less on the inside of a bend.
 struct BodyPoint {
   bool inside = false;
-  double across = 0, along = 0, radius = kRadius;
+  double across = 0, along = 0, radius = kRadius, stretch = 1;
 };
 
 // Half-width with the swallowed lump in the middle of the cell.
@@ -53,6 +62,7 @@ BodyPoint Corner(double x, double y, double cx, double cy, bool full) {
   p.along = angle / (kPi / 2) * 20;
   p.radius = LumpRadius(p.along, full);
   p.across = (std::hypot(x - cx, y - cy) - 10) / p.radius;
+  p.stretch = std::hypot(x - cx, y - cy) * (kPi / 2) / 20;
   p.inside = std::fabs(p.across) <= 1;
   return p;
 }
@@ -70,15 +80,25 @@ double TailHalfWidth(double u) {
   return t >= 1 ? 0 : kRadius * (1 - t * t);
 }
 
-// Colour of a body pixel: rounded shading across the back, a chain of diamonds along it.
+// How deep a pixel lies in the back pattern: 0 outside, 1 on its edge, 2 in its core.
+// Diamonds sit at 5 and 15 along a cell, one ring in its middle.
+int PatternDepth(const BodyPoint& p, Pattern pattern) {
+  if (pattern == Pattern::kRings) {
+    double from_middle = std::fabs(std::fmod(p.along + 20, 20.0) - 10) * p.stretch;  // in pixels
+    return from_middle < 1.6 ? 2 : from_middle < 2.6 ? 1 : 0;
+  }
+  double depth = std::fabs(std::fmod(p.along + 20, 10.0) - 5) / 4.0 + std::fabs(p.across) / 0.62;
+  return depth < 0.55 ? 2 : depth < 1.0 ? 1 : 0;
+}
+
+// Colour of a body pixel: rounded shading across the back under the player's pattern.
 Color BodyColor(const BodyPoint& p, const SnakePalette& pal, bool full) {
   double edge_px = (1 - std::fabs(p.across)) * p.radius;
   if (edge_px < 1.0) return pal.outline;
   double a = std::fabs(p.across);
-  double phase = std::fmod(p.along + 20, 10.0) - 5;  // diamonds centred at 5 and 15
-  double diamond = std::fabs(phase) / 4.0 + a / 0.62;
-  if (diamond < 0.55) return pal.mark_core;
-  if (diamond < 1.0) return pal.mark;
+  int depth = PatternDepth(p, pal.pattern);
+  if (depth == 2) return a > 0.72 ? Shade(pal.mark_core, 0.78) : pal.mark_core;  // rounded too
+  if (depth == 1) return pal.mark;
   if (full && p.across < -0.15 && p.across > -0.7 && std::fabs(p.along - 10) < 3.5) return pal.shine;
   if (a > 0.72) return pal.dark;
   if (a > 0.4) return pal.mid;
@@ -149,7 +169,7 @@ Image HeadSprite(char facing, const SnakePalette& pal, double scale) {
         BodyPoint p;
         p.radius = hw;
         p.across = (v - 10) / hw;
-        p.along = u < 2 ? u : 30;  // only the neck carries the back pattern; 30 sits between diamonds
+        p.along = u < 2 ? u : 0;  // only the neck carries the back pattern; 0 lies between the marks
         c = BodyColor(p, pal, false);
       }
       img.At(x, y) = c;

@@ -32,7 +32,8 @@ double Adsr(double t, double held, double a, double d, double s, double r) {
   return level;
 }
 
-double Pulse(double phase, double width) { return std::fmod(phase, 1.0) < width ? 1.0 : -1.0; }
+// A pulse wave moved to average zero: a narrow pulse would otherwise carry a large DC offset.
+double Pulse(double phase, double width) { return (std::fmod(phase, 1.0) < width ? 1.0 : -1.0) + 1 - 2 * width; }
 double Triangle(double phase) { return 4 * std::fabs(std::fmod(phase, 1.0) - 0.5) - 1; }
 double Saw(double phase) { return 2 * std::fmod(phase, 1.0) - 1; }
 
@@ -165,13 +166,58 @@ void Echo(Stereo& s, double delay_s, float feedback, float mix) {
   s.r = outr;
 }
 
-void Master(Stereo& s, float peak) {
-  float top = 1e-6f;
-  for (size_t i = 0; i < s.Frames(); ++i) top = std::max({top, std::fabs(s.l[i]), std::fabs(s.r[i])});
-  float gain = peak / top;
-  for (size_t i = 0; i < s.Frames(); ++i) {
-    s.l[i] = std::tanh(s.l[i] * gain * 1.1f) / std::tanh(1.1f);
-    s.r[i] = std::tanh(s.r[i] * gain * 1.1f) / std::tanh(1.1f);
+namespace {
+
+// A one-pole highpass far below the bass: removes what a sound leaves off-centre. A loop is
+// filtered twice round, so the filter enters the loop's start as it leaves its end.
+void RemoveDc(std::vector<float>& x, bool loop) {
+  const double keep = 1 - kTau * 10.0 / kRate;  // about 10 Hz
+  double last_in = loop ? x.back() : 0, out = 0;
+  std::vector<float> y(x.size());
+  for (int pass = 0; pass < (loop ? 2 : 1); ++pass)
+    for (size_t i = 0; i < x.size(); ++i) {
+      out = x[i] - last_in + keep * out;
+      last_in = x[i];
+      y[i] = float(out);
+    }
+  if (loop) {  // whatever offset is left is the same at every point of a loop: take it away
+    double mean = 0;
+    for (float v : y) mean += v;
+    mean /= double(y.size());
+    for (float& v : y) v -= float(mean);
+  }
+  x = y;
+}
+
+// Linear up to the knee, then bending smoothly toward the ceiling, which it never reaches.
+float Limit(float v, float knee, float ceiling) {
+  float a = std::fabs(v);
+  if (a <= knee) return v;
+  float room = ceiling - knee;
+  return std::copysign(knee + room * std::tanh((a - knee) / room), v);
+}
+
+double Rms(const Stereo& s) {
+  double sum = 0;
+  for (size_t i = 0; i < s.Frames(); ++i) sum += double(s.l[i]) * s.l[i] + double(s.r[i]) * s.r[i];
+  return std::sqrt(sum / std::max<size_t>(1, 2 * s.Frames()));
+}
+
+}  // namespace
+
+void Master(Stereo& s, double rms_db) {
+  RemoveDc(s.l, s.loop);
+  RemoveDc(s.r, s.loop);
+  const float ceiling = float(std::pow(10.0, kCeilingDb / 20)), knee = ceiling * 0.7f;
+  const double target = std::pow(10.0, rms_db / 20);
+  const Stereo raw = s;
+  double gain = target / std::max(1e-9, Rms(raw));
+  for (int round = 0; round < 4; ++round) {  // the limiter takes a little loudness: make it up
+    for (size_t i = 0; i < s.Frames(); ++i) {
+      s.l[i] = Limit(float(raw.l[i] * gain), knee, ceiling);
+      s.r[i] = Limit(float(raw.r[i] * gain), knee, ceiling);
+    }
+    gain *= target / std::max(1e-9, Rms(s));
   }
 }
 

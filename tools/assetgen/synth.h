@@ -33,8 +33,13 @@ void Play(Stereo& out, Instrument ins, const Note& n);
 double MidiToHz(double midi);
 // A stereo echo that leaves a looping buffer seamless: it runs over the loop twice.
 void Echo(Stereo& s, double delay_s, float feedback, float mix);
-// Scales the whole buffer so its loudest sample sits at `peak`, with a gentle soft clip.
-void Master(Stereo& s, float peak);
+// Every file's loudest sample stays under this, so Vorbis's small overshoots stay under -1 dBFS.
+constexpr double kCeilingDb = -2.0;
+// Loudness of the music loops; the effects sit a little above it, to be heard over the music.
+constexpr double kMusicRmsDb = -18.0, kEffectRmsDb = -17.0;
+// Takes away any DC offset and brings the buffer to the RMS level `rms_db` (dBFS), easing
+// its peaks under the ceiling.
+void Master(Stereo& s, double rms_db);
 
 }  // namespace ag
 

@@ -150,29 +150,69 @@ void Bones(Image& img) {
   Stamp(img, 8, 13, bone, "kw", cols);
 }
 
-// Obstacle: a bevelled block of the theme's rock with a steel spike on top: solid and sharp.
-Image Obstacle(Theme t) {
-  Color rock = t == Theme::kGrass ? Rgb(74, 70, 82) : t == Theme::kSnow ? Rgb(54, 92, 150) : Rgb(138, 64, 40);
-  Image img(20, 20, rock);
+// The stone of each theme's obstacles: dark, so a block never passes for a pebble or a snowman.
+Color ObstacleStone(Theme t) {
+  return t == Theme::kGrass ? Rgb(58, 60, 66) : t == Theme::kSnow ? Rgb(40, 58, 96) : Rgb(96, 44, 30);
+}
+
+// A solid block of the theme's stone with a bevelled edge, and a touch of the theme on its face.
+void StoneBlock(Image& img, Theme t) {
+  const Color stone = ObstacleStone(t);
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 20; ++x) {
-      double f = 1 + (Hash01(x, y, 31) - 0.5) * 0.1;
-      if (x < 2 || y < 2) f = 1.45;
-      if (x > 17 || y > 17) f = 0.55;
-      if (x == 0 || y == 0 || x == 19 || y == 19) f = 0.35;
-      img.At(x, y) = Shade(rock, f);
+      double f = 1 + (Hash01(x, y, 31 + int(t)) - 0.5) * 0.14;
+      if (x == 0 || y == 0 || x == 19 || y == 19) f = 0.3;
+      Color c = Shade(stone, f);
+      double n = TileNoise(x / 3.0, y / 3.0, 7, 40 + int(t));
+      if (t == Theme::kGrass && n > 0.7) c = Shade(Rgb(60, 96, 44), f);        // moss in the cracks
+      if (t == Theme::kSnow && y < 5 && n > 0.45) c = Rgb(236, 244, 255);      // snow lying on top
+      if (t == Theme::kDesert && n > 0.72) c = Shade(stone, 0.7);              // wind-cut pits
+      img.At(x, y) = c;
     }
-  // Seen from above, a four-sided spike shows four faces lit differently.
-  for (int y = 3; y <= 16; ++y)
-    for (int x = 3; x <= 16; ++x) {
-      double dx = x + 0.5 - 10, dy = y + 0.5 - 10;
-      if (std::fabs(dx) + std::fabs(dy) > 8.2) continue;
-      Color face = std::fabs(dx) > std::fabs(dy) ? (dx < 0 ? Rgb(196, 202, 214) : Rgb(104, 110, 126))
-                                                 : (dy < 0 ? Rgb(236, 240, 248) : Rgb(74, 80, 96));
-      if (std::fabs(std::fabs(dx) + std::fabs(dy) - 8.2) < 1.0) face = Rgb(30, 30, 38);
-      img.At(x, y) = face;
+}
+
+// Black and yellow warning stripes round the rim: the sign that means "keep off" everywhere.
+void HazardRim(Image& img) {
+  for (int y = 1; y < 19; ++y)
+    for (int x = 1; x < 19; ++x)
+      if (x < 3 || y < 3 || x > 16 || y > 16) img.At(x, y) = (x + y) % 6 < 3 ? Rgb(250, 204, 36) : Rgb(24, 22, 20);
+}
+
+// The four faces of a spike seen from above, lit from the top left, and its rim.
+struct SpikeLook {
+  Color left, right, top, bottom, rim, tip;
+};
+
+const SpikeLook kSteel = {Rgb(200, 206, 218), Rgb(110, 116, 132), Rgb(240, 244, 252), Rgb(76, 82, 98),
+                          Rgb(20, 20, 26), Rgb(220, 30, 30)};
+// Nails are dark iron with a bright point: four bright spikes side by side read as a dice.
+const SpikeLook kNail = {Rgb(150, 156, 170), Rgb(78, 84, 98), Rgb(190, 196, 210), Rgb(56, 60, 74),
+                         Rgb(16, 16, 22), Rgb(255, 255, 255)};
+const SpikeLook kIce = {Rgb(176, 226, 250), Rgb(70, 140, 196), Rgb(236, 250, 255), Rgb(40, 100, 160),
+                        Rgb(10, 26, 60), Rgb(255, 255, 255)};
+
+// A four-sided spike centred on (cx, cy), `size` pixels from its point to each corner.
+void Spike(Image& img, double cx, double cy, double size, const SpikeLook& look) {
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) {
+      double dx = x + 0.5 - cx, dy = y + 0.5 - cy, d = std::fabs(dx) + std::fabs(dy);
+      if (d > size) continue;
+      Color face = std::fabs(dx) > std::fabs(dy) ? (dx < 0 ? look.left : look.right) : (dy < 0 ? look.top : look.bottom);
+      img.At(x, y) = d > size - 0.9 ? look.rim : d < 1.1 ? look.tip : face;
     }
-  img.At(9, 9) = img.At(10, 10) = img.At(9, 10) = img.At(10, 9) = Rgb(232, 40, 40);  // a bloody tip
+}
+
+// Obstacle: a block of the theme's stone behind warning stripes, bristling with spikes: solid
+// and sharp on every theme, and unlike any of its harmless decorations.
+Image Obstacle(Theme t) {
+  Image img(20, 20);
+  StoneBlock(img, t);
+  HazardRim(img);
+  if (t == Theme::kGrass)  // a bed of iron nails
+    for (double cy : {7.0, 13.0})
+      for (double cx : {7.0, 13.0}) Spike(img, cx, cy, 4.0, kNail);
+  if (t == Theme::kSnow) Spike(img, 10, 10, 6.8, kIce);  // a shard of blue ice
+  if (t == Theme::kDesert) Spike(img, 10, 10, 6.8, kSteel);
   return img;
 }
 
