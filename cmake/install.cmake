@@ -1,7 +1,12 @@
 # Installing the game like any Linux game: the binary out of the PATH, its pictures and
 # sounds in the data directory, a launcher on the PATH that gives each player a folder of
-# their own to run in, a menu entry, icons, AppStream metainfo and a manual page.
+# their own to run in, a menu entry, icons, AppStream metainfo, a manual page, the
+# copyright file and the changelog. The Debian package (cmake/package.cmake) is made of
+# these same rules.
 include(GNUInstallDirs)
+# Folders the install makes on its way are 0755 whatever the umask of who installs.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(GV_NAME grimsy-vypra)
 # The reverse-DNS name that desktops and software centres know the game by.
@@ -35,7 +40,25 @@ configure_file(${PROJECT_SOURCE_DIR}/dist/${GV_APP_ID}.metainfo.xml.in
                ${PROJECT_BINARY_DIR}/dist/${GV_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/dist/${GV_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-install(FILES ${PROJECT_SOURCE_DIR}/dist/${GV_NAME}.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# Manual pages and the changelog go compressed, at the highest level and without a name
+# or time in the header, as Debian wants them; the same bytes on every build.
+function(gv_gzip source target)
+  execute_process(COMMAND gzip -9n INPUT_FILE ${source} OUTPUT_FILE ${target} RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "cannot compress ${source}")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+endfunction()
+
+gv_gzip(${PROJECT_SOURCE_DIR}/dist/${GV_NAME}.6 ${PROJECT_BINARY_DIR}/dist/${GV_NAME}.6.gz)
+install(FILES ${PROJECT_BINARY_DIR}/dist/${GV_NAME}.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+# The copyright file and the changelog where Debian looks for them; a package whose
+# version has no Debian revision names its changelog changelog.gz.
+set(GV_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/${GV_NAME})
+gv_gzip(${PROJECT_SOURCE_DIR}/dist/debian/changelog ${PROJECT_BINARY_DIR}/dist/changelog.gz)
+install(FILES ${PROJECT_SOURCE_DIR}/dist/debian/copyright ${PROJECT_BINARY_DIR}/dist/changelog.gz
+        DESTINATION ${GV_INSTALL_DOCDIR})
 
 # The installed files as a desktop and a software centre read them, from a staged install.
 if(GV_TESTS)
@@ -49,7 +72,7 @@ if(GV_TESTS)
   add_test(NAME install_metainfo_valid COMMAND appstreamcli validate-tree --no-net ${stage}/usr)
   add_test(NAME install_man_page_valid
     COMMAND sh -c "LC_ALL=C.UTF-8 MANROFFSEQ= MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z \"$1\" >/dev/null"
-            sh ${stage}/usr/share/man/man6/${GV_NAME}.6)
+            sh ${stage}/usr/share/man/man6/${GV_NAME}.6.gz)
   set_tests_properties(install_stage PROPERTIES FIXTURES_SETUP gv_installed LABELS "unit")
   set_tests_properties(install_desktop_entry_valid install_metainfo_valid install_man_page_valid PROPERTIES
     FIXTURES_REQUIRED gv_installed LABELS "unit")

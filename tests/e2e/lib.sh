@@ -174,3 +174,29 @@ start_mode() {
   for ((i = 0; i < rights; i++)); do press Right; done
   press Down Down Return
 }
+
+# Starts an installed game as a player would, from its launcher LAUNCHER, and waits for
+# its menu. No XDG_DATA_HOME, so the player's folder (left in FOLDER) goes under a
+# fresh HOME, where the screenshots land too. The launcher must not need the directory
+# it is started from: WORK gets an empty pixmaps/, so a game left running there would
+# find no pictures.
+start_installed() {
+  export HOME=$WORK/home
+  unset XDG_DATA_HOME
+  FOLDER=$HOME/.local/share/grimsy-vypra
+  SNAPS_DIR=$FOLDER/snaps
+  GV_BIN=$1
+  mkdir -p "$WORK/pixmaps" "$HOME"
+  start_game
+  shot
+  expect_shows "$SHOT_FILE" menu_difficulty_alt.png 140 255
+}
+
+# Fails unless the player's folder links to the pictures and sounds under PREFIX.
+expect_links_to() {
+  local data name
+  data=$(cd "$1/share/grimsy-vypra" && pwd -P)
+  for name in pixmaps music; do
+    [ "$(readlink "$FOLDER/$name")" = "$data/$name" ] || fail "$name links to $(readlink "$FOLDER/$name")"
+  done
+}

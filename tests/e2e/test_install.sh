@@ -16,39 +16,25 @@ for size in 32 64 128 256; do
   [ "$(identify -format %wx%h "$icon" 2>/dev/null)" = "${size}x$size" ] || fail "icon $icon is not $size px"
 done
 
-# First start: no XDG_DATA_HOME, so the folder goes under HOME.
-export HOME=$WORK/home
-unset XDG_DATA_HOME
-folder=$HOME/.local/share/grimsy-vypra
-data=$(cd "$root/share/grimsy-vypra" && pwd -P)
-GV_BIN=$root/bin/grimsy-vypra  # start_game runs the launcher instead of the built game
-# The launcher must not need the directory it is started from: give it one whose
-# pixmaps/ is empty, so a game left running there would find no pictures.
-mkdir -p "$WORK/pixmaps" "$HOME"
-
-# Screenshots land in the player's folder.
-SNAPS_DIR=$folder/snaps
-
-start_game
-shot
-expect_shows "$SHOT_FILE" menu_difficulty_alt.png 140 255
+# First start, in a fresh player's folder.
+start_installed "$root/bin/grimsy-vypra"
 xprop -id "$(xdotool search --name "Grimsy Vypra" | tail -n 1)" WM_CLASS | grep -q "\"$app_id\"" ||
   fail "window class is not $app_id"
 press Escape
 expect_exit 0
 grep -q '^GV safely exited$' "$GV_LOG" || fail "no farewell line"
-[ "$(cat "$folder/data1")" = "1 Snap" ] || fail "counter file holds '$(cat "$folder/data1")'"
+[ "$(cat "$FOLDER/data1")" = "1 Snap" ] || fail "counter file holds '$(cat "$FOLDER/data1")'"
 # The second start plays on the same X server.
 start_x() { :; }
 
 # Damage every piece the launcher owns and set a best score; XDG_DATA_HOME now names
 # the same place explicitly. A real folder in the way is kept aside, not deleted.
-printf '4321 HighScore' >"$folder/data"
-rm "$folder/pixmaps"
-mkdir "$folder/pixmaps"
-touch "$folder/pixmaps/mine.png"
-ln -sfn "$WORK" "$folder/music"
-rm -r "$folder/snaps"
+printf '4321 HighScore' >"$FOLDER/data"
+rm "$FOLDER/pixmaps"
+mkdir "$FOLDER/pixmaps"
+touch "$FOLDER/pixmaps/mine.png"
+ln -sfn "$WORK" "$FOLDER/music"
+rm -r "$FOLDER/snaps"
 export XDG_DATA_HOME=$HOME/.local/share
 
 start_game
@@ -60,12 +46,10 @@ expect_shows "$f" menu_2.png 530 550
 expect_shows "$f" menu_1.png 560 550
 press Escape
 expect_exit 0
-for name in pixmaps music; do
-  [ "$(readlink "$folder/$name")" = "$data/$name" ] || fail "$name links to $(readlink "$folder/$name")"
-done
-ls "$folder"/pixmaps.moved-*/mine.png >/dev/null 2>&1 || fail "the folder in the way of pixmaps is gone"
-[ "$(cat "$folder/data")" = "4321 HighScore" ] || fail "best score file holds '$(cat "$folder/data")'"
-[ "$(cat "$folder/data1")" = "2 Snap" ] || fail "counter file holds '$(cat "$folder/data1")'"
+expect_links_to "$root"
+ls "$FOLDER"/pixmaps.moved-*/mine.png >/dev/null 2>&1 || fail "the folder in the way of pixmaps is gone"
+[ "$(cat "$FOLDER/data")" = "4321 HighScore" ] || fail "best score file holds '$(cat "$FOLDER/data")'"
+[ "$(cat "$FOLDER/data1")" = "2 Snap" ] || fail "counter file holds '$(cat "$FOLDER/data1")'"
 
 # A machine whose sound device cannot be opened still gets its game, silent, with a notice.
 start_game SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/nonexistent/out.raw
