@@ -133,6 +133,8 @@ void Mark_Moving(GV_Snake* snakes, Map* map) {
 // The won game freezes play on the congratulations picture until Escape (or a closed
 // window); then the input thread stops, and the caller ends the program.
 void Won_Game(GV_Snake* snakes, SDL_Thread*& input_thread) {
+  // Only an Escape pressed once the picture shows ends it.
+  const unsigned escapes_before = GV_Escape_Presses;
   GV_Draw_Without_Banner([] {
     GV_Free(win);
     win = GV_Load("pixmaps/text_congratulations.png");
@@ -141,8 +143,9 @@ void Won_Game(GV_Snake* snakes, SDL_Thread*& input_thread) {
     GV_Screen_Push_Whole();
   });
   GV_Store_High_Score(&snakes[0]);
-  // Events are collected here but left for the input thread, which keeps its keys working.
-  while (!GV_Key_Held(SDLK_ESCAPE) && !GV_Quit_Requested) GV_Delay(10);
+  // Events are collected here but left for the input thread, which keeps its keys working
+  // and counts the Escape presses it takes.
+  while (GV_Escape_Presses == escapes_before && !GV_Key_Held(SDLK_ESCAPE) && !GV_Quit_Requested) GV_Delay(10);
   GV_Input_Stop(input_thread);
 }
 

@@ -16,6 +16,7 @@ Uint8* keys = nullptr;
 SDL_Event event;
 std::mutex GV_Direction_Lock;
 std::atomic<bool> GV_Quit_Requested{false};
+std::atomic<unsigned> GV_Escape_Presses{0};
 
 namespace {
 
@@ -238,6 +239,7 @@ void handleKey(SDL_KeyboardEvent key) {
 
 void GV_Handle_Input_Event(const SDL_Event& input_event) {
   if (input_event.type == SDL_QUIT) End_On_Quit();
+  if (input_event.type == SDL_KEYDOWN && input_event.key.keysym.sym == SDLK_ESCAPE) GV_Escape_Presses++;
   if (input_event.type == SDL_KEYDOWN) handleKey(input_event.key);
   Take_Direction(0, input_event);
   Take_Direction(1, input_event);

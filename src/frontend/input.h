@@ -42,6 +42,10 @@ extern std::mutex GV_Direction_Lock;
 // Set when the window is closed (or the program is asked to end) during play: the
 // game ends as after a confirmed quit prompt, and the program then ends cleanly.
 extern std::atomic<bool> GV_Quit_Requested;
+// How many Escape presses the input thread has taken, as events: the congratulations
+// picture ends at the next one, however short the press (the held state may never
+// show a quick tap that the input thread collected whole).
+extern std::atomic<unsigned> GV_Escape_Presses;
 
 // Sets the direction the game loop gives a player's snake at the next move (a respawn,
 // the codes of a dying snake), and shuts the player's gate if asked, under the direction

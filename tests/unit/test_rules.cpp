@@ -7,6 +7,7 @@
 #include "core/main.h"
 #include "frontend/files.h"
 #include "frontend/input.h"
+#include "gfx/bitmap.h"
 #include "playfield/man.h"
 #include "playfield/obstacles.h"
 #include "support/keyboard.h"
@@ -14,7 +15,11 @@
 #include "support/temp_dir.h"
 
 #include <cstdlib>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -322,6 +327,38 @@ TEST_F(Rules, PlayerOneWinsBeforeTheLevelCompletesAndStoresTheScore) {
   EXPECT_EQ(GV_Tick(snakes.get(), map.get(), no_thread), Tick_Won) << "Escape closes the congratulations";
   EXPECT_EQ(dir.Read("data").substr(0, 4), "1337");
   EXPECT_EQ(GrimsyVypra.Get_Level(), 1);
+}
+
+// A quick Escape tap on the congratulations picture, collected whole (press and release)
+// by the input thread, ends it: the held state never shows such a tap.
+TEST_F(Rules, AnEscapeTapTakenByTheInputThreadClosesTheCongratulations) {
+  Start_Field(2, 1);
+  GV_Test_Temp_Dir dir;  // the best score is stored here; the pictures are the game's
+  std::filesystem::create_directory_symlink(GV_SOURCE_DIR "/pixmaps", "pixmaps");
+  snakes[0].Set_Score(1336);
+  Place_Man(0, 140, 100, 0);
+  GV_Eat_Pass(snakes.get());
+  ASSERT_EQ(GrimsyVypra.Get_Win(), 1);
+  GV_Free(win);
+  std::atomic<bool> shown{false};
+  std::thread input([&shown] {
+    // The tap comes once the picture shows.
+    for (int i = 0; i < 5000 && !shown; i++) {
+      {
+        std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+        shown = win != nullptr;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    GV_Handle_Input_Event(GV_Test_Key_Down(SDLK_ESCAPE));  // opens the quit prompt, as in play
+  });
+  SDL_Thread* no_thread = nullptr;
+  EXPECT_EQ(GV_Tick(snakes.get(), map.get(), no_thread), Tick_Won);
+  Game = false;  // what stopping the input thread does: its quit prompt lets go
+  SDL_Event wake = GV_Test_Wake_Event();
+  SDL_PushEvent(&wake);
+  input.join();
+  EXPECT_TRUE(shown) << "no congratulations picture";
 }
 
 TEST_F(Rules, GameOverWhenNoLivesAreLeft) {
