@@ -15,11 +15,21 @@ SNAP=0  # number of the last screenshot taken
 source "$GV_SRC/tests/lib/x.sh"
 trap cleanup EXIT
 
+# Where each thread of a game that still runs stands, for the report of a failure that
+# may be a game waiting on the wrong thing.
+game_stacks() {
+  [ -n "$GV_PID" ] && kill -0 "$GV_PID" 2>/dev/null && command -v gdb >/dev/null || return 0
+  echo "--- the game's threads:"
+  timeout 60 gdb -p "$GV_PID" -batch -ex "thread apply all bt 12" 2>/dev/null | grep -E '^(Thread|#)' | head -n 80
+  return 0
+}
+
 fail() {
   echo "FAIL: $*" >&2
   echo "--- game output:" >&2
   cat "$GV_LOG" >&2 || true
   x_report >&2
+  game_stacks >&2
   exit 1
 }
 
@@ -38,7 +48,9 @@ shot() {
     fi
     sleep 0.05
   done
-  fail "screenshot $SNAP never appeared"
+  local dir=${SNAPS_DIR:-$WORK/snaps} state=running
+  kill -0 "$GV_PID" 2>/dev/null || state=ended
+  fail "screenshot $SNAP never appeared (game $state; newest in $(basename "$dir"): $(ls -t "$dir" 2>/dev/null | head -n 3 | tr '\n' ' ')counter: $(cat "$WORK/data1" 2>/dev/null))"
 }
 
 # Captures the X screen itself, for the moments when the game takes no screenshots
