@@ -286,7 +286,9 @@ int GV_Play(GV_Snake* snakes, Map* map, SDL_Thread*& input_thread) {
     if (GV_Tick(snakes, map, input_thread) == Tick_Won) return Play_Won;
     times.end = GV_Ticks();
   }
-  GV_End_Game(snakes);
+  // The input thread stops before the game-over picture shows: a Return pressed once it
+  // shows must reach the wait for the next game, not the input thread's last event wait.
   GV_Input_Stop(input_thread);
+  GV_End_Game(snakes);
   return Play_Over;
 }

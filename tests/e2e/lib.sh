@@ -20,7 +20,8 @@ trap cleanup EXIT
 game_stacks() {
   [ -n "$GV_PID" ] && kill -0 "$GV_PID" 2>/dev/null && command -v gdb >/dev/null || return 0
   echo "--- the game's threads:"
-  timeout 60 gdb -p "$GV_PID" -batch -ex "thread apply all bt 12" 2>/dev/null | grep -E '^(Thread|#)' | head -n 80
+  timeout 60 gdb -p "$GV_PID" -batch -ex "thread 1" -ex "bt 30" -ex "thread apply all bt 10" 2>/dev/null |
+    grep -E '^(\[Current|Thread|#)' | head -n 160
   return 0
 }
 

@@ -234,6 +234,30 @@ TEST_F(Loop, SnakeStillShrinkingAtALevelChangeLosesItsLifeOnce) {
   }
 }
 
+// The input thread of the game being played, and whether it had stopped at each whole
+// push made after the game ended.
+SDL_Thread** Played_Input_Thread = nullptr;
+std::vector<bool> Stopped_At_Pushes_After_The_End;
+void Note_Input_Thread(SDL_Surface*, int count, SDL_Rect* rects) {
+  const bool whole = count == 1 && rects[0].w == 0 && rects[0].h == 0;
+  if (whole && !Game) Stopped_At_Pushes_After_The_End.push_back(*Played_Input_Thread == nullptr);
+}
+
+// A Return pressed as soon as the game-over picture shows must reach the wait for the
+// next game: were the input thread still waiting for an event, it would take the press.
+TEST_F(Loop, TheInputThreadHasStoppedWhenTheGameOverPictureShows) {
+  Start_Quiet();  // play then sets it up again: three lives, each lost at a border
+  SDL_Thread* input_thread = GV_Input_Start();
+  Played_Input_Thread = &input_thread;
+  Stopped_At_Pushes_After_The_End.clear();
+  GV_Screen_Set_Pusher(Note_Input_Thread);
+  EXPECT_EQ(GV_Play(snakes.get(), map.get(), input_thread), Play_Over);
+  GV_Screen_Set_Pusher(nullptr);
+  ASSERT_FALSE(Stopped_At_Pushes_After_The_End.empty()) << "no game-over picture";
+  EXPECT_TRUE(Stopped_At_Pushes_After_The_End.back());
+  EXPECT_EQ(input_thread, nullptr);
+}
+
 TEST_F(Loop, OrdinaryTickPushesExactlyTheChangedCells) {
   Start_Quiet();
   Tick();
