@@ -11,6 +11,7 @@
 #include "frontend/files.h"
 #include "frontend/input.h"
 #include "frontend/menu.h"
+#include "frontend/options.h"
 #include "gfx/bitmap.h"
 #include "platform/audio.h"
 #include "platform/screen.h"
@@ -116,7 +117,8 @@ int GV_Entry() {
   if (icon) SDL_WM_SetIcon(icon, nullptr);
   GV_Free(icon);  // the window keeps its own copy
   SDL_WM_SetCaption("Grimsy Vypra 0.7.0", nullptr);
-  screen = SDL_SetVideoMode(800, 600, 16, SDL_FULLSCREEN);
+  const bool window = GV_Command_Line.Screen() == GV_Options::Screen_Window;
+  screen = SDL_SetVideoMode(800, 600, 16, window ? 0 : SDL_FULLSCREEN);
   if (!screen) {
     printf("Unable to set 800x600x16 video: %s\n", SDL_GetError());
     return 1;
