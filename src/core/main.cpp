@@ -12,6 +12,7 @@
 #include "frontend/input.h"
 #include "frontend/menu.h"
 #include "frontend/options.h"
+#include "frontend/settings.h"
 #include "gfx/bitmap.h"
 #include "platform/audio.h"
 #include "platform/screen.h"
@@ -117,7 +118,11 @@ int GV_Entry() {
   if (icon) SDL_WM_SetIcon(icon, nullptr);
   GV_Free(icon);  // the window keeps its own copy
   SDL_WM_SetCaption("Grimsy Vypra 0.7.0", nullptr);
-  const bool window = GV_Command_Line.Screen() == GV_Options::Screen_Window;
+  // The command line chooses for this run; without it the settings file does.
+  GV_Settings_Load();
+  GV_Current_Settings.Give_Menu_Choices();
+  const int asked = GV_Command_Line.Screen();
+  const bool window = asked == GV_Options::Screen_Unset ? GV_Current_Settings.window : asked == GV_Options::Screen_Window;
   screen = SDL_SetVideoMode(800, 600, 16, window ? 0 : SDL_FULLSCREEN);
   if (!screen) {
     printf("Unable to set 800x600x16 video: %s\n", SDL_GetError());
@@ -191,6 +196,8 @@ void GV_Game_Reset() {
   GrimsyVypra.Set_Obstacle_Formation(0);
   GrimsyVypra.Set_Level_Points(0);
   GrimsyVypra.Set_Menu_Location(0);
+  // The menu opens on the choices of the game before.
+  GV_Current_Settings.Give_Menu_Choices();
   Reset_Handshake(false);
   Move_Now = false;
 }

@@ -5,6 +5,7 @@
 #include "core/music.h"
 #include "frontend/files.h"
 #include "frontend/input.h"
+#include "frontend/settings.h"
 #include "gfx/bitmap.h"
 #include "gfx/frame.h"
 #include "platform/screen.h"
@@ -171,8 +172,12 @@ int GV_Menu() {
   for (;;) {
     SDL_WaitEvent(&menu_event);
     // Closing the window ends the program like the Exit row.
-    if (menu_event.type == SDL_QUIT) return Menu_Exit;
-    const int answer = GV_Menu_Pass(menu_event);
-    if (answer != Menu_Stay) return answer;
+    const int answer = menu_event.type == SDL_QUIT ? Menu_Exit : GV_Menu_Pass(menu_event);
+    if (answer != Menu_Stay) {
+      // Leaving the menu, whichever way, keeps its choices for the next run.
+      GV_Current_Settings.Take_Menu_Choices();
+      GV_Settings_Store();
+      return answer;
+    }
   }
 }
