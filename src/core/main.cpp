@@ -8,6 +8,7 @@
 #include "core/loop.h"
 #include "core/music.h"
 #include "core/turns.h"
+#include "frontend/bindings.h"
 #include "frontend/files.h"
 #include "frontend/input.h"
 #include "frontend/menu.h"
@@ -68,6 +69,12 @@ void Reset_Handshake(bool gates_shut) {
   }
 }
 
+// A switch between window and whole screen is kept for the next run.
+void Remember_Screen(bool window) {
+  GV_Current_Settings.window = window;
+  GV_Settings_Store();
+}
+
 // The short breath between the menu and the first countdown.
 const Uint32 Menu_To_Play_Ms = 250;
 
@@ -86,6 +93,13 @@ bool Wait_For_Next_Game() {
 // already released again when the event is handled), or the program's end.
 int Restart_Answer(const SDL_Event& after_game) {
   if (after_game.type == SDL_QUIT) return Restart_Quit;
+  if (GV_Is_Switch_Key(after_game)) {
+    std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+    GV_Screen_Switch();
+    return Restart_Nothing;
+  }
+  // Return held with Alt is the switch's, never a new game.
+  if (SDL_GetModState() & KMOD_ALT) return Restart_Nothing;
   if (GV_Key_Pressed(after_game, SDLK_RETURN) || GV_Key_Pressed(after_game, SDLK_KP_ENTER)) return Restart_New_Game;
   return Restart_Nothing;
 }
@@ -128,6 +142,7 @@ int GV_Entry() {
     printf("Unable to set 800x600x16 video: %s\n", SDL_GetError());
     return 1;
   }
+  GV_Screen_Set_Switch_Listener(Remember_Screen);
   keys = SDL_GetKeyState(nullptr);
   while (Play_Game() == Game_Over && Wait_For_Next_Game()) GV_Game_Reset();
   GV_Quit();

@@ -55,6 +55,13 @@ int GV_Bindings::Restore_Unset() {
   return -1;
 }
 
+bool GV_Is_Switch_Key(const SDL_Event& key_event) {
+  if (key_event.type != SDL_KEYDOWN) return false;
+  const SDL_keysym& key = key_event.key.keysym;
+  if (key.sym == SDLK_F11) return true;
+  return (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT);
+}
+
 int GV_Bindings::Default_Key(int action) { return Default_Keys[action]; }
 
 const char* GV_Bindings::Action_Name(int action) {

@@ -1,6 +1,8 @@
 #ifndef GV_FRONTEND_BINDINGS_H
 #define GV_FRONTEND_BINDINGS_H
 
+#include <SDL.h>
+
 #include <string>
 
 // What a key can be bound to in play: each player's four directions, in the order the
@@ -54,6 +56,10 @@ class GV_Bindings {
  private:
   int keys[Action_Count];
 };
+
+// True for the press of F11 or of Alt+Return (either Return): the switch between a
+// window and the whole screen, which works at any moment and is never rebound.
+bool GV_Is_Switch_Key(const SDL_Event& key_event);
 
 // The keys of play: set at start from the settings file (main thread, before the input
 // thread exists), then read by the input thread.

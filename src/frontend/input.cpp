@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/game.h"
 #include "core/music.h"
+#include "frontend/bindings.h"
 #include "frontend/files.h"
 #include "gfx/bitmap.h"
 #include "platform/screen.h"
@@ -146,6 +147,7 @@ void Hold_Game(Answer answer) {
   while (GrimsyVypra.Get_Pause() == 1) {
     SDL_WaitEvent(&hold_event);
     if (hold_event.type == SDL_QUIT) End_On_Quit();
+    if (GV_Is_Switch_Key(hold_event)) GV_Screen_Ask_Switch();
     if (answer(hold_event) || !Game) {
       std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
       Lift_Banner();
@@ -238,7 +240,12 @@ void handleKey(SDL_KeyboardEvent key) {
 
 void GV_Handle_Input_Event(const SDL_Event& input_event) {
   if (input_event.type == SDL_QUIT) End_On_Quit();
-  if (input_event.type == SDL_KEYDOWN) handleKey(input_event.key);
+  // The switch between window and whole screen is the main thread's, which owns the display.
+  if (GV_Is_Switch_Key(input_event)) {
+    GV_Screen_Ask_Switch();
+  } else if (input_event.type == SDL_KEYDOWN) {
+    handleKey(input_event.key);
+  }
   Take_Direction(0, input_event);
   Take_Direction(1, input_event);
 }

@@ -3,6 +3,7 @@
 #include "core/assets.h"
 #include "core/game.h"
 #include "core/music.h"
+#include "frontend/bindings.h"
 #include "frontend/files.h"
 #include "frontend/input.h"
 #include "frontend/settings.h"
@@ -142,6 +143,11 @@ int GV_Menu_Pass(const SDL_Event& menu_event) {
   // The held-key state would repeat a held key at every other event (a release, the next
   // key) and, on a machine that falls behind, miss a press already released.
   if (menu_event.type != SDL_KEYDOWN) return Menu_Stay;
+  if (GV_Is_Switch_Key(menu_event)) {
+    std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+    GV_Screen_Switch();
+    return Menu_Stay;
+  }
   const int row = GrimsyVypra.Get_Menu_Location();
   const int sym = Main_Key(menu_event.key.keysym.sym);
   if (sym >= SDLK_1 && sym <= SDLK_9) GrimsyVypra.Set_Difficulty(sym - SDLK_0);
