@@ -20,17 +20,9 @@ std::atomic<bool> GV_Quit_Requested{false};
 
 namespace {
 
-// One direction key of a player, in the order the keys are tried.
-struct Direction_Key {
-  int sym;
-  int code;
-};
-
-// Up, down, left, right for each player: when two keys are held the earlier wins.
-const Direction_Key Player_Keys[2][4] = {
-    {{SDLK_UP, Dir_Up}, {SDLK_DOWN, Dir_Down}, {SDLK_LEFT, Dir_Left}, {SDLK_RIGHT, Dir_Right}},
-    {{SDLK_w, Dir_Up}, {SDLK_s, Dir_Down}, {SDLK_a, Dir_Left}, {SDLK_d, Dir_Right}},
-};
+// The direction each of a player's four keys (GV_Keys, up, down, left, right) asks for:
+// when two keys are held the earlier wins.
+const int Key_Directions[4] = {Dir_Up, Dir_Down, Dir_Left, Dir_Right};
 
 const int Screenshot_Limit = 998;
 
@@ -79,12 +71,12 @@ int Opposite(int direction) {
 // then never set a new direction between the reading of the old one and the turn.
 void Take_Direction(int player, const SDL_Event& input_event) {
   bool pressed[4];
-  for (int k = 0; k < 4; k++) pressed[k] = GV_Key_Pressed(input_event, Player_Keys[player][k].sym);
+  for (int k = 0; k < 4; k++) pressed[k] = GV_Key_Pressed(input_event, GV_Keys.Direction_Key(player, k));
   std::lock_guard<std::mutex> lock(GV_Direction_Lock);
   if (Control_Input[player]) return;
   const int current = Current_Directions[player];
   for (int k = 0; k < 4; k++) {
-    const int code = Player_Keys[player][k].code;
+    const int code = Key_Directions[k];
     if (!pressed[k] || code == current || code == Opposite(current)) continue;
     Control_Input[player] = true;
     Current_Directions[player] = code;
@@ -159,7 +151,7 @@ void Hold_Game(Answer answer) {
 
 void Pause() {
   Show_Banner(paused, 208, 150);
-  Hold_Game([](const SDL_Event& answer) { return GV_Key_Pressed(answer, SDLK_r); });
+  Hold_Game([](const SDL_Event& answer) { return GV_Key_Pressed(answer, GV_Keys.Key(Action_Resume)); });
 }
 
 void Quit_Prompt() {
@@ -229,17 +221,20 @@ void GV_Screenshot() {
 }
 
 void handleKey(SDL_KeyboardEvent key) {
-  switch (key.keysym.sym) {
-    case SDLK_m: GV_Music_Toggle(); break;
-    case SDLK_p: Pause(); break;
-    case SDLK_ESCAPE: Quit_Prompt(); break;
-    case SDLK_F12: GV_Screenshot(); break;
-    default: break;
-  }
+  // The command keys are the player's own (GV_Keys), so they are compared, not switched on.
+  const int sym = key.keysym.sym;
+  if (sym == GV_Keys.Key(Action_Music)) GV_Music_Toggle();
+  if (sym == GV_Keys.Key(Action_Pause)) Pause();
+  if (sym == GV_Keys.Key(Action_Quit)) Quit_Prompt();
+  if (sym == GV_Keys.Key(Action_Screenshot)) GV_Screenshot();
 }
 
 void GV_Handle_Input_Event(const SDL_Event& input_event) {
   if (input_event.type == SDL_QUIT) End_On_Quit();
+  // A player who switches to another window is not there to steer: the game holds as
+  // after the pause key, until the resume key.
+  if (input_event.type == SDL_ACTIVEEVENT && !input_event.active.gain && (input_event.active.state & SDL_APPINPUTFOCUS))
+    Pause();
   // The switch between window and whole screen is the main thread's, which owns the display.
   if (GV_Is_Switch_Key(input_event)) {
     GV_Screen_Ask_Switch();
