@@ -10,6 +10,7 @@
 #include "core/turns.h"
 #include "frontend/bindings.h"
 #include "frontend/files.h"
+#include "frontend/gamepad.h"
 #include "frontend/input.h"
 #include "frontend/menu.h"
 #include "frontend/options.h"
@@ -67,6 +68,7 @@ void Reset_Handshake(bool gates_shut) {
     Current_Directions[p] = Dir_Right;
     Last_Directions[p] = Dir_Right;
   }
+  GV_Pads.Release();
 }
 
 // A switch between window and whole screen is kept for the next run.
@@ -143,6 +145,7 @@ int GV_Entry() {
     return 1;
   }
   GV_Screen_Set_Switch_Listener(Remember_Screen);
+  GV_Pads.Open();
   keys = SDL_GetKeyState(nullptr);
   while (Play_Game() == Game_Over && Wait_For_Next_Game()) GV_Game_Reset();
   GV_Quit();

@@ -6,6 +6,7 @@
 #include "core/music.h"
 #include "frontend/bindings.h"
 #include "frontend/files.h"
+#include "frontend/gamepad.h"
 #include "gfx/bitmap.h"
 #include "platform/screen.h"
 
@@ -71,7 +72,9 @@ int Opposite(int direction) {
 // then never set a new direction between the reading of the old one and the turn.
 void Take_Direction(int player, const SDL_Event& input_event) {
   bool pressed[4];
-  for (int k = 0; k < 4; k++) pressed[k] = GV_Key_Pressed(input_event, GV_Keys.Direction_Key(player, k));
+  // A player's pad steers like the keys: its held direction counts as a held key.
+  const int pad = GV_Pads.Held(player);
+  for (int k = 0; k < 4; k++) pressed[k] = pad == k || GV_Key_Pressed(input_event, GV_Keys.Direction_Key(player, k));
   std::lock_guard<std::mutex> lock(GV_Direction_Lock);
   if (Control_Input[player]) return;
   const int current = Current_Directions[player];
@@ -151,7 +154,9 @@ void Hold_Game(Answer answer) {
 
 void Pause() {
   Show_Banner(paused, 208, 150);
-  Hold_Game([](const SDL_Event& answer) { return GV_Key_Pressed(answer, GV_Keys.Key(Action_Resume)); });
+  Hold_Game([](const SDL_Event& answer) {
+    return GV_Pads.Take(answer) || GV_Key_Pressed(answer, GV_Keys.Key(Action_Resume));
+  });
 }
 
 void Quit_Prompt() {
@@ -235,6 +240,7 @@ void GV_Handle_Input_Event(const SDL_Event& input_event) {
   // after the pause key, until the resume key.
   if (input_event.type == SDL_ACTIVEEVENT && !input_event.active.gain && (input_event.active.state & SDL_APPINPUTFOCUS))
     Pause();
+  if (GV_Pads.Take(input_event)) Pause();
   // The switch between window and whole screen is the main thread's, which owns the display.
   if (GV_Is_Switch_Key(input_event)) {
     GV_Screen_Ask_Switch();
