@@ -1,5 +1,6 @@
 // The command line: each option, one it does not know, and two that contradict.
 #include "frontend/options.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -15,22 +16,14 @@ struct Parsed {
   std::string err;
 };
 
-std::string Read_All(FILE* file) {
-  std::string text;
-  rewind(file);
-  for (int c = getc(file); c != EOF; c = getc(file)) text += static_cast<char>(c);
-  fclose(file);
-  return text;
-}
-
 Parsed Parse(std::vector<const char*> args) {
   args.insert(args.begin(), "gv");
   Parsed parsed;
   FILE* out = tmpfile();
   FILE* err = tmpfile();
   parsed.options.Parse(static_cast<int>(args.size()), args.data(), out, err);
-  parsed.out = Read_All(out);
-  parsed.err = Read_All(err);
+  parsed.out = GV_Test_Read_And_Close(out);
+  parsed.err = GV_Test_Read_And_Close(err);
   return parsed;
 }
 

@@ -15,20 +15,12 @@
 
 namespace {
 
-std::string Read_All(FILE* file) {
-  std::string text;
-  rewind(file);
-  for (int c = getc(file); c != EOF; c = getc(file)) text += static_cast<char>(c);
-  fclose(file);
-  return text;
-}
-
 // Reads the settings file of the working folder onto the defaults; returns what was
 // said on standard error.
 std::string Read_Settings(GV_Settings& settings) {
   FILE* err = tmpfile();
   settings.Read("settings", err);
-  return Read_All(err);
+  return GV_Test_Read_And_Close(err);
 }
 
 int Count_Lines(const std::string& text) {
@@ -117,7 +109,7 @@ TEST(Settings, FileWithoutReadPermissionKeepsTheDefaults) {
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  const std::string said = Read_All(err);
+  const std::string said = GV_Test_Read_And_Close(err);
   EXPECT_EQ(said.rfind("settings: cannot be read (Permission denied)", 0), 0u) << said;
   EXPECT_EQ(Count_Lines(said), 1);
 }
@@ -152,7 +144,7 @@ TEST(Settings, FailedWriteLeavesTheOldFile) {
   settings.difficulty = 8;
   FILE* err = tmpfile();
   EXPECT_FALSE(settings.Write("settings", err));
-  const std::string said = Read_All(err);
+  const std::string said = GV_Test_Read_And_Close(err);
   EXPECT_EQ(said.rfind("Unable to store the settings in settings: ", 0), 0u) << said;
   EXPECT_EQ(folder.Read("settings"), "difficulty = 3\n");
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("settings.part")));
