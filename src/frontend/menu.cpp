@@ -140,9 +140,6 @@ void GV_Draw_Menu(int location) {
 }
 
 int GV_Menu_Pass(const SDL_Event& menu_event) {
-  // Each key press acts once, at its own event, on the row highlighted at that moment.
-  // The held-key state would repeat a held key at every other event (a release, the next
-  // key) and, on a machine that falls behind, miss a press already released.
   // The pad's D-pad and its A and B buttons act as the arrows, Return and Escape.
   const int pad_key = GV_Gamepads::Menu_Key(menu_event);
   if (pad_key != 0) {
@@ -151,6 +148,9 @@ int GV_Menu_Pass(const SDL_Event& menu_event) {
     key_event.key.keysym.sym = static_cast<SDLKey>(pad_key);
     return GV_Menu_Pass(key_event);
   }
+  // Each key press acts once, at its own event, on the row highlighted at that moment.
+  // The held-key state would repeat a held key at every other event (a release, the next
+  // key) and, on a machine that falls behind, miss a press already released.
   if (menu_event.type != SDL_KEYDOWN) return Menu_Stay;
   if (GV_Is_Switch_Key(menu_event)) {
     std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
