@@ -1,3 +1,10 @@
 #include "core/main.h"
+#include "frontend/options.h"
 
-int main(int, char**) { return GV_Entry(); }
+#include <cstdio>
+
+int main(int argc, char** argv) {
+  GV_Command_Line.Parse(argc, argv, stdout, stderr);
+  if (GV_Command_Line.Ends_Program()) return GV_Command_Line.Exit_Status();
+  return GV_Entry();
+}

@@ -8,9 +8,13 @@
 #include "core/loop.h"
 #include "core/music.h"
 #include "core/turns.h"
+#include "frontend/bindings.h"
 #include "frontend/files.h"
+#include "frontend/gamepad.h"
 #include "frontend/input.h"
 #include "frontend/menu.h"
+#include "frontend/options.h"
+#include "frontend/settings.h"
 #include "gfx/bitmap.h"
 #include "platform/audio.h"
 #include "platform/screen.h"
@@ -64,6 +68,13 @@ void Reset_Handshake(bool gates_shut) {
     Current_Directions[p] = Dir_Right;
     Last_Directions[p] = Dir_Right;
   }
+  GV_Pads.Release();
+}
+
+// A switch between window and whole screen is kept for the next run.
+void Remember_Screen(bool window) {
+  GV_Current_Settings.window = window;
+  GV_Settings_Store();
 }
 
 // The short breath between the menu and the first countdown.
@@ -84,6 +95,13 @@ bool Wait_For_Next_Game() {
 // already released again when the event is handled), or the program's end.
 int Restart_Answer(const SDL_Event& after_game) {
   if (after_game.type == SDL_QUIT) return Restart_Quit;
+  if (GV_Is_Switch_Key(after_game)) {
+    std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+    GV_Screen_Switch();
+    return Restart_Nothing;
+  }
+  // Return held with Alt is the switch's, never a new game.
+  if (SDL_GetModState() & KMOD_ALT) return Restart_Nothing;
   if (GV_Key_Pressed(after_game, SDLK_RETURN) || GV_Key_Pressed(after_game, SDLK_KP_ENTER)) return Restart_New_Game;
   return Restart_Nothing;
 }
@@ -116,11 +134,18 @@ int GV_Entry() {
   if (icon) SDL_WM_SetIcon(icon, nullptr);
   GV_Free(icon);  // the window keeps its own copy
   SDL_WM_SetCaption("Grimsy Vypra 0.7.0", nullptr);
-  screen = SDL_SetVideoMode(800, 600, 16, SDL_FULLSCREEN);
+  // The command line chooses for this run; without it the settings file does.
+  GV_Settings_Load();
+  GV_Current_Settings.Give_Menu_Choices();
+  const int asked = GV_Command_Line.Screen();
+  const bool window = asked == GV_Options::Screen_Unset ? GV_Current_Settings.window : asked == GV_Options::Screen_Window;
+  screen = SDL_SetVideoMode(800, 600, 16, window ? 0 : SDL_FULLSCREEN);
   if (!screen) {
     printf("Unable to set 800x600x16 video: %s\n", SDL_GetError());
     return 1;
   }
+  GV_Screen_Set_Switch_Listener(Remember_Screen);
+  GV_Pads.Open();
   keys = SDL_GetKeyState(nullptr);
   while (Play_Game() == Game_Over && Wait_For_Next_Game()) GV_Game_Reset();
   GV_Quit();
@@ -189,6 +214,8 @@ void GV_Game_Reset() {
   GrimsyVypra.Set_Obstacle_Formation(0);
   GrimsyVypra.Set_Level_Points(0);
   GrimsyVypra.Set_Menu_Location(0);
+  // The menu opens on the choices of the game before.
+  GV_Current_Settings.Give_Menu_Choices();
   Reset_Handshake(false);
   Move_Now = false;
 }

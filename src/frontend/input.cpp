@@ -4,7 +4,9 @@
 #include "core/clock.h"
 #include "core/game.h"
 #include "core/music.h"
+#include "frontend/bindings.h"
 #include "frontend/files.h"
+#include "frontend/gamepad.h"
 #include "gfx/bitmap.h"
 #include "platform/screen.h"
 
@@ -20,17 +22,9 @@ std::atomic<unsigned> GV_Escape_Presses{0};
 
 namespace {
 
-// One direction key of a player, in the order the keys are tried.
-struct Direction_Key {
-  int sym;
-  int code;
-};
-
-// Up, down, left, right for each player: when two keys are held the earlier wins.
-const Direction_Key Player_Keys[2][4] = {
-    {{SDLK_UP, Dir_Up}, {SDLK_DOWN, Dir_Down}, {SDLK_LEFT, Dir_Left}, {SDLK_RIGHT, Dir_Right}},
-    {{SDLK_w, Dir_Up}, {SDLK_s, Dir_Down}, {SDLK_a, Dir_Left}, {SDLK_d, Dir_Right}},
-};
+// The direction each of a player's four keys (GV_Keys, up, down, left, right) asks for:
+// when two keys are held the earlier wins.
+const int Key_Directions[4] = {Dir_Up, Dir_Down, Dir_Left, Dir_Right};
 
 const int Screenshot_Limit = 998;
 
@@ -79,12 +73,14 @@ int Opposite(int direction) {
 // then never set a new direction between the reading of the old one and the turn.
 void Take_Direction(int player, const SDL_Event& input_event) {
   bool pressed[4];
-  for (int k = 0; k < 4; k++) pressed[k] = GV_Key_Pressed(input_event, Player_Keys[player][k].sym);
+  // A player's pad steers like the keys: its held direction counts as a held key.
+  const int pad = GV_Pads.Held(player);
+  for (int k = 0; k < 4; k++) pressed[k] = pad == k || GV_Key_Pressed(input_event, GV_Keys.Direction_Key(player, k));
   std::lock_guard<std::mutex> lock(GV_Direction_Lock);
   if (Control_Input[player]) return;
   const int current = Current_Directions[player];
   for (int k = 0; k < 4; k++) {
-    const int code = Player_Keys[player][k].code;
+    const int code = Key_Directions[k];
     if (!pressed[k] || code == current || code == Opposite(current)) continue;
     Control_Input[player] = true;
     Current_Directions[player] = code;
@@ -147,6 +143,7 @@ void Hold_Game(Answer answer) {
   while (GrimsyVypra.Get_Pause() == 1) {
     SDL_WaitEvent(&hold_event);
     if (hold_event.type == SDL_QUIT) End_On_Quit();
+    if (GV_Is_Switch_Key(hold_event)) GV_Screen_Ask_Switch();
     if (answer(hold_event) || !Game) {
       std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
       Lift_Banner();
@@ -158,7 +155,9 @@ void Hold_Game(Answer answer) {
 
 void Pause() {
   Show_Banner(paused, 208, 150);
-  Hold_Game([](const SDL_Event& answer) { return GV_Key_Pressed(answer, SDLK_r); });
+  Hold_Game([](const SDL_Event& answer) {
+    return GV_Pads.Take(answer) || GV_Key_Pressed(answer, GV_Keys.Key(Action_Resume));
+  });
 }
 
 void Quit_Prompt() {
@@ -228,19 +227,28 @@ void GV_Screenshot() {
 }
 
 void handleKey(SDL_KeyboardEvent key) {
-  switch (key.keysym.sym) {
-    case SDLK_m: GV_Music_Toggle(); break;
-    case SDLK_p: Pause(); break;
-    case SDLK_ESCAPE: Quit_Prompt(); break;
-    case SDLK_F12: GV_Screenshot(); break;
-    default: break;
-  }
+  // The command keys are the player's own (GV_Keys), so they are compared, not switched on.
+  const int sym = key.keysym.sym;
+  if (sym == GV_Keys.Key(Action_Music)) GV_Music_Toggle();
+  if (sym == GV_Keys.Key(Action_Pause)) Pause();
+  if (sym == GV_Keys.Key(Action_Quit)) Quit_Prompt();
+  if (sym == GV_Keys.Key(Action_Screenshot)) GV_Screenshot();
 }
 
 void GV_Handle_Input_Event(const SDL_Event& input_event) {
   if (input_event.type == SDL_QUIT) End_On_Quit();
+  // A player who switches to another window is not there to steer: the game holds as
+  // after the pause key, until the resume key.
+  if (input_event.type == SDL_ACTIVEEVENT && !input_event.active.gain && (input_event.active.state & SDL_APPINPUTFOCUS))
+    Pause();
+  if (GV_Pads.Take(input_event)) Pause();
   if (input_event.type == SDL_KEYDOWN && input_event.key.keysym.sym == SDLK_ESCAPE) GV_Escape_Presses++;
-  if (input_event.type == SDL_KEYDOWN) handleKey(input_event.key);
+  // The switch between window and whole screen is the main thread's, which owns the display.
+  if (GV_Is_Switch_Key(input_event)) {
+    GV_Screen_Ask_Switch();
+  } else if (input_event.type == SDL_KEYDOWN) {
+    handleKey(input_event.key);
+  }
   Take_Direction(0, input_event);
   Take_Direction(1, input_event);
 }

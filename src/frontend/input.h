@@ -18,8 +18,10 @@
 // - `screen` and the key state in `keys`: GV_Screen_Lock. The main thread draws frames and
 //   collects events (which rewrites the key state) under it; the input thread draws the
 //   banners, copies the screen for a screenshot and reads keys under it.
-// - Pushes to the window: main thread only; the input thread asks for one
-//   (platform/screen.h).
+// - Pushes to the window, and the switch between window and whole screen: main thread
+//   only; the input thread asks for them (platform/screen.h).
+// - The keys of play (GV_Keys): set before the input thread starts, then only read. The
+//   directions the pads hold (GV_Pads): atomics, written by the input thread.
 // - Game, GV_Quit_Requested and the settings fields both use (pause, update, music,
 //   level, snap): atomics, each read and written whole.
 // Lock order: GV_Direction_Lock before GV_Screen_Lock. No code takes both today: the input

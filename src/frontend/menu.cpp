@@ -3,8 +3,11 @@
 #include "core/assets.h"
 #include "core/game.h"
 #include "core/music.h"
+#include "frontend/bindings.h"
 #include "frontend/files.h"
+#include "frontend/gamepad.h"
 #include "frontend/input.h"
+#include "frontend/settings.h"
 #include "gfx/bitmap.h"
 #include "gfx/frame.h"
 #include "platform/screen.h"
@@ -137,10 +140,23 @@ void GV_Draw_Menu(int location) {
 }
 
 int GV_Menu_Pass(const SDL_Event& menu_event) {
+  // The pad's D-pad and its A and B buttons act as the arrows, Return and Escape.
+  const int pad_key = GV_Gamepads::Menu_Key(menu_event);
+  if (pad_key != 0) {
+    SDL_Event key_event = {};
+    key_event.type = SDL_KEYDOWN;
+    key_event.key.keysym.sym = static_cast<SDLKey>(pad_key);
+    return GV_Menu_Pass(key_event);
+  }
   // Each key press acts once, at its own event, on the row highlighted at that moment.
   // The held-key state would repeat a held key at every other event (a release, the next
   // key) and, on a machine that falls behind, miss a press already released.
   if (menu_event.type != SDL_KEYDOWN) return Menu_Stay;
+  if (GV_Is_Switch_Key(menu_event)) {
+    std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+    GV_Screen_Switch();
+    return Menu_Stay;
+  }
   const int row = GrimsyVypra.Get_Menu_Location();
   const int sym = Main_Key(menu_event.key.keysym.sym);
   if (sym >= SDLK_1 && sym <= SDLK_9) GrimsyVypra.Set_Difficulty(sym - SDLK_0);
@@ -171,8 +187,12 @@ int GV_Menu() {
   for (;;) {
     SDL_WaitEvent(&menu_event);
     // Closing the window ends the program like the Exit row.
-    if (menu_event.type == SDL_QUIT) return Menu_Exit;
-    const int answer = GV_Menu_Pass(menu_event);
-    if (answer != Menu_Stay) return answer;
+    const int answer = menu_event.type == SDL_QUIT ? Menu_Exit : GV_Menu_Pass(menu_event);
+    if (answer != Menu_Stay) {
+      // Leaving the menu, whichever way, keeps its choices for the next run.
+      GV_Current_Settings.Take_Menu_Choices();
+      GV_Settings_Store();
+      return answer;
+    }
   }
 }

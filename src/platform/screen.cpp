@@ -23,8 +23,30 @@ GV_Screen_Pusher Screen_Pusher = Screen_SDL_Push;
 // Set by the input thread when it drew a banner; taken by the main thread, which pushes.
 std::atomic<bool> Screen_Whole_Push_Asked{false};
 
+// Set by any thread that saw the switch key; taken by the main thread, which switches.
+std::atomic<bool> Screen_Switch_Asked{false};
+
+// Who hears of a switch: the settings, which remember it.
+void (*Switch_Listener)(bool window) = nullptr;
+
+// The switch the hard way, for a display that cannot toggle in place: the mode is set
+// again and the picture copied back. A mode that cannot be set brings back the old one.
+bool Set_Mode_Again(bool window) {
+  SDL_Surface* copy = SDL_ConvertSurface(screen, screen->format, SDL_SWSURFACE);
+  if (!copy) return false;
+  SDL_Surface* again = SDL_SetVideoMode(screen->w, screen->h, screen->format->BitsPerPixel, window ? 0 : SDL_FULLSCREEN);
+  if (!again) again = SDL_SetVideoMode(copy->w, copy->h, copy->format->BitsPerPixel, window ? SDL_FULLSCREEN : 0);
+  if (again) {
+    screen = again;
+    SDL_BlitSurface(copy, nullptr, screen, nullptr);
+  }
+  SDL_FreeSurface(copy);
+  return again && GV_Screen_Is_Window() == window;
+}
+
 void Screen_Push(int count, SDL_Rect* rects) {
   if (!screen) return;
+  if (Screen_Switch_Asked.exchange(false)) GV_Screen_Switch();
   // A whole push asked for meanwhile covers any rectangles of this one.
   SDL_Rect whole = {0, 0, 0, 0};
   if (Screen_Whole_Push_Asked.exchange(false)) {
@@ -63,5 +85,21 @@ void GV_Screen_Push_Rects(SDL_Rect* rects, int count) { Screen_Push(count, rects
 void GV_Screen_Ask_Whole_Push() { Screen_Whole_Push_Asked = true; }
 
 void GV_Screen_Carry_Out_Asked_Push() { Screen_Push(0, nullptr); }
+
+bool GV_Screen_Is_Window() { return screen && !(screen->flags & SDL_FULLSCREEN); }
+
+bool GV_Screen_Switch() {
+  if (!screen) return false;
+  const bool window = !GV_Screen_Is_Window();
+  const bool switched = SDL_WM_ToggleFullScreen(screen) ? GV_Screen_Is_Window() == window : Set_Mode_Again(window);
+  // The whole picture is shown again in the new mode.
+  GV_Screen_Push_Whole();
+  if (switched && Switch_Listener) Switch_Listener(window);
+  return switched;
+}
+
+void GV_Screen_Ask_Switch() { Screen_Switch_Asked = true; }
+
+void GV_Screen_Set_Switch_Listener(void (*listener)(bool window)) { Switch_Listener = listener; }
 
 void GV_Screen_Set_Pusher(GV_Screen_Pusher pusher) { Screen_Pusher = pusher ? pusher : Screen_SDL_Push; }

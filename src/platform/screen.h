@@ -31,6 +31,18 @@ void GV_Screen_Ask_Whole_Push();
 // Main thread, under GV_Screen_Lock: carries out a push asked for by another thread.
 void GV_Screen_Carry_Out_Asked_Push();
 
+// Main thread, under GV_Screen_Lock: switches between an 800x600 window and the whole
+// screen, keeps the picture and pushes it whole. A switch the display refuses leaves
+// the mode as it was and returns false.
+bool GV_Screen_Switch();
+// Any thread: asks the main thread to switch at its next collection of events or push.
+void GV_Screen_Ask_Switch();
+// True while the game shows in a window.
+bool GV_Screen_Is_Window();
+// Called by the main thread after each switch with the new mode (the settings keep it);
+// null for nobody.
+void GV_Screen_Set_Switch_Listener(void (*listener)(bool window));
+
 // The push itself, replaceable like the clock: a test or benchmark installs its own to
 // see what is pushed and from which thread; null restores SDL's. A whole-screen
 // push is one rectangle of 0 width and height, as SDL spells it.

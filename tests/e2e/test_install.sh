@@ -16,6 +16,10 @@ for size in 32 64 128 256; do
   [ "$(identify -format %wx%h "$icon" 2>/dev/null)" = "${size}x$size" ] || fail "icon $icon is not $size px"
 done
 
+# The launcher hands the player's options to the game.
+version=$(HOME=$WORK/version-home "$root/bin/grimsy-vypra" --version 2>/dev/null) || fail "--version through the launcher failed"
+[ "$version" = "Grimsy Vypra 0.7.0" ] || fail "--version through the launcher printed '$version'"
+
 # First start, in a fresh player's folder.
 start_installed "$root/bin/grimsy-vypra"
 xprop -id "$(xdotool search --name "Grimsy Vypra" | tail -n 1)" WM_CLASS | grep -q "\"$app_id\"" ||

@@ -113,7 +113,7 @@ start_game() {
 }
 
 launch_game() {
-  (cd "$WORK" && SDL_AUDIODRIVER=dummy exec env "$@" "$GV_BIN" >"$GV_LOG" 2>&1) &
+  (cd "$WORK" && SDL_AUDIODRIVER=dummy exec env "$@" "$GV_BIN" ${GV_ARGS:-} >"$GV_LOG" 2>&1) &
   GV_PID=$!
   wait_window "Grimsy Vypra" || return 1
   focus_window "Grimsy Vypra" || true  # an unfocused game shows in its menu checks

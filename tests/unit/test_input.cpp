@@ -2,6 +2,8 @@
 // and the command keys (pause, quit prompt, screenshot).
 #include "frontend/input.h"
 
+#include "frontend/bindings.h"
+
 #include "core/assets.h"
 #include "core/clock.h"
 #include "core/game.h"
@@ -305,3 +307,62 @@ TEST_F(Input, ThreadEndsAtOnceWhenNoGameRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+SDL_Event Focus_Event(bool gain, Uint8 state) {
+  SDL_Event focus;
+  focus.type = SDL_ACTIVEEVENT;
+  focus.active.gain = gain;
+  focus.active.state = state;
+  return focus;
+}
+
+}  // namespace
+
+// The window losing the keyboard pauses as the pause key does, banner included; getting
+// the keyboard back does not resume, only the resume key does. Losing only the mouse
+// changes nothing.
+TEST_F(Input, LosingTheKeyboardPausesUntilResumed) {
+  paused = GV_Load("pixmaps/text_paused.png");
+  ASSERT_NE(paused, nullptr);
+  GV_Handle_Input_Event(Focus_Event(false, SDL_APPMOUSEFOCUS));
+  EXPECT_EQ(GrimsyVypra.Get_Pause(), 0);
+  GV_Test_Fill_Screen(40, 90, 160);
+  const std::vector<Uint8> before = Screen_Pixels();
+  std::thread holder([] { GV_Handle_Input_Event(Focus_Event(false, SDL_APPINPUTFOCUS | SDL_APPACTIVE)); });
+  ASSERT_TRUE(Wait_For_Hold());
+  EXPECT_NE(Screen_Pixels(), before) << "no banner shows";
+  for (SDL_Event back : {Focus_Event(true, SDL_APPINPUTFOCUS), GV_Test_Key_Down(SDLK_p), GV_Test_Wake_Event()})
+    SDL_PushEvent(&back);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(GrimsyVypra.Get_Pause(), 1);
+  held.Hold({SDLK_r});
+  SDL_Event nudge = GV_Test_Wake_Event();
+  SDL_PushEvent(&nudge);
+  holder.join();
+  EXPECT_EQ(GrimsyVypra.Get_Pause(), 0);
+  GV_Free(paused);
+}
+
+// Rebound keys steer under the same rules, and the keys they replaced do nothing.
+TEST_F(Input, ReboundKeysSteerAndTheOldOnesDoNot) {
+  const GV_Bindings born = GV_Keys;
+  ASSERT_EQ(GV_Keys.Bind(Action_Player1_Down, SDLK_j), -1);
+  ASSERT_EQ(GV_Keys.Bind(Action_Player2_Up, SDLK_i), -1);
+  held.Hold({SDLK_DOWN, SDLK_w});
+  GV_Handle_Input_Event(GV_Test_Wake_Event());
+  EXPECT_EQ(Current_Directions[0], Dir_Right);
+  EXPECT_EQ(Current_Directions[1], Dir_Right);
+  EXPECT_FALSE(Control_Input[0]);
+  held.Hold({SDLK_j, SDLK_i});
+  GV_Handle_Input_Event(GV_Test_Wake_Event());
+  EXPECT_EQ(Current_Directions[0], Dir_Down);
+  EXPECT_EQ(Current_Directions[1], Dir_Up);
+  // One turn per move: the gate is shut until the loop opens it.
+  held.Release_All();
+  held.Hold({SDLK_LEFT});
+  GV_Handle_Input_Event(GV_Test_Wake_Event());
+  EXPECT_EQ(Current_Directions[0], Dir_Down);
+  GV_Keys = born;
+}

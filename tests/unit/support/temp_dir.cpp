@@ -31,3 +31,11 @@ std::string GV_Test_Temp_Dir::Read(const std::string& name) const {
   content << in.rdbuf();
   return content.str();
 }
+
+std::string GV_Test_Read_And_Close(FILE* file) {
+  std::string text;
+  rewind(file);
+  for (int c = getc(file); c != EOF; c = getc(file)) text += static_cast<char>(c);
+  fclose(file);
+  return text;
+}

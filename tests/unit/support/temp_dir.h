@@ -1,7 +1,12 @@
 #ifndef GV_TESTS_TEMP_DIR_H
 #define GV_TESTS_TEMP_DIR_H
 
+#include <cstdio>
 #include <string>
+
+// Everything written to `file` (a tmpfile() standing in for stdout or stderr), from its
+// start; the file is closed.
+std::string GV_Test_Read_And_Close(FILE* file);
 
 // A fresh temporary directory that becomes the working directory for the object's
 // lifetime; the previous directory comes back and the folder is removed after.

@@ -1,0 +1,36 @@
+#ifndef GV_FRONTEND_OPTIONS_H
+#define GV_FRONTEND_OPTIONS_H
+
+#include <cstdio>
+
+// What the command line asks for. `--window` and `--fullscreen` may both be given: the
+// last one counts, as a later option overrides an earlier one in most programs (a
+// launcher or alias can then add its own default in front of the player's choice).
+class GV_Options {
+ public:
+  // No choice of window or full screen on the command line: the settings file decides.
+  static const int Screen_Unset = -1;
+  static const int Screen_Fullscreen = 0;
+  static const int Screen_Window = 1;
+
+  // Reads the arguments (argv[0] is the program). --help and --version print to `out`;
+  // an unknown option prints one line naming it and the usage to `err`.
+  void Parse(int argc, const char* const* argv, FILE* out, FILE* err);
+  // True when the program is to end at once with Exit_Status (help, version, a bad option).
+  bool Ends_Program() const { return ends; }
+  int Exit_Status() const { return status; }
+  int Screen() const { return screen_choice; }
+
+ private:
+  bool ends = false;
+  int status = 0;
+  int screen_choice = Screen_Unset;
+};
+
+// The usage: options, keys and the files the game writes.
+void GV_Print_Usage(FILE* to);
+
+// The command line's choice for this run; set once by main() before GV_Entry.
+extern GV_Options GV_Command_Line;
+
+#endif
