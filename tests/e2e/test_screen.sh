@@ -53,7 +53,10 @@ wait_for_banner text_paused.png 208 150
 xdotool keydown alt; press Return; xdotool keyup alt
 expect_screen fullscreen
 wait_for_banner text_paused.png 208 150
-playfield_shows || fail "the playfield is gone after the switch while paused"
+# The snake may have crashed and come back blinking before the pause: the score panel,
+# which every frame draws, shows that the picture under the banner was kept.
+xshot
+shows "$SHOT_FILE" lives_1.png 130 546 || fail "the playfield is gone after the switch while paused"
 press r
 wait_banner_gone text_paused.png 208 150
 
