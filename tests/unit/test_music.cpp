@@ -8,11 +8,13 @@
 #include "support/keyboard.h"
 #include "support/play_fixture.h"
 #include "support/sdl_env.h"
+#include "support/temp_dir.h"
 
 #include <SDL_mixer.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 namespace {
@@ -88,6 +90,11 @@ void Look_At_The_Start_Of_Play() {
 // A whole Play_Game: the menu (driven by key presses from a second thread, as a player
 // would) with the music row moved to each choice, then Start.
 TEST_F(Music, PlayBeginsWithTheFirstLevelsTrackWhateverTheMenuPlayed) {
+  // Leaving the menu keeps its choices in a settings file in the working folder: a
+  // folder of the test's own, so the checkout (where the soak run plays) gets none.
+  GV_Test_Temp_Dir dir;
+  std::filesystem::create_directory_symlink(GV_SOURCE_DIR "/pixmaps", "pixmaps");
+  std::filesystem::create_directory_symlink(GV_SOURCE_DIR "/music", "music");
   for (int choice = 0; choice <= Music_Off; choice++) {
     SCOPED_TRACE(choice);
     GV_Game_Reset();
