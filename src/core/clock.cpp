@@ -33,6 +33,17 @@ void GV_Delay(Uint32 ms) {
   } while (ms > 0);
 }
 
+bool GV_Wait_Event(SDL_Event* out, Uint32 timeout_ms) {
+  const Uint32 start = GV_Ticks();
+  for (;;) {
+    if (SDL_PollEvent(out) == 1) return true;
+    const Uint32 waited = GV_Ticks() - start;
+    if (timeout_ms != GV_Wait_Forever && waited >= timeout_ms) return false;
+    const Uint32 left = timeout_ms == GV_Wait_Forever ? Pump_Step_Ms : timeout_ms - waited;
+    GV_Delay(left < Pump_Step_Ms ? left : Pump_Step_Ms);
+  }
+}
+
 void GV_Set_Clock(Uint32 (*ticks)(), void (*delay)(Uint32)) {
   Clock_Ticks = ticks ? ticks : SDL_GetTicks;
   Clock_Delay = delay ? delay : SDL_Delay;

@@ -12,6 +12,13 @@ Uint32 GV_Ticks();
 // each step: the input thread only sees events that the main thread collected.
 void GV_Delay(Uint32 ms);
 
+// Timeout of GV_Wait_Event that never runs out.
+const Uint32 GV_Wait_Forever = 0xFFFFFFFFu;
+
+// Main thread: waits at most `timeout_ms` for the next event, collecting events as
+// GV_Delay does. True with the event in `out`; false when the time ran out first.
+bool GV_Wait_Event(SDL_Event* out, Uint32 timeout_ms);
+
 // Replaces the clock (tests); null pointers restore SDL's real clock.
 void GV_Set_Clock(Uint32 (*ticks)(), void (*delay)(Uint32));
 

@@ -1,6 +1,7 @@
 #include "frontend/menu.h"
 
 #include "core/assets.h"
+#include "core/clock.h"
 #include "core/game.h"
 #include "core/music.h"
 #include "frontend/bindings.h"
@@ -185,7 +186,7 @@ int GV_Menu() {
   SDL_Event menu_event;
   GV_Draw_Menu(GrimsyVypra.Get_Menu_Location());
   for (;;) {
-    SDL_WaitEvent(&menu_event);
+    GV_Wait_Event(&menu_event, GV_Wait_Forever);
     // Closing the window ends the program like the Exit row.
     const int answer = menu_event.type == SDL_QUIT ? Menu_Exit : GV_Menu_Pass(menu_event);
     if (answer != Menu_Stay) {

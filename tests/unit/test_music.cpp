@@ -79,7 +79,9 @@ struct Seen_At_Start {
 Seen_At_Start Seen;
 
 void Look_At_The_Start_Of_Play() {
-  if (Seen.taken) return;
+  // The menu waits on the same clock too. Down and Return reach it together, so the
+  // first wait with the Start row chosen is already the one after the menu.
+  if (Seen.taken || GrimsyVypra.Get_Menu_Location() != 3) return;
   Seen.taken = true;
   Seen.music = GrimsyVypra.Get_Music();
   Seen.playing = Mix_PlayingMusic() == 1;
@@ -109,10 +111,8 @@ TEST_F(Music, PlayBeginsWithTheFirstLevelsTrackWhateverTheMenuPlayed) {
       for (int presses = 0; presses < 5 && (presses == 0 || GrimsyVypra.Get_Music() != choice); presses++) {
         Press_And_Wait_For_Music(SDLK_RIGHT);
       }
-      SDL_Event down = GV_Test_Key_Down(SDLK_DOWN);
-      SDL_Event start = GV_Test_Key_Down(SDLK_RETURN);
-      SDL_PushEvent(&down);
-      SDL_PushEvent(&start);
+      SDL_Event down_and_start[2] = {GV_Test_Key_Down(SDLK_DOWN), GV_Test_Key_Down(SDLK_RETURN)};
+      SDL_PeepEvents(down_and_start, 2, SDL_ADDEVENT, 0);
     });
     Play_Game();
     player.join();
