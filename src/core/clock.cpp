@@ -1,7 +1,9 @@
 #include "core/clock.h"
 
 #include "gfx/bitmap.h"
+#include "platform/events.h"
 #include "platform/screen.h"
+#include "platform/wake.h"
 
 namespace {
 
@@ -9,28 +11,65 @@ namespace {
 Uint32 (*Clock_Ticks)() = SDL_GetTicks;
 void (*Clock_Delay)(Uint32) = SDL_Delay;
 
-// Longest sleep between two event collections.
+// Longest sleep between two event collections where the main thread cannot sleep on
+// the display (no display connection, a gamepad open, or a fake clock).
 const Uint32 Pump_Step_Ms = 10;
 
+// Collects the display's events: pushes what another thread asked for, lets SDL read
+// the display, and hands the events to the input thread while it runs.
 void Pump_Events() {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
-  // Collecting events is also when the main thread pushes a banner the input thread drew.
-  std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
-  GV_Screen_Carry_Out_Asked_Push();
-  SDL_PumpEvents();
+  {
+    // Collecting events is also when the main thread pushes a banner the input thread drew.
+    std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+    GV_Screen_Carry_Out_Asked_Push();
+    SDL_PumpEvents();
+  }
+  GV_Input_Events.Hand_Over();
 }
+
+// True when an event waits in SDL's queue for the main thread itself.
+bool Event_Queued() {
+  SDL_Event next;
+  return SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) > 0;
+}
+
+bool Can_Sleep_On_Display() { return Clock_Delay == SDL_Delay && GV_Wake_Can_Sleep() && SDL_WasInit(SDL_INIT_VIDEO); }
 
 }  // namespace
 
 Uint32 GV_Ticks() { return Clock_Ticks(); }
 
-void GV_Delay(Uint32 ms) {
-  do {
-    Uint32 step = ms < Pump_Step_Ms ? ms : Pump_Step_Ms;
-    Clock_Delay(step);
-    ms -= step;
+void GV_Sleep(Uint32 at_most_ms) {
+  if (!Can_Sleep_On_Display()) {
+    Clock_Delay(at_most_ms < Pump_Step_Ms ? at_most_ms : Pump_Step_Ms);
     Pump_Events();
-  } while (ms > 0);
+    return;
+  }
+  // What the display sent before now is read first: a sleep on its connection only
+  // wakes for what arrives later.
+  Pump_Events();
+  if (Event_Queued()) return;
+  GV_Wake_Sleep(at_most_ms);
+  Pump_Events();
+}
+
+void GV_Delay(Uint32 ms) {
+  if (!Can_Sleep_On_Display()) {
+    // Counted in steps, not read off the clock: a test's clock may stand still.
+    do {
+      const Uint32 step = ms < Pump_Step_Ms ? ms : Pump_Step_Ms;
+      GV_Sleep(step);
+      ms -= step;
+    } while (ms > 0);
+    return;
+  }
+  const Uint32 start = GV_Ticks();
+  Uint32 waited = 0;
+  do {
+    GV_Sleep(ms - waited);
+    waited = GV_Ticks() - start;
+  } while (waited < ms);
 }
 
 bool GV_Wait_Event(SDL_Event* out, Uint32 timeout_ms) {
@@ -39,8 +78,7 @@ bool GV_Wait_Event(SDL_Event* out, Uint32 timeout_ms) {
     if (SDL_PollEvent(out) == 1) return true;
     const Uint32 waited = GV_Ticks() - start;
     if (timeout_ms != GV_Wait_Forever && waited >= timeout_ms) return false;
-    const Uint32 left = timeout_ms == GV_Wait_Forever ? Pump_Step_Ms : timeout_ms - waited;
-    GV_Delay(left < Pump_Step_Ms ? left : Pump_Step_Ms);
+    GV_Sleep(timeout_ms == GV_Wait_Forever ? GV_Wait_Forever : timeout_ms - waited);
   }
 }
 

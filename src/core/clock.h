@@ -8,12 +8,19 @@
 // milliseconds.
 Uint32 GV_Ticks();
 
-// Waits `ms` milliseconds in steps of at most 10 ms, collecting window events after
-// each step: the input thread only sees events that the main thread collected.
+// Waits `ms` milliseconds, collecting window events whenever some arrive (and at
+// least every 10 ms where the main thread cannot sleep on the display): the input
+// thread only sees events that the main thread collected.
 void GV_Delay(Uint32 ms);
 
 // Timeout of GV_Wait_Event that never runs out.
 const Uint32 GV_Wait_Forever = 0xFFFFFFFFu;
+
+// Main thread: sleeps at most `at_most_ms` (GV_Wait_Forever: no limit), until the
+// display sends an event or another thread wakes it (platform/wake.h), then collects
+// events. Where it cannot sleep on the display, one step of at most 10 ms. Callers
+// check what they wait for and sleep again.
+void GV_Sleep(Uint32 at_most_ms);
 
 // Main thread: waits at most `timeout_ms` for the next event, collecting events as
 // GV_Delay does. True with the event in `out`; false when the time ran out first.

@@ -145,7 +145,7 @@ void Won_Game(GV_Snake* snakes, SDL_Thread*& input_thread) {
   GV_Store_High_Score(&snakes[0]);
   // Events are collected here but left for the input thread, which keeps its keys working
   // and counts the Escape presses it takes.
-  while (GV_Escape_Presses == escapes_before && !GV_Key_Held(SDLK_ESCAPE) && !GV_Quit_Requested) GV_Delay(10);
+  while (GV_Escape_Presses == escapes_before && !GV_Key_Held(SDLK_ESCAPE) && !GV_Quit_Requested) GV_Sleep(GV_Wait_Forever);
   GV_Input_Stop(input_thread);
 }
 
@@ -212,10 +212,15 @@ void GV_Setup_Play(GV_Snake* snakes, Map* map) {
 
 void GV_Wait_For_Move(Uint32 tick_start, Uint32 carry_over) {
   const Uint32 period = static_cast<Uint32>(GrimsyVypra.Get_Speed());
+  if (period <= carry_over) carry_over = 0;
+  const Uint32 due = period - carry_over;
   do {
-    if (period <= carry_over) carry_over = 0;
-    GV_Delay(10);
-    if (GV_Ticks() - tick_start >= period - carry_over) Move_Now = true;
+    // Asleep until the move is due, or for as long as a pause holds the game; a key
+    // or a banner wakes the main thread early to hand it over or show it.
+    const Uint32 waited = GV_Ticks() - tick_start;
+    const bool paused = GrimsyVypra.Get_Pause() == 1;
+    GV_Sleep(paused ? GV_Wait_Forever : waited < due ? due - waited : 0);
+    if (GV_Ticks() - tick_start >= due) Move_Now = true;
     if (GrimsyVypra.Get_Pause() == 1) Move_Now = false;
   } while (!Move_Now);
 }

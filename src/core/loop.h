@@ -19,8 +19,8 @@ int GV_Play(GV_Snake* snakes, Map* map, SDL_Thread*& input_thread);
 // The set-up of play: map, obstacles, score panel, snakes, first countdown.
 void GV_Setup_Play(GV_Snake* snakes, Map* map);
 
-// Waits until the next move is due: `period - carry_over` after `tick_start`, in
-// 10 ms steps, never while paused. Sets Move_Now.
+// Waits until the next move is due: `period - carry_over` after `tick_start`, never
+// while paused; asleep meanwhile unless events arrive. Sets Move_Now.
 void GV_Wait_For_Move(Uint32 tick_start, Uint32 carry_over);
 
 // What a tick did: played on, or won the game and waited on the congratulations

@@ -18,12 +18,12 @@
 #include "gfx/bitmap.h"
 #include "platform/audio.h"
 #include "platform/screen.h"
+#include "platform/wake.h"
 #include "playfield/man.h"
 #include "playfield/map.h"
 #include "playfield/obstacles.h"
 #include "snake/snake.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,21 +44,6 @@ void Open_Audio() {
   }
   printf("Unable to open audio!\n");
   exit(1);
-}
-
-// SDL's handler of SIGTERM, which turns the signal into a quit request; null if SDL set none.
-void (*SDL_Term_Handler)(int) = nullptr;
-
-// A closed terminal (SIGHUP) would otherwise end the program on the spot and lose the
-// game's score: it asks to quit, as SIGTERM does, through SDL's own handler.
-void On_Hangup(int) { SDL_Term_Handler(SIGTERM); }
-
-void Treat_Hangup_As_Quit() {
-  struct sigaction term;
-  if (sigaction(SIGTERM, nullptr, &term) != 0 || (term.sa_flags & SA_SIGINFO)) return;
-  if (term.sa_handler == SIG_DFL || term.sa_handler == SIG_IGN) return;
-  SDL_Term_Handler = term.sa_handler;
-  signal(SIGHUP, On_Hangup);
 }
 
 // No direction is taken before the first tick of the game opens the gates.
@@ -112,7 +97,7 @@ int GV_Restart_Wait() {
   SDL_Event local_event;
   // The pending event taken first may itself be the quit or the start: it is not dropped.
   int answer = SDL_PollEvent(&local_event) == 1 ? Restart_Answer(local_event) : Restart_Nothing;
-  SDL_WaitEvent(&local_event);
+  GV_Wait_Event(&local_event, GV_Wait_Forever);
   const int waited = Restart_Answer(local_event);
   // Ending the program wins over a new game.
   return answer > waited ? answer : waited;
@@ -125,7 +110,9 @@ int GV_Entry() {
     return 1;
   }
   atexit(SDL_Quit);
-  Treat_Hangup_As_Quit();
+  // A closed terminal (SIGHUP) would otherwise end the program on the spot and lose the
+  // game's score: it asks to quit, as SIGTERM does.
+  GV_Wake_On_Quit_Signals();
   if (!GV_Screen_Has_Display()) {
     printf("Unable to init SDL: no display to open the window on\n");
     return 1;
@@ -146,6 +133,7 @@ int GV_Entry() {
   }
   GV_Screen_Set_Switch_Listener(Remember_Screen);
   GV_Pads.Open();
+  GV_Wake_Setup(GV_Pads.Any_Open());
   keys = SDL_GetKeyState(nullptr);
   while (Play_Game() == Game_Over && Wait_For_Next_Game()) GV_Game_Reset();
   GV_Quit();

@@ -22,6 +22,8 @@ class GV_Gamepads {
 
   // Main thread, at start: opens the first two pads, if any.
   void Open();
+  // True when a pad was opened.
+  bool Any_Open() const { return opened > 0; }
   // The player a pad's events steer, or -1 for none.
   int Player_Of(int pad) const;
   // Input thread: takes a pad's event; the direction each player's pad holds is then

@@ -8,7 +8,9 @@
 #include "frontend/files.h"
 #include "frontend/gamepad.h"
 #include "gfx/bitmap.h"
+#include "platform/events.h"
 #include "platform/screen.h"
+#include "platform/wake.h"
 
 #include <cstdio>
 
@@ -141,10 +143,11 @@ void Hold_Game(Answer answer) {
   GrimsyVypra.Set_Pause(1);
   SDL_Event hold_event;
   while (GrimsyVypra.Get_Pause() == 1) {
-    SDL_WaitEvent(&hold_event);
-    if (hold_event.type == SDL_QUIT) End_On_Quit();
-    if (GV_Is_Switch_Key(hold_event)) GV_Screen_Ask_Switch();
-    if (answer(hold_event) || !Game) {
+    // A closed hand-over means the input thread is being stopped: the game is over.
+    const bool taken = GV_Input_Events.Take(&hold_event);
+    if (taken && hold_event.type == SDL_QUIT) End_On_Quit();
+    if (taken && GV_Is_Switch_Key(hold_event)) GV_Screen_Ask_Switch();
+    if (!taken || answer(hold_event) || !Game) {
       std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
       Lift_Banner();
       GrimsyVypra.Set_Pause(0);
@@ -200,7 +203,8 @@ void GV_Draw_Without_Banner(const std::function<void()>& draw) {
         return;
       }
     }
-    GV_Delay(10);
+    // The input thread wakes the main thread when the hold ends.
+    GV_Sleep(GV_Wait_Forever);
   }
 }
 
@@ -253,27 +257,44 @@ void GV_Handle_Input_Event(const SDL_Event& input_event) {
   Take_Direction(1, input_event);
 }
 
+namespace {
+
+// What the main thread's waits look at, besides the time: a change wakes it.
+struct Main_Waits_On {
+  bool game;
+  int pause;
+  unsigned escapes;
+  bool operator!=(const Main_Waits_On& other) const {
+    return game != other.game || pause != other.pause || escapes != other.escapes;
+  }
+};
+
+Main_Waits_On What_Main_Waits_On() { return {Game, GrimsyVypra.Get_Pause(), GV_Escape_Presses}; }
+
+}  // namespace
+
 int GV_Control_Check(void*) {
   if (!Game) return 1;
-  while (Game) {
-    SDL_WaitEvent(&event);
+  // The thread sleeps until the main thread hands it an event; it never polls.
+  while (Game && GV_Input_Events.Take(&event)) {
+    const Main_Waits_On before = What_Main_Waits_On();
     GV_Handle_Input_Event(event);
+    if (What_Main_Waits_On() != before) GV_Wake_Main();
   }
   return 0;
 }
 
-SDL_Thread* GV_Input_Start() { return SDL_CreateThread(GV_Control_Check, nullptr); }
+SDL_Thread* GV_Input_Start() {
+  GV_Input_Events.Open();
+  return SDL_CreateThread(GV_Control_Check, nullptr);
+}
 
 void GV_Input_Stop(SDL_Thread*& thread) {
   if (!thread) return;
   Game = false;
-  // The thread sleeps in its event wait; a user event wakes it to see that play is over.
-  SDL_Event wake_up;
-  wake_up.type = SDL_USEREVENT;
-  wake_up.user.code = 0;
-  wake_up.user.data1 = nullptr;
-  wake_up.user.data2 = nullptr;
-  SDL_PushEvent(&wake_up);
+  // The thread sleeps in its wait for an event; closing the hand-over wakes it to see
+  // that play is over, and gives the events it did not take back to SDL's queue.
+  GV_Input_Events.Close();
   SDL_WaitThread(thread, nullptr);
   thread = nullptr;
 }

@@ -1,5 +1,7 @@
 #include "platform/screen.h"
 
+#include "platform/wake.h"
+
 #include "gfx/bitmap.h"
 
 #include <atomic>
@@ -82,7 +84,10 @@ void GV_Screen_Push_Area(int x, int y, int w, int h) {
 
 void GV_Screen_Push_Rects(SDL_Rect* rects, int count) { Screen_Push(count, rects); }
 
-void GV_Screen_Ask_Whole_Push() { Screen_Whole_Push_Asked = true; }
+void GV_Screen_Ask_Whole_Push() {
+  Screen_Whole_Push_Asked = true;
+  GV_Wake_Main();
+}
 
 void GV_Screen_Carry_Out_Asked_Push() { Screen_Push(0, nullptr); }
 
@@ -98,7 +103,10 @@ bool GV_Screen_Switch() {
   return switched;
 }
 
-void GV_Screen_Ask_Switch() { Screen_Switch_Asked = true; }
+void GV_Screen_Ask_Switch() {
+  Screen_Switch_Asked = true;
+  GV_Wake_Main();
+}
 
 void GV_Screen_Set_Switch_Listener(void (*listener)(bool window)) { Switch_Listener = listener; }
 

@@ -4,6 +4,7 @@
 #include "frontend/gamepad.h"
 #include "frontend/input.h"
 #include "frontend/menu.h"
+#include "platform/events.h"
 #include "support/keyboard.h"
 #include "support/sdl_env.h"
 #include "support/temp_dir.h"
@@ -120,16 +121,17 @@ TEST_F(Gamepad, OnePadInAGameOfTwoSteersPlayerTwo) {
 
 // Start pauses, as P does; only Start (or R) resumes.
 TEST_F(Gamepad, StartPausesAndResumes) {
+  GV_Input_Events.Open();
   std::thread holder([] { Through_Queue({Button(0, GV_Gamepads::Button_Start)}, GV_Handle_Input_Event); });
   for (int i = 0; i < 5000 && GrimsyVypra.Get_Pause() == 0; i++) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_EQ(GrimsyVypra.Get_Pause(), 1);
   // Another button or the D-pad does not resume.
-  for (SDL_Event other : {Button(0, GV_Gamepads::Button_A), Hat(0, SDL_HAT_UP)}) SDL_PushEvent(&other);
+  for (SDL_Event other : {Button(0, GV_Gamepads::Button_A), Hat(0, SDL_HAT_UP)}) GV_Test_Hand_To_Input(other);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(GrimsyVypra.Get_Pause(), 1);
-  SDL_Event start = Button(0, GV_Gamepads::Button_Start);
-  SDL_PushEvent(&start);
+  GV_Test_Hand_To_Input(Button(0, GV_Gamepads::Button_Start));
   holder.join();
+  GV_Input_Events.Close();
   EXPECT_EQ(GrimsyVypra.Get_Pause(), 0);
 }
 

@@ -9,6 +9,7 @@
 #include "core/game.h"
 #include "frontend/files.h"
 #include "gfx/bitmap.h"
+#include "platform/events.h"
 #include "platform/screen.h"
 #include "support/keyboard.h"
 #include "support/sdl_env.h"
@@ -29,6 +30,8 @@ class Input : public ::testing::Test {
  protected:
   void SetUp() override {
     GV_Test_Open_Screen();
+    // The holds and the thread take what the main thread hands over.
+    GV_Input_Events.Open();
     Game = true;
     GrimsyVypra.Set_Pause(0);
     for (int p = 0; p < 2; p++) {
@@ -36,6 +39,7 @@ class Input : public ::testing::Test {
       Current_Directions[p] = Dir_Right;
     }
   }
+  void TearDown() override { GV_Input_Events.Close(); }
   // Runs a blocking hold (pause or quit prompt) on its own thread and answers it.
   void Answer_Hold(int opening_key, std::initializer_list<int> answer);
 
@@ -120,11 +124,11 @@ void Input::Answer_Hold(int opening_key, std::initializer_list<int> answer) {
   // While held, a direction key does nothing.
   held.Hold({SDLK_UP});
   SDL_Event nudge = GV_Test_Wake_Event();
-  SDL_PushEvent(&nudge);
+  GV_Test_Hand_To_Input(nudge);
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
   EXPECT_EQ(GrimsyVypra.Get_Pause(), 1);
   held.Hold(answer);
-  SDL_PushEvent(&nudge);
+  GV_Test_Hand_To_Input(nudge);
   holder.join();
 }
 
@@ -158,14 +162,14 @@ TEST_F(Input, AQuitWhileHeldEndsTheGame) {
     std::thread holder([opening_key] { GV_Handle_Input_Event(GV_Test_Key_Down(opening_key)); });
     ASSERT_TRUE(Wait_For_Hold());
     SDL_Event close = GV_Test_Quit_Event();
-    SDL_PushEvent(&close);
+    GV_Test_Hand_To_Input(close);
     for (int i = 0; i < 5000 && GrimsyVypra.Get_Pause() == 1; i++) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (GrimsyVypra.Get_Pause() == 1) {  // the quit was lost: let the hold go, then fail
       held.Hold({SDLK_r, SDLK_n});
       SDL_Event nudge = GV_Test_Wake_Event();
-      SDL_PushEvent(&nudge);
+      GV_Test_Hand_To_Input(nudge);
     }
     holder.join();
     EXPECT_FALSE(Game);
@@ -210,7 +214,7 @@ TEST_F(Input, ABannerIsPushedByTheMainThread) {
   }
   held.Hold({SDLK_r});
   SDL_Event nudge = GV_Test_Wake_Event();
-  SDL_PushEvent(&nudge);
+  GV_Test_Hand_To_Input(nudge);
   holder.join();
   GV_Screen_Set_Pusher(nullptr);
 }
@@ -242,7 +246,7 @@ TEST_F(Input, PicturesWaitForTheBannerWhichLeavesNoTrace) {
     EXPECT_FALSE(drawn) << "drawn while the banner held the game";
     held.Hold({SDLK_r});
     SDL_Event nudge = GV_Test_Wake_Event();
-    SDL_PushEvent(&nudge);
+    GV_Test_Hand_To_Input(nudge);
   });
   GV_Draw_Without_Banner([&] { drawn = true; });
   answer.join();
@@ -285,7 +289,7 @@ TEST_F(Input, ThreadTakesKeysAndStopsOnWakeUp) {
   ASSERT_NE(thread, nullptr);
   held.Hold({SDLK_DOWN});
   SDL_Event nudge = GV_Test_Wake_Event();
-  SDL_PushEvent(&nudge);
+  GV_Test_Hand_To_Input(nudge);
   for (int i = 0; i < 200 && !Control_Input[0]; i++) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_EQ(Current_Directions[0], Dir_Down);
   GV_Input_Stop(thread);
@@ -334,12 +338,12 @@ TEST_F(Input, LosingTheKeyboardPausesUntilResumed) {
   ASSERT_TRUE(Wait_For_Hold());
   EXPECT_NE(Screen_Pixels(), before) << "no banner shows";
   for (SDL_Event back : {Focus_Event(true, SDL_APPINPUTFOCUS), GV_Test_Key_Down(SDLK_p), GV_Test_Wake_Event()})
-    SDL_PushEvent(&back);
+    GV_Test_Hand_To_Input(back);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(GrimsyVypra.Get_Pause(), 1);
   held.Hold({SDLK_r});
   SDL_Event nudge = GV_Test_Wake_Event();
-  SDL_PushEvent(&nudge);
+  GV_Test_Hand_To_Input(nudge);
   holder.join();
   EXPECT_EQ(GrimsyVypra.Get_Pause(), 0);
   GV_Free(paused);

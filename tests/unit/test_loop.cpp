@@ -11,6 +11,7 @@
 #include "gfx/bitmap.h"
 #include "platform/screen.h"
 #include "playfield/man.h"
+#include "platform/events.h"
 #include "support/keyboard.h"
 #include "support/play_fixture.h"
 #include "support/sdl_env.h"
@@ -332,6 +333,7 @@ TEST_F(Loop, PauseBannerStaysOverAFrameDrawnDuringThePause) {
   Start_Quiet();
   Tick();
   const std::vector<Uint32> playfield = Banner_Row();
+  GV_Input_Events.Open();
   std::thread input([] { GV_Handle_Input_Event(GV_Test_Key_Down(SDLK_p)); });
   while (GrimsyVypra.Get_Pause() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   const std::vector<Uint32> banner = Banner_Row();
@@ -342,9 +344,9 @@ TEST_F(Loop, PauseBannerStaysOverAFrameDrawnDuringThePause) {
   EXPECT_EQ(Banner_Row(), banner);
 
   held.Hold({SDLK_r});
-  SDL_Event nudge = GV_Test_Wake_Event();
-  SDL_PushEvent(&nudge);
+  GV_Test_Hand_To_Input(GV_Test_Wake_Event());
   input.join();
+  GV_Input_Events.Close();
   Tick();
   EXPECT_NE(Banner_Row(), banner) << "the banner went with the pause";
 }

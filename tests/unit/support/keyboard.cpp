@@ -2,6 +2,7 @@
 
 #include "frontend/input.h"
 #include "gfx/bitmap.h"
+#include "platform/events.h"
 
 #include <cstring>
 #include <mutex>
@@ -12,6 +13,11 @@ SDL_Event GV_Test_Key_Down(int sym) {
   press.key.state = SDL_PRESSED;
   press.key.keysym.sym = static_cast<SDLKey>(sym);
   return press;
+}
+
+void GV_Test_Hand_To_Input(SDL_Event input_event) {
+  SDL_PushEvent(&input_event);
+  GV_Input_Events.Hand_Over();
 }
 
 SDL_Event GV_Test_Wake_Event() {

@@ -13,6 +13,11 @@ SDL_Event GV_Test_Wake_Event();
 // The request to close the window.
 SDL_Event GV_Test_Quit_Event();
 
+// Puts `input_event` in SDL's queue, as the display would, and collects it as the main
+// thread does: while the input thread's hand-over is open, the input thread (or a hold
+// it runs) then takes it.
+void GV_Test_Hand_To_Input(SDL_Event input_event);
+
 // The key state the game reads: pushing a key event does not change SDL's own, so
 // `keys` points at this object's state for its lifetime, nothing held at first. The
 // state changes under the screen lock, as it does when the main thread collects events,
