@@ -292,6 +292,7 @@ TEST_F(Loop, WaitCarriesOverTheLastProcessingTime) {
   } cases[] = {
       {130, 1000, 0, 1130},         // a whole period
       {130, 1000, 30, 1100},        // the processing of the last tick is allowed for
+      {130, 1000, 7, 1123},         // to the millisecond: the wait sleeps no step too long
       {130, 1000, 130, 1130},       // processing that took the whole period: no allowance
       {90, 1000, 200, 1090},        // and longer
       {130, 0xFFFFFFF0u, 0, 0x72},  // the millisecond counter wraps
