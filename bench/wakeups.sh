@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
-# Wake-ups of the game's own threads, in a real window (Xvfb 800x600x16): how often the
-# scheduler switched them in and out (voluntary and involuntary context switches, from
-# /proc/PID/task/*/status), over SECONDS in the idle menu with the music off and over
-# SECONDS of play at difficulty 1 with a turn every fifth tick. SDL's audio thread and
-# the renderer's threads are not the game's and are left out: the game's threads are
-# the main thread and the threads it started itself (the input thread), told apart by
-# name.
+# Wake-ups of the game's own threads, in a real window (Xvfb 800x600x16): their context
+# switches (from /proc/PID/task/*/status) over SECONDS in the idle menu with the music
+# off and over SECONDS of play at difficulty 1 with a turn every fifth tick. SDL's audio
+# thread and the renderer's threads are not the game's and are left out.
+# With SDL_RUNTIME=classic it runs on Debian's classic SDL 1.2 library instead of the
+# compatibility layer (unpacked into a temporary folder).
 #   bench/wakeups.sh [BUILD_DIR] [SECONDS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,48 +24,58 @@ fail() {
   exit 1
 }
 
-# The game's own threads: the main thread and SDL threads the game created, which the
-# compatibility layer names "SDL12 thread" (SDL's audio thread is "SDLAudioP…", Mesa's
-# threads have names of their own).
+# The game's own threads: all but SDL's audio thread ("SDLAudioP…") and Mesa's
+# renderer threads ("llvmpipe-N", and "gv:…" helpers such as its disk cache).
 game_tasks() {
   local task name
   for task in /proc/"$1"/task/*; do
     name=$(cat "$task/comm" 2>/dev/null) || continue
-    if [ "${task##*/}" = "$1" ] || [[ $name == SDL12* ]] || [ "$name" = SDLThread ]; then echo "$task"; fi
+    [[ $name == SDLAudio* || $name == llvmpipe* || $name == *:* ]] || echo "$task"
   done
 }
 
-# Context switches of the game's threads so far, and how many threads were counted.
+# Voluntary and involuntary context switches of the game's threads so far, and how many
+# threads were counted. A voluntary switch is a thread going to sleep, so each wake-up
+# is one; involuntary ones are the scheduler's, and grow with the machine's load.
 switches() {
-  local total=0 count=0 task n
+  local voluntary=0 involuntary=0 count=0 task v i
   for task in $(game_tasks "$1"); do
-    n=$(awk '/ctxt_switches/ {s += $2} END {print s + 0}' "$task/status" 2>/dev/null) || continue
-    total=$((total + n))
+    read -r v i < <(awk '/^voluntary_ctxt/ {v = $2} /^nonvoluntary_ctxt/ {i = $2} END {print v + 0, i + 0}' "$task/status" 2>/dev/null) || continue
+    voluntary=$((voluntary + v))
+    involuntary=$((involuntary + i))
     count=$((count + 1))
   done
-  echo "$total $count"
+  echo "$voluntary $involuntary $count"
 }
 
 cpu_seconds() { cat /proc/"$1"/task/*/schedstat | awk '{ns += $1} END {printf "%.3f", ns / 1e9}'; }
 
-# Prints "switches_per_second cpu_seconds_per_minute threads" over the given seconds.
+# Runs the command and prints "voluntary/s involuntary/s cpu_seconds_per_minute threads"
+# over its time.
 measure() {
-  local s0 s1 c0 c1 threads
-  read -r s0 _ < <(switches "$GV_PID")
+  local v0 i0 v1 i1 c0 c1 threads
+  read -r v0 i0 _ < <(switches "$GV_PID")
   c0=$(cpu_seconds "$GV_PID")
   "$@"
-  read -r s1 threads < <(switches "$GV_PID")
+  read -r v1 i1 threads < <(switches "$GV_PID")
   c1=$(cpu_seconds "$GV_PID")
-  echo "$(echo "scale=2; ($s1 - $s0) / $seconds" | bc) $(echo "scale=3; ($c1 - $c0) * 60 / $seconds" | bc) $threads"
+  echo "$(echo "scale=2; ($v1 - $v0) / $seconds" | bc) $(echo "scale=2; ($i1 - $i0) / $seconds" | bc)" \
+    "$(echo "scale=3; ($c1 - $c0) * 60 / $seconds" | bc) $threads"
 }
+
+if [ "${SDL_RUNTIME:-compat}" = classic ]; then
+  (cd "$WORK" && apt-get download -qq libsdl1.2debian libcaca0 >/dev/null 2>&1 &&
+    for deb in ./*.deb; do dpkg -x "$deb" classic; done)
+  export LD_LIBRARY_PATH="$WORK/classic/usr/lib/x86_64-linux-gnu${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+fi
 
 start_x
 prepare_work
 printf 'music = off\n' >"$WORK/settings"
 start_game
 wait_menu_idle
-read -r menu_rate menu_cpu menu_threads < <(measure sleep "$seconds")
-echo "idle menu, music off: $menu_rate wake-ups/s of the game's threads ($menu_threads counted), $menu_cpu s CPU a minute (whole process)"
+read -r menu_rate menu_other menu_cpu menu_threads < <(measure sleep "$seconds")
+echo "idle menu, music off: $menu_rate wake-ups/s (+ $menu_other/s preempted) of the game's $menu_threads threads; $menu_cpu s CPU a minute, whole process"
 
 # Difficulty 1 (130 ms ticks), adventure, music off; a turn every fifth tick.
 press 1 Down Down Down Return
@@ -78,7 +87,7 @@ play() {
     xdotool key "${turns[$((turn++ % 4))]}"
   done
 }
-read -r play_rate play_cpu play_threads < <(measure play)
-echo "play at difficulty 1: $play_rate wake-ups/s of the game's threads ($play_threads counted), $play_cpu s CPU a minute (whole process)"
+read -r play_rate play_other play_cpu play_threads < <(measure play)
+echo "play at difficulty 1: $play_rate wake-ups/s (+ $play_other/s preempted) of the game's $play_threads threads; $play_cpu s CPU a minute, whole process"
 kill "$GV_PID"
 wait_ended "$GV_PID" 5 || true

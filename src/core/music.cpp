@@ -30,7 +30,14 @@ void Start_Level_Track() {
 
 void GV_Music_Start_Menu() {
   std::lock_guard<std::mutex> lock(Music_Lock);
-  GV_Audio_Music_Fade_In(Track(Music_Menu), Fade_In_Ms);
+  // The menu plays what its music row shows: its own tune, unless the settings kept
+  // another track or no music at all (the sound device then rests).
+  Mix_Music* chosen = Track(GrimsyVypra.Get_Music());
+  if (chosen) {
+    GV_Audio_Music_Fade_In(chosen, Fade_In_Ms);
+  } else {
+    GV_Audio_Music_Play(nullptr);
+  }
 }
 
 void GV_Music_Choose(int value) {

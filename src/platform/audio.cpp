@@ -14,6 +14,17 @@ const int Effect_Channels = 5;
 // True from the first successful open to the close; main thread only.
 bool Audio_Is_Open = false;
 
+// Any sound is about to start: the device runs again.
+void Wake_Device() {
+  if (Audio_Is_Open) SDL_PauseAudio(0);
+}
+
+// With no music and no effect playing (the music switched off in the menu) the device
+// rests, so a player idling in the menu costs no mixing of silence.
+void Rest_Device_If_Silent() {
+  if (Audio_Is_Open && !Mix_PlayingMusic() && Mix_Playing(-1) == 0) SDL_PauseAudio(1);
+}
+
 }  // namespace
 
 bool GV_Audio_Open() {
@@ -41,11 +52,18 @@ void GV_Audio_Close() {
 
 void GV_Audio_Music_Play(Mix_Music* track) {
   Mix_HaltMusic();
-  if (track) Mix_PlayMusic(track, -1);
+  if (!track) {
+    Rest_Device_If_Silent();
+    return;
+  }
+  Wake_Device();
+  Mix_PlayMusic(track, -1);
 }
 
 void GV_Audio_Music_Fade_In(Mix_Music* track, int ms) {
-  if (track) Mix_FadeInMusic(track, -1, ms);
+  if (!track) return;
+  Wake_Device();
+  Mix_FadeInMusic(track, -1, ms);
 }
 
 void GV_Audio_Music_Fade_Out(int ms) { Mix_FadeOutMusic(ms); }
@@ -53,5 +71,7 @@ void GV_Audio_Music_Fade_Out(int ms) { Mix_FadeOutMusic(ms); }
 void GV_Audio_Music_Stop() { Mix_HaltMusic(); }
 
 void GV_Audio_Effect(Mix_Chunk* effect) {
-  if (effect) Mix_PlayChannelTimed(-1, effect, 0, -1);
+  if (!effect) return;
+  Wake_Device();
+  Mix_PlayChannelTimed(-1, effect, 0, -1);
 }

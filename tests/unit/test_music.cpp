@@ -3,6 +3,7 @@
 #include "core/assets.h"
 #include "core/game.h"
 #include "core/main.h"
+#include "core/music.h"
 #include "frontend/input.h"
 #include "platform/screen.h"
 #include "support/keyboard.h"
@@ -126,6 +127,17 @@ TEST_F(Music, PlayBeginsWithTheFirstLevelsTrackWhateverTheMenuPlayed) {
       EXPECT_EQ(Seen.music, 1);
       EXPECT_TRUE(Seen.level_track_starting) << "the first level's track replaces the menu's choice";
     }
+  }
+}
+
+// A menu opened on choices kept from the last run plays what its music row shows.
+TEST_F(Music, TheMenuPlaysWhatItsMusicRowShows) {
+  for (int choice : {0, 2, Music_Off}) {
+    SCOPED_TRACE(choice);
+    Mix_HaltMusic();
+    GrimsyVypra.Set_Music(choice);
+    GV_Music_Start_Menu();
+    EXPECT_EQ(Mix_PlayingMusic() == 1, choice != Music_Off);
   }
 }
 
