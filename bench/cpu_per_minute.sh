@@ -5,7 +5,7 @@
 # which records each of its pushes to the window; the floor then replays exactly those
 # pushes at the same times, so both show the same picture changes, and the difference
 # is the game's own work.
-#   [ROUNDS=3] bench/cpu_per_minute.sh [BUILD_DIR] [SECONDS]
+#   [ROUNDS=3] [GV_MUSIC=off] bench/cpu_per_minute.sh [BUILD_DIR] [SECONDS]
 # With SDL_RUNTIME=classic it first unpacks Debian's classic SDL 1.2 library into a
 # temporary folder and runs both programs on it instead of the compatibility layer.
 set -euo pipefail
@@ -38,6 +38,8 @@ fi
 
 start_x
 prepare_work
+# GV_MUSIC=off plays with the music switched off, to compare with the floor without it.
+[ "${GV_MUSIC:-on}" = off ] && printf 'music = off\n' >"$WORK/settings"
 export SDL_AUDIODRIVER=dummy
 
 # CPU seconds of all a process's threads so far, as the scheduler counts them to the
@@ -112,6 +114,14 @@ measure_best_game() {
   done
 }
 
+# The time between two ticks in a replay: between two pushes of changed cells with no
+# whole-window push between them (a countdown or level change is not a tick). Prints
+# "count median max" in milliseconds.
+tick_intervals() {
+  awk '$2 == "W" {last = ""} $2 == "R" {if (last != "") print $1 - last; last = $1}' "$1" | sort -n |
+    awk '{v[NR] = $1} END {if (NR) print NR, v[int((NR + 1) / 2)], v[NR]; else print 0, "-", "-"}'
+}
+
 # Replays the pushes of the game's measured seconds, with the extra parts given
 # (--waiter, --music FILE); prints "cpu_seconds peak_kib".
 measure_floor() {
@@ -142,6 +152,8 @@ for level in "1 130" "9 90"; do
     waiter_cpu=$(sum "$waiter_cpu" "$w_cpu") music_cpu=$(sum "$music_cpu" "$m_cpu")
     game_peak=$(max "$game_peak" "$g_peak") floor_peak=$(max "$floor_peak" "$f_peak")
     pushes=$((pushes + g_pushes))
+    read -r n median most < <(tick_intervals "$WORK/best")
+    echo "d$1 tick intervals: $n, median $median ms, longest $most ms (period $2 ms)" >&2
     r=$(echo "scale=2; $g_cpu / $f_cpu" | bc)
     if [ -z "$low" ] || [ "$(echo "$r < $low" | bc)" = 1 ]; then low=$r; fi
     if [ -z "$high" ] || [ "$(echo "$r > $high" | bc)" = 1 ]; then high=$r; fi

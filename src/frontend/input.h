@@ -11,7 +11,11 @@
 
 // Two threads share the game: the main thread (menu, game loop, every frame, every push to
 // the window, every collection of events) and the input thread (keys during play: turns,
-// pause, quit prompt, music, screenshots). What they share, and what guards it:
+// pause, quit prompt, music, screenshots). The main thread hands the events it collects
+// to the input thread (GV_Input_Events, platform/events.h), and the input thread wakes
+// the main thread (GV_Wake_Main, platform/wake.h) when something the main thread waits
+// on changed: a banner to push, the end of a hold or of the game, an Escape press. What
+// they share, and what guards it:
 // - Control_Input, Current_Directions: the input thread takes a turn, the loop applies
 //   it, reopens the gates and sets directions at a respawn or death; all of it under
 //   GV_Direction_Lock, so a turn never interleaves with an application or a respawn.
@@ -80,7 +84,8 @@ void GV_Redraw_Held_Banner();
 // complete, countdown, congratulations) go through here, so they never mix with a
 // banner, and the copy a banner keeps of what it covers is still true when it lifts.
 void GV_Draw_Without_Banner(const std::function<void()>& draw);
-// Starts the input thread; stops it by clearing Game, waking it and joining it.
+// Starts the input thread and opens the hand-over of events to it; stops it by clearing
+// Game, closing the hand-over (which wakes it) and joining it.
 SDL_Thread* GV_Input_Start();
 void GV_Input_Stop(SDL_Thread*& thread);
 
