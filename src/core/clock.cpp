@@ -36,11 +36,9 @@ bool Event_Queued() {
 
 bool Can_Sleep_On_Display() { return Clock_Delay == SDL_Delay && GV_Wake_Can_Sleep() && SDL_WasInit(SDL_INIT_VIDEO); }
 
-}  // namespace
-
-Uint32 GV_Ticks() { return Clock_Ticks(); }
-
-void GV_Sleep(Uint32 at_most_ms) {
+// One sleep: see GV_Sleep. A caller that reads SDL's queue itself (`for_queued`) is
+// not put to sleep while an event waits there for it.
+void Sleep_Once(Uint32 at_most_ms, bool for_queued) {
   if (!Can_Sleep_On_Display()) {
     Clock_Delay(at_most_ms < Pump_Step_Ms ? at_most_ms : Pump_Step_Ms);
     Pump_Events();
@@ -49,10 +47,17 @@ void GV_Sleep(Uint32 at_most_ms) {
   // What the display sent before now is read first: a sleep on its connection only
   // wakes for what arrives later.
   Pump_Events();
-  if (Event_Queued()) return;
+  if (for_queued && Event_Queued()) return;
   GV_Wake_Sleep(at_most_ms);
   Pump_Events();
 }
+
+}  // namespace
+
+Uint32 GV_Ticks() { return Clock_Ticks(); }
+
+void GV_Sleep(Uint32 at_most_ms) { Sleep_Once(at_most_ms, false); }
+
 
 void GV_Delay(Uint32 ms) {
   if (!Can_Sleep_On_Display()) {
@@ -78,7 +83,7 @@ bool GV_Wait_Event(SDL_Event* out, Uint32 timeout_ms) {
     if (SDL_PollEvent(out) == 1) return true;
     const Uint32 waited = GV_Ticks() - start;
     if (timeout_ms != GV_Wait_Forever && waited >= timeout_ms) return false;
-    GV_Sleep(timeout_ms == GV_Wait_Forever ? GV_Wait_Forever : timeout_ms - waited);
+    Sleep_Once(timeout_ms == GV_Wait_Forever ? GV_Wait_Forever : timeout_ms - waited, true);
   }
 }
 

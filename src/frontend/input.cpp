@@ -154,6 +154,8 @@ void Hold_Game(Answer answer) {
       GrimsyVypra.Set_Update(1);
     }
   }
+  // The main thread may sleep on the hold (a picture waiting for the banner to go).
+  GV_Wake_Main();
 }
 
 void Pause() {
