@@ -34,33 +34,35 @@ game_tasks() {
   done
 }
 
-# Voluntary and involuntary context switches of the game's threads so far, and how many
-# threads were counted. A voluntary switch is a thread going to sleep, so each wake-up
-# is one; involuntary ones are the scheduler's, and grow with the machine's load.
+# "TID voluntary involuntary" for each of the game's threads so far. A voluntary switch
+# is a thread going to sleep, so each wake-up is one; involuntary ones are the
+# scheduler's, and grow with the machine's load.
 switches() {
-  local voluntary=0 involuntary=0 count=0 task v i
+  local task
   for task in $(game_tasks "$1"); do
-    read -r v i < <(awk '/^voluntary_ctxt/ {v = $2} /^nonvoluntary_ctxt/ {i = $2} END {print v + 0, i + 0}' "$task/status" 2>/dev/null) || continue
-    voluntary=$((voluntary + v))
-    involuntary=$((involuntary + i))
-    count=$((count + 1))
+    awk -v tid="${task##*/}" '/^voluntary_ctxt/ {v = $2} /^nonvoluntary_ctxt/ {i = $2} END {print tid, v + 0, i + 0}' \
+      "$task/status" 2>/dev/null || true
   done
-  echo "$voluntary $involuntary $count"
 }
 
 cpu_seconds() { cat /proc/"$1"/task/*/schedstat | awk '{ns += $1} END {printf "%.3f", ns / 1e9}'; }
 
-# Runs the command and prints "voluntary/s involuntary/s cpu_seconds_per_minute threads"
-# over its time.
+# Runs the command and prints, for its time: "voluntary/s involuntary/s cpu_s_per_minute"
+# of all the game's threads together, then the main thread's, then each other thread's
+# wake-ups a second (the classic library names no thread, so its audio thread shows
+# among them: about 21.5 a second, one for each 1024-sample buffer).
 measure() {
-  local v0 i0 v1 i1 c0 c1 threads
-  read -r v0 i0 _ < <(switches "$GV_PID")
+  local before after c0 c1
+  before=$(switches "$GV_PID")
   c0=$(cpu_seconds "$GV_PID")
   "$@"
-  read -r v1 i1 threads < <(switches "$GV_PID")
+  after=$(switches "$GV_PID")
   c1=$(cpu_seconds "$GV_PID")
-  echo "$(echo "scale=2; ($v1 - $v0) / $seconds" | bc) $(echo "scale=2; ($i1 - $i0) / $seconds" | bc)" \
-    "$(echo "scale=3; ($c1 - $c0) * 60 / $seconds" | bc) $threads"
+  join <(sort <<<"$before") <(sort <<<"$after") | awk -v pid="$GV_PID" -v s="$seconds" -v cpu="$(echo "($c1 - $c0) * 60 / $seconds" | bc -l)" '
+    {v = ($4 - $2) / s; i = ($5 - $3) / s; all_v += v; all_i += i
+     if ($1 == pid) main = v; else others = others sprintf(" %.1f", v)}
+    END {printf "%.1f/s (+ %.1f/s preempted), %.3f s CPU a minute for the whole process; main thread %.1f/s; others:%s\n",
+         all_v, all_i, cpu, main, others}'
 }
 
 if [ "${SDL_RUNTIME:-compat}" = classic ]; then
@@ -74,8 +76,7 @@ prepare_work
 printf 'music = off\n' >"$WORK/settings"
 start_game
 wait_menu_idle
-read -r menu_rate menu_other menu_cpu menu_threads < <(measure sleep "$seconds")
-echo "idle menu, music off: $menu_rate wake-ups/s (+ $menu_other/s preempted) of the game's $menu_threads threads; $menu_cpu s CPU a minute, whole process"
+echo "idle menu, music off: $(measure sleep "$seconds")"
 
 # Difficulty 1 (130 ms ticks), adventure, music off; a turn every fifth tick.
 press 1 Down Down Down Return
@@ -87,7 +88,6 @@ play() {
     xdotool key "${turns[$((turn++ % 4))]}"
   done
 }
-read -r play_rate play_other play_cpu play_threads < <(measure play)
-echo "play at difficulty 1: $play_rate wake-ups/s (+ $play_other/s preempted) of the game's $play_threads threads; $play_cpu s CPU a minute, whole process"
+echo "play at difficulty 1: $(measure play)"
 kill "$GV_PID"
 wait_ended "$GV_PID" 5 || true
