@@ -14,6 +14,7 @@
 #include "core/game.h"
 #include "frontend/input.h"
 #include "gfx/bitmap.h"
+#include "platform/events.h"
 
 namespace {
 
@@ -76,9 +77,11 @@ void Let_Hold_End(const SDL_Event& step_event, Uint8 choice) {
   } else if (!answered) {
     Game = false;
   }
+  // The hold takes its events from the main thread's hand-over, as in play.
   SDL_Event wake_up = {};
   wake_up.type = SDL_USEREVENT;
   SDL_PushEvent(&wake_up);
+  GV_Input_Events.Hand_Over();
 }
 
 }  // namespace
@@ -101,9 +104,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 // Four bytes a step: flags (bit 0 a move first, bits 1-2 a player's death, bits 3-4
 // how a hold is answered), two bytes of held keys and the event.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // A hold that ended without taking its wake-up leaves it behind: each input starts
+  // with nothing queued anywhere.
+  GV_Input_Events.Close();
   SDL_Event drain;
   while (SDL_PollEvent(&drain)) {
   }
+  GV_Input_Events.Open();
   for (Uint8& key : Held) key = 0;
   bool alive[2] = {true, (size & 1) != 0};
   int turns[2] = {0, 0};
