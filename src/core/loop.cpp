@@ -32,15 +32,21 @@ struct Tick_Times {
   Uint32 end = 0;
 };
 
+// Lets the players of the living snakes choose their next direction; the caller holds
+// GV_Direction_Lock.
+void Open_Gates(GV_Snake* snakes) {
+  for (int p = 0; p < Player_Count; p++) {
+    if (snakes[p].Get_Alive()) Control_Input[p] = false;
+  }
+}
+
 // The start of a move: give each snake its recorded direction, then let the players choose
 // the next one. Done under the direction lock so a key taken meanwhile is not lost.
 void Apply_Directions(GV_Snake* snakes) {
   std::lock_guard<std::mutex> lock(GV_Direction_Lock);
   for (int p = 0; p < Player_Count; p++) snakes[p].Set_Current_Direction(Current_Directions[p]);
   Move_Now = false;
-  for (int p = 0; p < Player_Count; p++) {
-    if (snakes[p].Get_Alive()) Control_Input[p] = false;
-  }
+  Open_Gates(snakes);
 }
 
 // Paints the background back over every segment of the playing snakes.
@@ -208,6 +214,11 @@ void GV_Setup_Play(GV_Snake* snakes, Map* map) {
     GV_Screen_Push_Whole();
   });
   GV_Level_Reset(&snakes[0], &snakes[1]);
+  // Play begins once the countdown is over: a key pressed from now on turns the snake
+  // at its first move (the gates used to open only with that move, and a quick press
+  // in the first period was lost).
+  std::lock_guard<std::mutex> lock(GV_Direction_Lock);
+  Open_Gates(snakes);
 }
 
 void GV_Wait_For_Move(Uint32 tick_start, Uint32 carry_over) {

@@ -68,6 +68,15 @@ TEST_F(Loop, DirectionIsAppliedBeforeTheGateOpensAndRememberedAfterDrawing) {
   EXPECT_EQ(Last_Directions[0], Dir_Down);
 }
 
+// A quick press just after the countdown, before the first move, turns that move.
+TEST_F(Loop, AKeyPressedAsPlayBeginsTurnsTheFirstMove) {
+  GV_Test_Held_Keys held;
+  Start_Quiet();
+  GV_Handle_Input_Event(GV_Test_Key_Down(SDLK_DOWN));
+  Tick();
+  EXPECT_EQ(One().parts[0].y, 120) << "the first move went on to the right";
+}
+
 TEST_F(Loop, MenStepEveryEighthTick) {
   Start_Quiet();
   Place_Man(0, 400, 300, 1);  // follows the snake's direction: right
