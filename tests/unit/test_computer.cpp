@@ -1,0 +1,213 @@
+// The computer player: it turns only through the players' gate, draws none of the game's
+// random numbers, keeps out of pockets and leaves corridors too small for its body, and
+// its snake ignores player 2's keys.
+#include "computer/board_view.h"
+#include "computer/player.h"
+#include "computer/steer.h"
+#include "core/game.h"
+#include "core/turns.h"
+#include "frontend/input.h"
+#include "playfield/man.h"
+#include "playfield/obstacles.h"
+#include "support/keyboard.h"
+#include "support/play_fixture.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+struct Spot {
+  int x, y;
+};
+
+class Computer : public GV_Play_Fixture {
+ protected:
+  void TearDown() override {
+    GV_Computer_Steers[0] = false;
+    GV_Computer_Steers[1] = false;
+    GV_Play_Fixture::TearDown();
+  }
+
+  // A head-to-head game at difficulty 9 with the computer at player 2 (and at player 1
+  // too when asked), seeded so its draws can be replayed.
+  void Start_Head_To_Head(bool computer_one, unsigned seed) {
+    srand(seed);
+    GV_Computer_Steers[0] = computer_one;
+    GV_Computer_Steers[1] = true;
+    GV_Computer_Seat(9, 77);
+    Start(Mode_Head_To_Head, 9);
+  }
+
+  // A quiet field for a hand-made board: player 1 alone, the blocks where given (the rest
+  // far away in the bottom row), one man of type 3 as bait, the snake's head at `head`
+  // heading right with its body lying to the left.
+  void Lay_Board(const std::vector<Spot>& blocks, Spot bait, Spot head) {
+    Start(Mode_Adventure, 9);
+    for (int k = 0; k < 22; k++) {
+      const Spot at = k < static_cast<int>(blocks.size()) ? blocks[k] : Spot{20 + 20 * k, 500};
+      Ob[k].Set_Coords(at.x, at.y);
+    }
+    GrimsyVypra.Set_Men(1);
+    Place_Man(0, bait.x, bait.y, 3);
+    snakes[0].Reset(head.x, head.y, Dir_Right, 1);
+    snakes[0].Set_Alive(1);
+    snakes[0].Set_Blink(0);
+    snakes[0].Set_Current_Direction(Dir_Right);
+  }
+
+  int Decide(int skill, unsigned seed) {
+    GV_Board_View view;
+    view.Look(snakes.get(), 0);
+    GV_Computer_Player player(skill, seed);
+    return player.Decide(view);
+  }
+};
+
+TEST_F(Computer, TheGateTakesOneTurnAMoveAndNeverAReverse) {
+  struct Case {
+    const char* name;
+    std::vector<int> tries;
+    std::vector<bool> taken;
+    int result;
+  } cases[] = {
+      {"the reverse is refused", {Dir_Left}, {false}, Dir_Right},
+      {"the current direction is refused", {Dir_Right}, {false}, Dir_Right},
+      {"a refusal does not use up the turn", {Dir_Left, Dir_Up}, {false, true}, Dir_Up},
+      {"a second turn waits for the next move", {Dir_Up, Dir_Right}, {true, false}, Dir_Up},
+      {"no U-turn within one move", {Dir_Down, Dir_Left}, {true, false}, Dir_Down},
+  };
+  for (const Case& c : cases) {
+    Control_Input[1] = false;
+    Current_Directions[1] = Dir_Right;
+    for (size_t i = 0; i < c.tries.size(); i++) EXPECT_EQ(GV_Take_Turn(1, c.tries[i]), c.taken[i]) << c.name;
+    EXPECT_EQ(Current_Directions[1], c.result) << c.name;
+  }
+  Control_Input[1] = true;  // a shut gate takes nothing
+  Current_Directions[1] = Dir_Right;
+  EXPECT_FALSE(GV_Take_Turn(1, Dir_Up));
+}
+
+// Two computers play a long game: every move of each snake is its direction before or a
+// quarter turn from it, never the reverse.
+TEST_F(Computer, ItNeverReversesInPlay) {
+  Start_Head_To_Head(true, 3);
+  int turns = 0;
+  for (int tick = 0; tick < 3000 && Game; tick++) {
+    int before[2];
+    bool alive[2];
+    for (int p = 0; p < 2; p++) {
+      before[p] = snakes[p].Get_Current_Direction();
+      alive[p] = snakes[p].Get_Alive() && before[p] <= Dir_Down;
+    }
+    Tick();
+    for (int p = 0; p < 2; p++) {
+      const int after = snakes[p].Get_Current_Direction();
+      if (!alive[p] || !snakes[p].Get_Alive() || after > Dir_Down) continue;
+      ASSERT_NE(after, GV_Reverse(before[p])) << "player " << p + 1 << " at tick " << tick;
+      if (after != before[p]) turns++;
+    }
+  }
+  EXPECT_GT(turns, 50) << "the computers steered";
+}
+
+// The direction player 2's snake moved with in the tick under way, caught at the first
+// wait inside it (a level change waits before it puts the snakes back at their start).
+GV_Snake* Watched = nullptr;
+int Moved_With = -1;
+void Catch_Direction() {
+  if (Moved_With < 0) Moved_With = Watched[1].Get_Current_Direction();
+}
+
+// The computer's moves, replayed by a "human" through the same gate, give the same game:
+// the same men in the same places and the same next number from rand(). Had the
+// computer drawn a number of the game's, everything after it would differ.
+TEST_F(Computer, ItDrawsNoNumberOfTheGame) {
+  const int ticks = 1500;
+  struct Man_State {
+    int x, y, type;
+    bool operator==(const Man_State& o) const { return x == o.x && y == o.y && type == o.type; }
+  };
+  auto men = [] {
+    std::vector<Man_State> all;
+    for (GV_Man& man : HottMen) all.push_back({man.Get_X(), man.Get_Y(), man.Get_Type()});
+    return all;
+  };
+  const std::vector<Man_State> men_before = men();
+  Start_Head_To_Head(false, 11);
+  Watched = snakes.get();
+  GV_Fake_Clock::on_wait = Catch_Direction;
+  std::vector<int> moves;
+  for (int tick = 0; tick < ticks && Game; tick++) {
+    Moved_With = -1;
+    Tick();
+    Catch_Direction();
+    moves.push_back(Moved_With);
+  }
+  GV_Fake_Clock::on_wait = nullptr;
+  const std::vector<Man_State> men_with_computer = men();
+  const int next_with_computer = rand();
+  ASSERT_GT(snakes[1].Get_Score(), 50) << "the computer ate through a level, so men were placed again";
+
+  // The same game again from the same men and seed, player 2 steered by the moves.
+  GV_Game_Reset();
+  Control_Input[0] = Control_Input[1] = true;
+  GV_New_Round(round);
+  for (int m = 0; m < 5; m++) Place_Man(m, men_before[m].x, men_before[m].y, men_before[m].type);
+  srand(11);
+  GV_Computer_Steers[1] = false;
+  Start(Mode_Head_To_Head, 9);
+  for (int move : moves) {
+    if (Game) GV_Take_Turn(1, move);
+    if (Game) Tick();
+  }
+  EXPECT_TRUE(men() == men_with_computer);
+  EXPECT_EQ(rand(), next_with_computer);
+}
+
+TEST_F(Computer, ItKeepsOutOfAPocketSmallerThanItsBody) {
+  // Right of the head lies a pocket of two cells with the bait inside; up and down are open.
+  const std::vector<Spot> pocket = {{220, 180}, {240, 180}, {260, 200}, {220, 220}, {240, 220}};
+  for (int skill : {1, 5, 9}) {
+    for (unsigned seed = 1; seed <= 20; seed++) {
+      Lay_Board(pocket, {240, 200}, {200, 200});
+      const int chosen = Decide(skill, seed);
+      EXPECT_TRUE(chosen == Dir_Up || chosen == Dir_Down)
+          << "skill " << skill << " seed " << seed << ": " << chosen;
+    }
+  }
+}
+
+TEST_F(Computer, ItLeavesACorridorThatEndsTooSoon) {
+  // A corridor one cell wide runs right from the head to a dead end three cells on, the
+  // bait at its end; the only way out is the gap above the head.
+  std::vector<Spot> corridor = {{300, 200}};
+  for (int x = 120; x <= 280; x += 20) {
+    if (x != 220) corridor.push_back({x, 180});
+    corridor.push_back({x, 220});
+  }
+  for (int skill : {1, 5, 9}) {
+    for (unsigned seed = 1; seed <= 20; seed++) {
+      Lay_Board(corridor, {280, 200}, {220, 200});
+      EXPECT_EQ(Decide(skill, seed), Dir_Up) << "skill " << skill << " seed " << seed;
+    }
+  }
+}
+
+TEST_F(Computer, PlayerTwosKeysSteerNothingWhenTheComputerPlays) {
+  GV_Test_Held_Keys held;
+  held.Hold({SDLK_w, SDLK_a, SDLK_s, SDLK_d, SDLK_UP});
+  for (bool computer : {false, true}) {
+    GV_Computer_Steers[1] = computer;
+    for (int p = 0; p < 2; p++) {
+      Control_Input[p] = false;
+      Current_Directions[p] = Dir_Right;
+    }
+    GV_Handle_Input_Event(GV_Test_Wake_Event());
+    EXPECT_EQ(Current_Directions[0], Dir_Up) << "player 1's keys still steer";
+    EXPECT_EQ(Current_Directions[1], computer ? Dir_Right : Dir_Up) << "computer " << computer;
+    EXPECT_EQ(Control_Input[1], !computer) << "the computer's gate stays open for the computer";
+  }
+}
+
+}  // namespace
