@@ -39,21 +39,36 @@ void Change_Mode(int mode) {
   GrimsyVypra.Set_Difficulty(GrimsyVypra.Get_Difficulty());
 }
 
-void Mode_Up() {
-  int mode = GrimsyVypra.Get_Mode();
-  Change_Mode(mode <= 2 ? mode + 1 : 0);
+// The mode row's values in their order: the four modes, then the two head-to-head modes
+// with the computer as player 2.
+const int Mode_Choices = 6;
+const int First_Computer_Choice = 4;
+
+int Mode_Choice() {
+  const int mode = GrimsyVypra.Get_Mode();
+  const bool computer = GrimsyVypra.Get_Opponent() == Opponent_Computer && mode >= Mode_Head_To_Head;
+  return computer ? mode - Mode_Head_To_Head + First_Computer_Choice : mode;
 }
 
-void Mode_Down() {
-  int mode = GrimsyVypra.Get_Mode();
-  Change_Mode(mode > 0 ? mode - 1 : 3);
+void Change_Choice(int choice) {
+  const bool computer = choice >= First_Computer_Choice;
+  GrimsyVypra.Set_Opponent(computer ? Opponent_Computer : Opponent_Human);
+  Change_Mode(computer ? choice - First_Computer_Choice + Mode_Head_To_Head : choice);
 }
+
+void Mode_Up() { Change_Choice((Mode_Choice() + 1) % Mode_Choices); }
+
+void Mode_Down() { Change_Choice((Mode_Choice() + Mode_Choices - 1) % Mode_Choices); }
 
 SDL_Surface* Row_Label(int row, int location, SDL_Surface* plain, SDL_Surface* highlighted) {
   return row == location ? highlighted : plain;
 }
 
 SDL_Surface* Mode_Image(int mode) {
+  if (GrimsyVypra.Get_Opponent() == Opponent_Computer) {
+    if (mode == Mode_Head_To_Head) return menu_versus_computer;
+    if (mode == Mode_Instant_Head_To_Head) return menu_instant_versus_computer;
+  }
   switch (mode) {
     case 0:
       return menu_adventure;

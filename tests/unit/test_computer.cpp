@@ -194,6 +194,24 @@ TEST_F(Computer, ItLeavesACorridorThatEndsTooSoon) {
   }
 }
 
+TEST_F(Computer, TheMenusOpponentSeatsTheComputerAtPlayerTwoHeadToHead) {
+  const struct {
+    int mode, opponent;
+    bool steers;
+  } cases[] = {{Mode_Head_To_Head, Opponent_Computer, true},
+               {Mode_Instant_Head_To_Head, Opponent_Computer, true},
+               {Mode_Head_To_Head, Opponent_Human, false},
+               {Mode_Adventure, Opponent_Computer, false}};
+  for (const auto& c : cases) {
+    GrimsyVypra.Set_Mode(c.mode);
+    GrimsyVypra.Set_Opponent(c.opponent);
+    GV_Computer_Take_Menu_Seats();
+    EXPECT_FALSE(GV_Computer_Steers[0]) << "player 1 is always at the keys";
+    EXPECT_EQ(GV_Computer_Steers[1], c.steers) << "mode " << c.mode << " opponent " << c.opponent;
+  }
+  GrimsyVypra.Set_Opponent(Opponent_Human);
+}
+
 TEST_F(Computer, PlayerTwosKeysSteerNothingWhenTheComputerPlays) {
   GV_Test_Held_Keys held;
   held.Hold({SDLK_w, SDLK_a, SDLK_s, SDLK_d, SDLK_UP});
