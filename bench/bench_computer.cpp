@@ -62,7 +62,7 @@ void BM_Decision(benchmark::State& state) {
     chosen = player.Decide(view);
     benchmark::DoNotOptimize(chosen);
   }
-  state.counters["room"] = GV_Computer_Player::Check_Move(view, chosen, true).room;
+  state.counters["room"] = GV_Computer_Player::Check_Move(view, chosen, 9).room;
 }
 
 BENCHMARK(BM_Decision)->Arg(50)->Arg(600)->Unit(benchmark::kMicrosecond);

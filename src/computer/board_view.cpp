@@ -20,31 +20,11 @@ bool On_Grid(int x, int y) {
 
 }  // namespace
 
-int GV_Board_View::Step(int cell, int direction) {
-  switch (direction) {
-    case Dir_Up:
-      return cell - Grid_Columns;
-    case Dir_Down:
-      return cell + Grid_Columns;
-    case Dir_Left:
-      return cell - 1;
-    case Dir_Right:
-      return cell + 1;
-    default:
-      return cell;
-  }
-}
-
-int GV_Board_View::Free_After(int cell, int own_growth) const {
-  if (cell < 0 || cell >= Grid_Columns * Grid_Rows) return Wall;
-  const int own = own_free[cell] > 0 ? own_free[cell] + own_growth : 0;
-  return own > other_free[cell] ? own : other_free[cell];
-}
-
 void GV_Board_View::Clear() {
   for (int row = 0; row < Grid_Rows; row++) {
     for (int column = 0; column < Grid_Columns; column++) {
       own_free[Cell(column, row)] = 0;
+      man_here[Cell(column, row)] = 0;
       other_free[Cell(column, row)] = In_Area(column, row) ? 0 : Wall;
     }
   }
@@ -58,12 +38,14 @@ void GV_Board_View::Look_At_Snake(GV_Snake& snake, bool own) {
   const int length = snake.Get_Length();
   const int pace = snake.Get_Alive() ? 1 : 2;
   int* free_at = own ? own_free : other_free;
-  for (int k = 0; k < length && k < GV_Snake::Capacity; k++) {
+  // The own tail counts too: a meal taken on its cell keeps it there.
+  const int last = own ? length : length - 1;
+  for (int k = 0; k <= last && k < GV_Snake::Capacity; k++) {
     if (k > 0 && snake.Get_Blank(k)) continue;
     const Snake_Part& part = snake.parts[k];
     if (!On_Grid(part.x, part.y)) continue;
     const int cell = Cell_Of(part.x, part.y);
-    const int wait = pace * (length - k);
+    const int wait = pace * (length - k) + (own ? 1 : 0);
     if (free_at[cell] < wait) free_at[cell] = wait;
   }
 }
@@ -83,6 +65,29 @@ void GV_Board_View::Look(GV_Snake* snakes, int player) {
   men_count = 0;
   for (int m = 0; m < GrimsyVypra.Get_Men() && m < Max_Men; m++) {
     if (!On_Grid(HottMen[m].Get_X(), HottMen[m].Get_Y())) continue;
-    men[men_count++] = {Cell_Of(HottMen[m].Get_X(), HottMen[m].Get_Y()), HottMen[m].Get_Type()};
+    const int cell = Cell_Of(HottMen[m].Get_X(), HottMen[m].Get_Y());
+    // A man at the end of a blind alley too short for the body is left alone: going in
+    // for him is death, and waiting at its mouth for ever is circling.
+    const bool walled_in = Dead_End_Cells(cell, length + 1) <= length;
+    men[men_count++] = {cell, HottMen[m].Get_Type(), walled_in};
+    if (!walled_in) man_here[cell] = 1;
   }
+}
+
+int GV_Board_View::Dead_End_Cells(int cell, int cap) const {
+  int previous = -1;
+  for (int cells = 1; cells < cap; cells++) {
+    int open = 0;
+    int next = -1;
+    for (int d = 0; d < 4; d++) {
+      const int neighbour = Step(cell, d);
+      if (neighbour == previous || other_free[neighbour] == Wall) continue;
+      open++;
+      next = neighbour;
+    }
+    if (open != 1) return open == 0 ? cells : cap;
+    previous = cell;
+    cell = next;
+  }
+  return cap;
 }

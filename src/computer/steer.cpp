@@ -42,3 +42,5 @@ void GV_Computer_Take_Menu_Seats() {
   GV_Computer_Steers[1] = GrimsyVypra.Get_Players() == 2 && GrimsyVypra.Get_Opponent() == Opponent_Computer;
   GV_Computer_Seat(GrimsyVypra.Get_Difficulty(), static_cast<uint32_t>(time(nullptr)));
 }
+
+const GV_Computer_Player& GV_Computer_Seated(int player) { return Seated[player & 1]; }

@@ -88,22 +88,26 @@ TEST_F(Computer, TheGateTakesOneTurnAMoveAndNeverAReverse) {
   EXPECT_FALSE(GV_Take_Turn(1, Dir_Up));
 }
 
-// Two computers play a long game: every move of each snake is its direction before or a
-// quarter turn from it, never the reverse.
+// Two computers play a long game: every move of each snake is one step in its direction
+// before or a quarter turn from it, never the reverse. (A snake put back at its start by
+// a level change or a respawn makes no step.)
 TEST_F(Computer, ItNeverReversesInPlay) {
   Start_Head_To_Head(true, 3);
   int turns = 0;
   for (int tick = 0; tick < 3000 && Game; tick++) {
     int before[2];
-    bool alive[2];
+    Spot head[2];
     for (int p = 0; p < 2; p++) {
       before[p] = snakes[p].Get_Current_Direction();
-      alive[p] = snakes[p].Get_Alive() && before[p] <= Dir_Down;
+      head[p] = {snakes[p].parts[0].x, snakes[p].parts[0].y};
     }
     Tick();
     for (int p = 0; p < 2; p++) {
       const int after = snakes[p].Get_Current_Direction();
-      if (!alive[p] || !snakes[p].Get_Alive() || after > Dir_Down) continue;
+      const int dx = snakes[p].parts[0].x - head[p].x;
+      const int dy = snakes[p].parts[0].y - head[p].y;
+      const bool stepped = (dx == 0) != (dy == 0) && dx * dx + dy * dy == 400;
+      if (!stepped || before[p] > Dir_Down) continue;
       ASSERT_NE(after, GV_Reverse(before[p])) << "player " << p + 1 << " at tick " << tick;
       if (after != before[p]) turns++;
     }
