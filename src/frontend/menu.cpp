@@ -1,5 +1,6 @@
 #include "frontend/menu.h"
 
+#include "computer/demo.h"
 #include "core/assets.h"
 #include "core/clock.h"
 #include "core/game.h"
@@ -122,6 +123,28 @@ int Main_Key(int sym) {
   return sym;
 }
 
+// Leaving the menu, whichever way, keeps its choices for the next run.
+int Leave(int answer) {
+  GV_Current_Settings.Take_Menu_Choices();
+  GV_Settings_Store();
+  return answer;
+}
+
+// How long the menu may still wait for a key before the demo plays.
+Uint32 Idle_Left(Uint32 last_touch) {
+  const Uint32 idle = GV_Demo_Idle_Ms();
+  if (idle == GV_Wait_Forever) return GV_Wait_Forever;
+  const Uint32 waited = GV_Ticks() - last_touch;
+  return waited < idle ? idle - waited : 0;
+}
+
+// The demo plays; then the menu shows again as it was, or the window was closed.
+int Play_Demo() {
+  const int ended = GV_Demo_Play();
+  GV_Draw_Menu(GrimsyVypra.Get_Menu_Location());
+  return ended == Demo_Quit ? Menu_Exit : Menu_Stay;
+}
+
 }  // namespace
 
 void GV_Music_Up() {
@@ -200,15 +223,16 @@ int GV_Menu() {
   // pressed while the game loaded act now, in order.
   SDL_Event menu_event;
   GV_Draw_Menu(GrimsyVypra.Get_Menu_Location());
+  Uint32 last_touch = GV_Ticks();
   for (;;) {
-    GV_Wait_Event(&menu_event, GV_Wait_Forever);
+    if (!GV_Wait_Event(&menu_event, Idle_Left(last_touch))) {
+      if (Play_Demo() == Menu_Exit) return Leave(Menu_Exit);
+      last_touch = GV_Ticks();
+      continue;
+    }
+    if (menu_event.type == SDL_KEYDOWN || menu_event.type == SDL_MOUSEBUTTONDOWN) last_touch = GV_Ticks();
     // Closing the window ends the program like the Exit row.
     const int answer = menu_event.type == SDL_QUIT ? Menu_Exit : GV_Menu_Pass(menu_event);
-    if (answer != Menu_Stay) {
-      // Leaving the menu, whichever way, keeps its choices for the next run.
-      GV_Current_Settings.Take_Menu_Choices();
-      GV_Settings_Store();
-      return answer;
-    }
+    if (answer != Menu_Stay) return Leave(answer);
   }
 }

@@ -2,17 +2,27 @@
 // random numbers, keeps out of pockets and leaves corridors too small for its body, and
 // its snake ignores player 2's keys.
 #include "computer/board_view.h"
+#include "computer/demo.h"
 #include "computer/player.h"
 #include "computer/steer.h"
+#include "core/assets.h"
 #include "core/game.h"
 #include "core/turns.h"
+#include "frontend/files.h"
 #include "frontend/input.h"
+#include "frontend/settings.h"
 #include "playfield/man.h"
 #include "playfield/obstacles.h"
+#include "support/art.h"
 #include "support/keyboard.h"
 #include "support/play_fixture.h"
+#include "support/sdl_env.h"
+#include "support/temp_dir.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -229,6 +239,84 @@ TEST_F(Computer, PlayerTwosKeysSteerNothingWhenTheComputerPlays) {
     EXPECT_EQ(Current_Directions[0], Dir_Up) << "player 1's keys still steer";
     EXPECT_EQ(Current_Directions[1], computer ? Dir_Right : Dir_Up) << "computer " << computer;
     EXPECT_EQ(Control_Input[1], !computer) << "the computer's gate stays open for the computer";
+  }
+}
+
+// Each wait of the demo counts here; at the given counts a key goes into the queue.
+int Demo_Waits = 0;
+std::map<int, int> Keys_At_Wait;
+void Press_During_Demo() {
+  auto key = Keys_At_Wait.find(++Demo_Waits);
+  if (key == Keys_At_Wait.end()) return;
+  SDL_Event press = GV_Test_Key_Down(key->second);
+  SDL_PushEvent(&press);
+}
+
+// A demo plays two computer snakes in a game of its own, then leaves every file, the
+// menu's choices, the best score and the men as they were; F12 takes its screenshot
+// and lets it play on, any other key ends it.
+TEST_F(Computer, ADemoStoresNothingAndGivesTheMenuBack) {
+  GV_Test_Temp_Dir dir;
+  std::filesystem::create_directory_symlink(std::string(GV_SOURCE_DIR) + "/pixmaps", "pixmaps");
+  std::filesystem::create_directory("snaps");
+  const std::map<std::string, std::string> files = {{"data", "120 HighScore"},
+                                                    {"data1", "7 Snap"},
+                                                    {"data2", "9 HighScore"},
+                                                    {"settings", "mode = longest\n"}};
+  for (const auto& file : files) dir.Write(file.first, file.second);
+  demo_mark = GV_Test_Solid_Surface(100, 34, 250, 20, 200);
+  auto listing = [] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator("."))
+      names.push_back(entry.path());
+    return names;
+  };
+  const std::vector<std::string> names_before = listing();
+  for (int run = 0; run < 2; run++) {
+    GrimsyVypra.Set_Mode(Mode_Longest);
+    GrimsyVypra.Set_Difficulty(6);
+    GrimsyVypra.Set_Music(Music_Off);
+    GrimsyVypra.Set_Opponent(Opponent_Computer);
+    GrimsyVypra.Set_Menu_Location(2);
+    GrimsyVypra.Set_Snap(7);
+    f = 120;
+    Place_Man(0, 300, 200, 2);
+    const int men_before = HottMen[0].Get_X() * 1000 + HottMen[0].Get_Y();
+    Demo_Waits = 0;
+    Keys_At_Wait = run == 0 ? std::map<int, int>{} : std::map<int, int>{{300, SDLK_F12}, {600, SDLK_a}};
+    GV_Fake_Clock::on_wait = Press_During_Demo;
+    const Uint32 began = GV_Fake_Clock::Now();
+    EXPECT_EQ(GV_Demo_Play(), Demo_Ended);
+    GV_Fake_Clock::on_wait = nullptr;
+    const Uint32 played = GV_Fake_Clock::Now() - began;
+
+    EXPECT_EQ(GV_Test_Pixel(352, 548), GV_Test_On_Screen(0xfa14c8)) << "the mark showed";
+    EXPECT_EQ(GrimsyVypra.Get_Mode(), Mode_Longest);
+    EXPECT_EQ(GrimsyVypra.Get_Difficulty(), 6);
+    EXPECT_EQ(GrimsyVypra.Get_Players(), 1);
+    EXPECT_EQ(GrimsyVypra.Get_Music(), Music_Off);
+    EXPECT_EQ(GrimsyVypra.Get_Opponent(), Opponent_Computer);
+    EXPECT_EQ(GrimsyVypra.Get_Menu_Location(), 2);
+    EXPECT_EQ(GrimsyVypra.Get_Level(), 1);
+    EXPECT_EQ(f, 120);
+    EXPECT_EQ(HottMen[0].Get_X() * 1000 + HottMen[0].Get_Y(), men_before);
+    EXPECT_FALSE(GV_Computer_Steers[0] || GV_Computer_Steers[1]);
+    EXPECT_TRUE(Game);
+    if (run == 0) {
+      EXPECT_GE(played, 60000u) << "it played on its own until it ended";
+      EXPECT_EQ(GrimsyVypra.Get_Snap(), 7);
+      EXPECT_EQ(listing(), names_before) << "no file came or went";
+    } else {
+      EXPECT_LT(played, 60000u) << "a key ended it";
+      EXPECT_EQ(GrimsyVypra.Get_Snap(), 8) << "F12 took one screenshot";
+      EXPECT_TRUE(std::filesystem::exists("snaps/snap8.bmp"));
+    }
+    for (const auto& file : files) {
+      const std::string expected = run == 1 && file.first == "data1" ? "8 Snap" : file.second;
+      EXPECT_EQ(dir.Read(file.first), expected) << file.first;
+    }
+    dir.Write("data1", "7 Snap");
+    std::filesystem::remove("snaps/snap8.bmp");
   }
 }
 
