@@ -19,6 +19,7 @@
 #include "snake/snake.h"
 
 #include <climits>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 
@@ -33,6 +34,8 @@ const int Mark_H = 34;
 // on its picture): the menu comes back and the demo plays again after the idle time.
 const Uint32 Longest_Demo_Ms = 3u * 60u * 1000u;
 const int Last_Demo_Score = 1300;
+// The longest idle time one may ask for: a day.
+const long Longest_Idle_S = 24 * 60 * 60;
 
 // Everything of the menu's that a game changes, kept while the demo plays.
 struct Kept_Menu {
@@ -158,7 +161,13 @@ int Play(GV_Snake* snakes, Map* map) {
 }  // namespace
 
 Uint32 GV_Demo_Idle_Ms() {
-  const int seconds = GV_Current_Settings.demo_idle;
+  int seconds = GV_Current_Settings.demo_idle;
+  // GV_DEMO_IDLE, when set to a number of seconds, wins over the settings file: the
+  // end-to-end tests and the CPU bench keep the demo out of their menus with it.
+  const char* forced = getenv("GV_DEMO_IDLE");
+  char* end = nullptr;
+  const long asked = forced ? strtol(forced, &end, 10) : -1;
+  if (forced && *forced && *end == 0 && asked >= 0 && asked <= Longest_Idle_S) seconds = static_cast<int>(asked);
   return seconds > 0 ? static_cast<Uint32>(seconds) * 1000u : GV_Wait_Forever;
 }
 
