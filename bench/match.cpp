@@ -97,7 +97,7 @@ int Reference_Move(const GV_Board_View& view, Pilot pilot) {
   int safe[4];
   int count = 0;
   for (int d = 0; d < 4; d++) {
-    if (d != GV_Reverse(view.direction) && !view.Deadly_Next(GV_Board_View::Step(view.head, d)))
+    if (d != GV_Opposite(view.direction) && !view.Deadly_Next(GV_Board_View::Step(view.head, d)))
       safe[count++] = d;
   }
   if (count == 0) return view.direction;
@@ -145,7 +145,7 @@ Sight Look_Before(const Options& options, GV_Snake* snakes, int p, GV_Board_View
   (void)snakes;
   (void)p;
   for (int d = 0; d < 4; d++) {
-    if (d == GV_Reverse(view.direction)) continue;
+    if (d == GV_Opposite(view.direction)) continue;
     const GV_Computer_Player::Move_Check check = GV_Computer_Player::Check_Move(view, d, 9);
     sight.any_safe = sight.any_safe || check.safe;
     sight.roomy = sight.roomy || (check.safe && check.room >= length_before + 1);

@@ -43,21 +43,6 @@ int Cheapest_Cost(int steps, bool weigh_worth) { return Man_Cost(steps, 3, weigh
 
 }  // namespace
 
-int GV_Reverse(int direction) {
-  switch (direction) {
-    case Dir_Up:
-      return Dir_Down;
-    case Dir_Down:
-      return Dir_Up;
-    case Dir_Left:
-      return Dir_Right;
-    case Dir_Right:
-      return Dir_Left;
-    default:
-      return direction;
-  }
-}
-
 GV_Computer_Player::GV_Computer_Player(int skill_level, uint32_t seed)
     : skill(skill_level < 1   ? 1
             : skill_level > 9 ? 9
@@ -216,7 +201,7 @@ int GV_Computer_Player::Decide(const GV_Board_View& view) {
   const int enough = Comfort_Room(view);
   const int focus = Focus(view);
   for (int d = 0; d < 4; d++) {
-    checks[d] = d != GV_Reverse(view.direction) ? Check_Move(view, d, skill, enough, focus) : Move_Check();
+    checks[d] = d != GV_Opposite(view.direction) ? Check_Move(view, d, skill, enough, focus) : Move_Check();
     // Beyond its sight a weak computer takes all room for enough.
     if (checks[d].room > Sight()) checks[d].room = Sight();
   }

@@ -63,7 +63,5 @@ class GV_Computer_Player {
   Move_Check last_checks[4];
 };
 
-// The reverse of a direction code (up and down, right and left).
-int GV_Reverse(int direction);
 
 #endif

@@ -56,24 +56,13 @@ SDL_Surface* Copy_Screen() {
   return SDL_ConvertSurface(screen, screen->format, SDL_SWSURFACE);
 }
 
-// Up and down are opposites, and so are right and left; the codes are not "plus two".
-int Opposite(int direction) {
-  switch (direction) {
-    case Dir_Up: return Dir_Down;
-    case Dir_Down: return Dir_Up;
-    case Dir_Left: return Dir_Right;
-    case Dir_Right: return Dir_Left;
-    default: return direction;
-  }
-}
-
 // The gate: a turn is taken when the player's gate is open and the direction is neither
 // the current one nor its reverse; taking it shuts the gate until the next move. The
 // caller holds GV_Direction_Lock.
 bool Turn_Locked(int player, int code) {
   if (Control_Input[player]) return false;
   const int current = Current_Directions[player];
-  if (code == current || code == Opposite(current)) return false;
+  if (code == current || code == GV_Opposite(current)) return false;
   Control_Input[player] = true;
   Current_Directions[player] = code;
   return true;

@@ -118,7 +118,7 @@ TEST_F(Computer, ItNeverReversesInPlay) {
       const int dy = snakes[p].parts[0].y - head[p].y;
       const bool stepped = (dx == 0) != (dy == 0) && dx * dx + dy * dy == 400;
       if (!stepped || before[p] > Dir_Down) continue;
-      ASSERT_NE(after, GV_Reverse(before[p])) << "player " << p + 1 << " at tick " << tick;
+      ASSERT_NE(after, GV_Opposite(before[p])) << "player " << p + 1 << " at tick " << tick;
       if (after != before[p]) turns++;
     }
   }
