@@ -2,7 +2,7 @@
 // two simple reference players at the controls, and prints for each snake its points,
 // moves and men per life, its deaths by cause and the longest time without a death.
 //   build/bench/gv_match [--games N] [--seed S] [--mode adventure|head-to-head|instant]
-//                        [--difficulty D] [--one computer|greedy|random] [--two ...]
+//                        [--difficulty D] [--one computer|greedy|random] [--two ...] [--jobs J]
 // Run from the repository root (it draws with the game's pictures) on the dummy drivers:
 //   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy build/bench/gv_match --games 1000
 // It writes no file: the best score it could beat is set out of reach.
@@ -10,6 +10,7 @@
 #include "computer/player.h"
 #include "computer/steer.h"
 #include "core/assets.h"
+#include "core/board.h"
 #include "core/clock.h"
 #include "core/game.h"
 #include "core/loop.h"
@@ -22,12 +23,17 @@
 #include "playfield/obstacles.h"
 #include "snake/snake.h"
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -49,6 +55,7 @@ struct Options {
   int mode = Mode_Adventure;
   int difficulty = 9;
   Pilot pilots[2] = {Pilot_Computer, Pilot_Computer};
+  int jobs = 1;  // processes that share the games
 };
 
 // What one snake did over all games.
@@ -129,7 +136,9 @@ Cause Cause_Of_Death(GV_Snake* snakes, int p) {
   for (int k = 1; k < snake.Get_Length(); k++) {
     if (snake.parts[k].x == x && snake.parts[k].y == y && !snake.Get_Blank(k)) return Own_Body;
   }
-  return Other_Snake;
+  // Nothing else there: the other snake's body, or in a game of one the segment the head
+  // hit, which the dying snake shed in the same move.
+  return GrimsyVypra.Get_Players() == 2 ? Other_Snake : Own_Body;
 }
 
 // What the pilot of snake p saw before the move: a safe move at all, and one with room.
@@ -191,7 +200,19 @@ struct Snake_Watch {
 
 // One game, start to end, or to the time limit.
 void Play_One(const Options& options, int game, Run_Tally& run) {
+  // Each game stands on its own (the men of the game before are put anew), so the
+  // figures do not depend on how the games are shared among the jobs.
   srand(options.seed + static_cast<unsigned>(game));
+  Runner_Random = options.seed * 2654435761u + static_cast<uint32_t>(game) + 1u;
+  for (GV_Man& man : HottMen) {
+    int x = 0;
+    int y = 0;
+    GV_Random_Cell(x, y);
+    man.Set_X(x);
+    man.Set_Y(y);
+    man.Set_Type(rand() % 4);
+    man.Set_Ouch(0, 0, 0);
+  }
   GV_Game_Reset();
   GrimsyVypra.Set_Mode(options.mode);
   GrimsyVypra.Set_Difficulty(options.difficulty);
@@ -259,10 +280,21 @@ void Play_One(const Options& options, int game, Run_Tally& run) {
   Game = false;
 }
 
+// The processor time of the runner and its jobs, user and system.
+double Cpu_Seconds() {
+  double total = 0;
+  for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+    struct rusage use;
+    if (getrusage(who, &use) != 0) continue;
+    total += use.ru_utime.tv_sec + use.ru_stime.tv_sec + (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+  }
+  return total;
+}
+
 void Print(const Options& options, const Run_Tally& run, double seconds) {
   const char* const modes[] = {"adventure", "longest", "head-to-head", "instant-head-to-head"};
-  printf("%d games, mode %s, difficulty %d, seed %u: %.1f s of wall time\n", options.games,
-         modes[options.mode], options.difficulty, options.seed, seconds);
+  printf("%d games, mode %s, difficulty %d, seed %u, %d job(s): %.1f s of wall time, %.1f s of CPU time\n",
+         options.games, modes[options.mode], options.difficulty, options.seed, options.jobs, seconds, Cpu_Seconds());
   for (int p = 0; p < GrimsyVypra.Get_Players(); p++) {
     const Tally& t = run.snakes[p];
     const double lives = t.lives > 0 ? static_cast<double>(t.lives) : 1.0;
@@ -281,6 +313,57 @@ void Print(const Options& options, const Run_Tally& run, double seconds) {
       "won: %d\n",
       run.longest_without_death / 1000.0, run.games_past_ten_minutes, Longest_Game_Ms / 60000u,
       run.games_stopped, run.games_won);
+}
+
+void Add(Run_Tally& sum, const Run_Tally& part) {
+  for (int p = 0; p < 2; p++) {
+    Tally& to = sum.snakes[p];
+    const Tally& from = part.snakes[p];
+    to.points += from.points;
+    to.moves += from.moves;
+    to.men += from.men;
+    to.lives += from.lives;
+    to.avoidable += from.avoidable;
+    for (int c = 0; c < Cause_Count; c++) to.deaths[c] += from.deaths[c];
+  }
+  if (part.longest_hunger > sum.longest_hunger) sum.longest_hunger = part.longest_hunger;
+  if (part.longest_without_death > sum.longest_without_death) sum.longest_without_death = part.longest_without_death;
+  sum.games_past_ten_minutes += part.games_past_ten_minutes;
+  sum.games_stopped += part.games_stopped;
+  sum.games_won += part.games_won;
+}
+
+// Job j of J plays games j, j + J, j + 2J, ... in a process of its own and sends its
+// tally back through a pipe; one job plays them all here.
+Run_Tally Play_All(const Options& options) {
+  Run_Tally sum;
+  if (options.jobs == 1) {
+    for (int game = 0; game < options.games; game++) Play_One(options, game, sum);
+    return sum;
+  }
+  std::vector<int> pipes;
+  for (int job = 0; job < options.jobs; job++) {
+    int ends[2];
+    if (pipe(ends) != 0) exit(1);
+    if (fork() == 0) {
+      close(ends[0]);
+      Run_Tally part;
+      for (int game = job; game < options.games; game += options.jobs) Play_One(options, game, part);
+      const bool sent = write(ends[1], &part, sizeof part) == static_cast<ssize_t>(sizeof part);
+      _exit(sent ? 0 : 1);
+    }
+    close(ends[1]);
+    pipes.push_back(ends[0]);
+  }
+  for (int end : pipes) {
+    Run_Tally part;
+    if (read(end, &part, sizeof part) != static_cast<ssize_t>(sizeof part)) exit(1);
+    close(end);
+    Add(sum, part);
+  }
+  while (wait(nullptr) > 0) {
+  }
+  return sum;
 }
 
 Pilot Pilot_Named(const char* name) {
@@ -316,6 +399,8 @@ Options Parse(int argc, char** argv) {
       options.pilots[0] = Pilot_Named(value);
     else if (name == "--two")
       options.pilots[1] = Pilot_Named(value);
+    else if (name == "--jobs")
+      options.jobs = atoi(value) < 1 ? 1 : atoi(value);
     else {
       fprintf(stderr, "unknown option %s\n", name.c_str());
       exit(2);
@@ -342,9 +427,8 @@ int main(int argc, char** argv) {
                                 window->format->Bmask, 0);
   f = INT_MAX;               // no score is ever stored
   GV_Quit_Requested = true;  // a won game's picture closes at once
-  Run_Tally run;
   const auto began = std::chrono::steady_clock::now();
-  for (int game = 0; game < options.games; game++) Play_One(options, game, run);
+  const Run_Tally run = Play_All(options);
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
   GrimsyVypra.Set_Mode(options.mode);
   Print(options, run, took.count());
