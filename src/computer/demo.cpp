@@ -108,7 +108,7 @@ void Show_Mark() {
 // the end of the program. F12 takes its screenshot as in the menu.
 int Answer(const SDL_Event& demo_event) {
   if (demo_event.type == SDL_QUIT) return Demo_Quit;
-  if (demo_event.type == SDL_MOUSEBUTTONDOWN) return Demo_Ended;
+  if (demo_event.type == SDL_MOUSEBUTTONDOWN || demo_event.type == SDL_JOYBUTTONDOWN) return Demo_Ended;
   if (demo_event.type != SDL_KEYDOWN) return -1;
   if (demo_event.key.keysym.sym == SDLK_F12) {
     GV_Screenshot();

@@ -230,7 +230,10 @@ int GV_Menu() {
       last_touch = GV_Ticks();
       continue;
     }
-    if (menu_event.type == SDL_KEYDOWN || menu_event.type == SDL_MOUSEBUTTONDOWN) last_touch = GV_Ticks();
+    // A key, a click or a pad's button counts as somebody at the menu.
+    if (menu_event.type == SDL_KEYDOWN || menu_event.type == SDL_MOUSEBUTTONDOWN ||
+        GV_Gamepads::Menu_Key(menu_event) != 0)
+      last_touch = GV_Ticks();
     // Closing the window ends the program like the Exit row.
     const int answer = menu_event.type == SDL_QUIT ? Menu_Exit : GV_Menu_Pass(menu_event);
     if (answer != Menu_Stay) return Leave(answer);
