@@ -85,6 +85,8 @@ void Fake_Delay(Uint32 ms) { Fake_Now += ms; }
 // The runner shows nothing: pushes to the window go nowhere.
 void No_Push(SDL_Surface*, int, SDL_Rect*) {}
 
+// The random reference player's own generator (the game's draws stay the game's); set
+// at each game's start, used by Reference_Move.
 uint32_t Runner_Random = 12345;
 uint32_t Next_Random() {
   Runner_Random ^= Runner_Random << 13;

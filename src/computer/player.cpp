@@ -13,8 +13,8 @@ const int Skilled = 5;
 const int Sight_Per_Skill = 25;
 // Moves without a meal after which a computer asks for no more room than its body.
 const int Starving_Moves = 150;
-// A man that walks (types 1 and 3 step with the snakes, type 2 at random) is about this
-// many times as far as he looks.
+// A man who walks (types 1 and 3 step with the snakes, type 2 at random) may step away
+// on the way to him: his distance counts one n-th more, n by type.
 const int Walker_Slowdown[4] = {0, 8, 16, 8};
 
 // Work space of the flood fills; main thread only (every computer decides there).
