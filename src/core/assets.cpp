@@ -33,6 +33,9 @@ SDL_Surface* menu_adventure = nullptr;
 SDL_Surface* menu_longest = nullptr;
 SDL_Surface* menu_head_to_head = nullptr;
 SDL_Surface* menu_instant_head_to_head = nullptr;
+SDL_Surface* menu_versus_computer = nullptr;
+SDL_Surface* menu_instant_versus_computer = nullptr;
+SDL_Surface* demo_mark = nullptr;
 SDL_Surface* menu_music_menu = nullptr;
 SDL_Surface* menu_music_grass = nullptr;
 SDL_Surface* menu_music_snow = nullptr;
@@ -92,6 +95,9 @@ const Image_Slot Image_Table[] = {
     {&menu_longest, "pixmaps/menu_longest.png"},
     {&menu_head_to_head, "pixmaps/menu_head_to_head.png"},
     {&menu_instant_head_to_head, "pixmaps/menu_instant_head_to_head.png"},
+    {&menu_versus_computer, "pixmaps/menu_versus_computer.png"},
+    {&menu_instant_versus_computer, "pixmaps/menu_instant_versus_computer.png"},
+    {&demo_mark, "pixmaps/text_demo.png"},
     {&menu_music_menu, "pixmaps/menu_music_menu.png"},
     {&menu_music_grass, "pixmaps/menu_music_grass.png"},
     {&menu_music_snow, "pixmaps/menu_music_snow.png"},

@@ -47,6 +47,11 @@ extern SDL_Surface* menu_adventure;
 extern SDL_Surface* menu_longest;
 extern SDL_Surface* menu_head_to_head;
 extern SDL_Surface* menu_instant_head_to_head;
+// The mode row's head-to-head values with the computer as player 2.
+extern SDL_Surface* menu_versus_computer;
+extern SDL_Surface* menu_instant_versus_computer;
+// The "DEMO" mark shown on the score panel while a demo plays.
+extern SDL_Surface* demo_mark;
 extern SDL_Surface* menu_music_menu;
 extern SDL_Surface* menu_music_grass;
 extern SDL_Surface* menu_music_snow;

@@ -34,6 +34,10 @@ const int Dir_Down = 3;
 const int Dir_Shrunk = 99;
 const int Dir_Counted = 98;
 
+// The reverse of a direction: up and down, right and left (the codes are not "plus
+// two"); any other code is its own. A turn onto it is never taken.
+int GV_Opposite(int direction);
+
 // A random cell corner for a man or a block: the column is drawn first, then the row.
 // The order of the draws fixes a seeded game, so every random place goes through here.
 void GV_Random_Cell(int& x, int& y);

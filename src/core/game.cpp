@@ -110,3 +110,6 @@ void GV_Game::Set_Menu_Location(int value) { menu_location = value; }
 int GV_Game::Get_Menu_Location() { return menu_location; }
 void GV_Game::Set_Man_Length(int value) { man_length = value; }
 int GV_Game::Get_Man_Length() { return man_length; }
+
+void GV_Game::Set_Opponent(int value) { opponent = value; }
+int GV_Game::Get_Opponent() { return opponent; }

@@ -11,6 +11,9 @@ const int Mode_Instant_Head_To_Head = 3;  // a dead snake comes back at once
 // The settings' `music`: 0 menu tune, 1 to 3 the level tracks, 4 music off.
 const int Music_Menu = 0;
 const int Music_Off = 4;
+// Who plays player 2 in the head-to-head modes: a person at the keys, or the computer.
+const int Opponent_Human = 0;
+const int Opponent_Computer = 1;
 // Points that complete a level (each man eaten is worth his type + 1).
 const int Level_Points_Needed = 50;
 
@@ -60,6 +63,9 @@ class GV_Game {
   // Stores the mode and sets the number of players and the respawn rule it implies.
   void Set_Mode(int value);
   int Get_Mode();
+  // Player 2 in the head-to-head modes: Opponent_Human or Opponent_Computer (menu).
+  void Set_Opponent(int value);
+  int Get_Opponent();
 
  private:
   int men = 0;
@@ -80,6 +86,7 @@ class GV_Game {
   int menu_location = 0;
   int man_length = 0;
   int mode = 0;
+  int opponent = 0;
 };
 
 // The one settings record; constructed during static initialisation, read and

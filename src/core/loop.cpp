@@ -1,5 +1,6 @@
 #include "core/loop.h"
 
+#include "computer/steer.h"
 #include "core/assets.h"
 #include "core/clock.h"
 #include "core/countdown.h"
@@ -237,6 +238,8 @@ void GV_Wait_For_Move(Uint32 tick_start, Uint32 carry_over) {
 }
 
 int GV_Tick(GV_Snake* snakes, Map* map, SDL_Thread*& input_thread) {
+  // The computer decides on the board as the last move left it, before the move begins.
+  GV_Computer_Turns(snakes);
   Apply_Directions(snakes);
   Tick_Rules(snakes, map);
   // The level change and a counted death wait for seconds; they lock the screen only

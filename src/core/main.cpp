@@ -1,5 +1,6 @@
 #include "core/main.h"
 
+#include "computer/steer.h"
 #include "core/assets.h"
 #include "core/clock.h"
 #include "core/compat_defaults.h"
@@ -158,6 +159,7 @@ void GV_New_Round(GV_Round& round) {
 
 int GV_Play_Round(GV_Round& round) {
   GV_Music_Start_Level();
+  GV_Computer_Take_Menu_Seats();
   SDL_Thread* input_thread = GV_Input_Start();
   GV_Delay(Menu_To_Play_Ms);
   return GV_Play(round.snakes.get(), round.map.get(), input_thread);

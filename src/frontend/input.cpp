@@ -21,6 +21,7 @@ SDL_Event event;
 std::mutex GV_Direction_Lock;
 std::atomic<bool> GV_Quit_Requested{false};
 std::atomic<unsigned> GV_Escape_Presses{0};
+std::atomic<bool> GV_Computer_Steers[2] = {{false}, {false}};
 
 namespace {
 
@@ -57,15 +58,16 @@ SDL_Surface* Copy_Screen() {
   return SDL_ConvertSurface(screen, screen->format, SDL_SWSURFACE);
 }
 
-// Up and down are opposites, and so are right and left; the codes are not "plus two".
-int Opposite(int direction) {
-  switch (direction) {
-    case Dir_Up: return Dir_Down;
-    case Dir_Down: return Dir_Up;
-    case Dir_Left: return Dir_Right;
-    case Dir_Right: return Dir_Left;
-    default: return direction;
-  }
+// The gate: a turn is taken when the player's gate is open and the direction is neither
+// the current one nor its reverse; taking it shuts the gate until the next move. The
+// caller holds GV_Direction_Lock.
+bool Turn_Locked(int player, int code) {
+  if (Control_Input[player]) return false;
+  const int current = Current_Directions[player];
+  if (code == current || code == GV_Opposite(current)) return false;
+  Control_Input[player] = true;
+  Current_Directions[player] = code;
+  return true;
 }
 
 // Takes at most one turn for a player whose gate is open: the first pressed key that is
@@ -79,14 +81,8 @@ void Take_Direction(int player, const SDL_Event& input_event) {
   const int pad = GV_Pads.Held(player);
   for (int k = 0; k < 4; k++) pressed[k] = pad == k || GV_Key_Pressed(input_event, GV_Keys.Direction_Key(player, k));
   std::lock_guard<std::mutex> lock(GV_Direction_Lock);
-  if (Control_Input[player]) return;
-  const int current = Current_Directions[player];
   for (int k = 0; k < 4; k++) {
-    const int code = Key_Directions[k];
-    if (!pressed[k] || code == current || code == Opposite(current)) continue;
-    Control_Input[player] = true;
-    Current_Directions[player] = code;
-    return;
+    if (pressed[k] && Turn_Locked(player, Key_Directions[k])) return;
   }
 }
 
@@ -178,6 +174,11 @@ void Quit_Prompt() {
 
 }  // namespace
 
+bool GV_Take_Turn(int player, int code) {
+  std::lock_guard<std::mutex> lock(GV_Direction_Lock);
+  return Turn_Locked(player, code);
+}
+
 void GV_Record_Direction(int player, int code, bool shut_gate) {
   std::lock_guard<std::mutex> lock(GV_Direction_Lock);
   Current_Directions[player] = code;
@@ -255,8 +256,10 @@ void GV_Handle_Input_Event(const SDL_Event& input_event) {
   } else if (input_event.type == SDL_KEYDOWN) {
     handleKey(input_event.key);
   }
-  Take_Direction(0, input_event);
-  Take_Direction(1, input_event);
+  // The computer's snake is steered by the computer alone.
+  for (int p = 0; p < 2; p++) {
+    if (!GV_Computer_Steers[p]) Take_Direction(p, input_event);
+  }
 }
 
 namespace {

@@ -53,6 +53,15 @@ extern std::atomic<bool> GV_Quit_Requested;
 // show a quick tap that the input thread collected whole).
 extern std::atomic<unsigned> GV_Escape_Presses;
 
+// Which snakes the computer steers; their keys and pads then steer nothing. Written by
+// the main thread before play starts, read by the input thread and the game loop.
+extern std::atomic<bool> GV_Computer_Steers[2];
+
+// Takes a turn for the player through the same gate as the keys: only while the gate is
+// open, never the current direction nor its reverse; a turn taken shuts the gate until
+// the next move. True when the turn was taken. The computer players steer through here.
+bool GV_Take_Turn(int player, int code);
+
 // Sets the direction the game loop gives a player's snake at the next move (a respawn,
 // the codes of a dying snake), and shuts the player's gate if asked, under the direction
 // lock, so it never falls between the input thread's reading of a direction and its

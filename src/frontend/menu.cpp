@@ -1,5 +1,6 @@
 #include "frontend/menu.h"
 
+#include "computer/demo.h"
 #include "core/assets.h"
 #include "core/clock.h"
 #include "core/game.h"
@@ -39,21 +40,36 @@ void Change_Mode(int mode) {
   GrimsyVypra.Set_Difficulty(GrimsyVypra.Get_Difficulty());
 }
 
-void Mode_Up() {
-  int mode = GrimsyVypra.Get_Mode();
-  Change_Mode(mode <= 2 ? mode + 1 : 0);
+// The mode row's values in their order: the four modes, then the two head-to-head modes
+// with the computer as player 2.
+const int Mode_Choices = 6;
+const int First_Computer_Choice = 4;
+
+int Mode_Choice() {
+  const int mode = GrimsyVypra.Get_Mode();
+  const bool computer = GrimsyVypra.Get_Opponent() == Opponent_Computer && mode >= Mode_Head_To_Head;
+  return computer ? mode - Mode_Head_To_Head + First_Computer_Choice : mode;
 }
 
-void Mode_Down() {
-  int mode = GrimsyVypra.Get_Mode();
-  Change_Mode(mode > 0 ? mode - 1 : 3);
+void Change_Choice(int choice) {
+  const bool computer = choice >= First_Computer_Choice;
+  GrimsyVypra.Set_Opponent(computer ? Opponent_Computer : Opponent_Human);
+  Change_Mode(computer ? choice - First_Computer_Choice + Mode_Head_To_Head : choice);
 }
+
+void Mode_Up() { Change_Choice((Mode_Choice() + 1) % Mode_Choices); }
+
+void Mode_Down() { Change_Choice((Mode_Choice() + Mode_Choices - 1) % Mode_Choices); }
 
 SDL_Surface* Row_Label(int row, int location, SDL_Surface* plain, SDL_Surface* highlighted) {
   return row == location ? highlighted : plain;
 }
 
 SDL_Surface* Mode_Image(int mode) {
+  if (GrimsyVypra.Get_Opponent() == Opponent_Computer) {
+    if (mode == Mode_Head_To_Head) return menu_versus_computer;
+    if (mode == Mode_Instant_Head_To_Head) return menu_instant_versus_computer;
+  }
   switch (mode) {
     case 0:
       return menu_adventure;
@@ -105,6 +121,28 @@ int Main_Key(int sym) {
   if (sym >= SDLK_KP0 && sym <= SDLK_KP9) return SDLK_0 + (sym - SDLK_KP0);
   if (sym == SDLK_KP_ENTER) return SDLK_RETURN;
   return sym;
+}
+
+// Leaving the menu, whichever way, keeps its choices for the next run.
+int Leave(int answer) {
+  GV_Current_Settings.Take_Menu_Choices();
+  GV_Settings_Store();
+  return answer;
+}
+
+// How long the menu may still wait for a key before the demo plays.
+Uint32 Idle_Left(Uint32 last_touch) {
+  const Uint32 idle = GV_Demo_Idle_Ms();
+  if (idle == GV_Wait_Forever) return GV_Wait_Forever;
+  const Uint32 waited = GV_Ticks() - last_touch;
+  return waited < idle ? idle - waited : 0;
+}
+
+// The demo plays; then the menu shows again as it was, or the window was closed.
+int Play_Demo() {
+  const int ended = GV_Demo_Play();
+  GV_Draw_Menu(GrimsyVypra.Get_Menu_Location());
+  return ended == Demo_Quit ? Menu_Exit : Menu_Stay;
 }
 
 }  // namespace
@@ -185,15 +223,19 @@ int GV_Menu() {
   // pressed while the game loaded act now, in order.
   SDL_Event menu_event;
   GV_Draw_Menu(GrimsyVypra.Get_Menu_Location());
+  Uint32 last_touch = GV_Ticks();
   for (;;) {
-    GV_Wait_Event(&menu_event, GV_Wait_Forever);
+    if (!GV_Wait_Event(&menu_event, Idle_Left(last_touch))) {
+      if (Play_Demo() == Menu_Exit) return Leave(Menu_Exit);
+      last_touch = GV_Ticks();
+      continue;
+    }
+    // A key, a click or a pad's button counts as somebody at the menu.
+    if (menu_event.type == SDL_KEYDOWN || menu_event.type == SDL_MOUSEBUTTONDOWN ||
+        GV_Gamepads::Menu_Key(menu_event) != 0)
+      last_touch = GV_Ticks();
     // Closing the window ends the program like the Exit row.
     const int answer = menu_event.type == SDL_QUIT ? Menu_Exit : GV_Menu_Pass(menu_event);
-    if (answer != Menu_Stay) {
-      // Leaving the menu, whichever way, keeps its choices for the next run.
-      GV_Current_Settings.Take_Menu_Choices();
-      GV_Settings_Store();
-      return answer;
-    }
+    if (answer != Menu_Stay) return Leave(answer);
   }
 }

@@ -25,6 +25,20 @@ const size_t Largest_File = 64 * 1024;
 
 const char* const Mode_Names[] = {"adventure", "longest", "head-to-head", "instant-head-to-head"};
 const char* const Music_Names[] = {"menu", "grass", "snow", "desert", "off"};
+const char* const Opponent_Names[] = {"human", "computer"};
+// The longest idle time the file may ask for before the demo: a day.
+const int Longest_Demo_Idle = 24 * 60 * 60;
+
+// A whole number of seconds from 0 to the longest idle time, or -1.
+int Idle_Seconds(const std::string& value) {
+  if (value.empty() || value.size() > 5) return -1;
+  int seconds = 0;
+  for (char c : value) {
+    if (c < '0' || c > '9') return -1;
+    seconds = seconds * 10 + (c - '0');
+  }
+  return seconds <= Longest_Demo_Idle ? seconds : -1;
+}
 
 int Index_Of(const char* const* names, int count, const std::string& value) {
   for (int i = 0; i < count; i++) {
@@ -94,6 +108,8 @@ std::string GV_Settings::Text() const {
   text += "difficulty = " + std::to_string(difficulty) + "\n";
   text += std::string("mode = ") + Mode_Names[mode] + "\n";
   text += std::string("music = ") + Music_Names[music] + "\n";
+  text += std::string("opponent = ") + Opponent_Names[opponent] + "\n";
+  text += "demo_idle = " + std::to_string(demo_idle) + "\n";
   text += std::string("screen = ") + (window ? "window" : "fullscreen") + "\n";
   for (int a = 0; a < Action_Count; a++)
     text += std::string(GV_Bindings::Action_Name(a)) + " = " + GV_Bindings::Key_Name(keys.Key(a)) + "\n";
@@ -110,6 +126,10 @@ bool GV_Settings::Take_Line(const std::string& name, const std::string& value, s
     if ((index = Index_Of(Mode_Names, 4, value)) >= 0) mode = index;
   } else if (name == "music") {
     if ((index = Index_Of(Music_Names, 5, value)) >= 0) music = index;
+  } else if (name == "opponent") {
+    if ((index = Index_Of(Opponent_Names, 2, value)) >= 0) opponent = index;
+  } else if (name == "demo_idle") {
+    if ((index = Idle_Seconds(value)) >= 0) demo_idle = index;
   } else if (name == "screen") {
     const char* const screens[] = {"fullscreen", "window"};
     if ((index = Index_Of(screens, 2, value)) >= 0) window = index == 1;
@@ -212,6 +232,7 @@ void GV_Settings::Take_Menu_Choices() {
   difficulty = GrimsyVypra.Get_Difficulty();
   mode = GrimsyVypra.Get_Mode();
   music = GrimsyVypra.Get_Music();
+  opponent = GrimsyVypra.Get_Opponent();
 }
 
 void GV_Settings::Give_Menu_Choices() const {
@@ -219,6 +240,7 @@ void GV_Settings::Give_Menu_Choices() const {
   GrimsyVypra.Set_Mode(mode);
   GrimsyVypra.Set_Difficulty(difficulty);
   GrimsyVypra.Set_Music(music);
+  GrimsyVypra.Set_Opponent(opponent);
 }
 
 void GV_Settings_Load() {

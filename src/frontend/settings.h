@@ -13,6 +13,9 @@ class GV_Settings {
   int difficulty = 1;
   int mode = 0;    // Mode_Adventure
   int music = 0;   // Music_Menu
+  int opponent = 0;  // Opponent_Human: who plays player 2 head to head
+  // Seconds without a key in the menu before the demo plays; 0 for never.
+  int demo_idle = 30;
   bool window = false;
   GV_Bindings keys;
 

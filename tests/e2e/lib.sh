@@ -13,6 +13,8 @@ WORK=$(mktemp -d /tmp/gv-e2e-XXXXXX)
 GV_LOG=$WORK/gv.log
 SNAP=0  # number of the last screenshot taken
 source "$GV_SRC/tests/lib/x.sh"
+# No demo in the menus of the game or the tools the tests run, unless a test asks.
+export GV_DEMO_IDLE=0
 trap cleanup EXIT
 
 # Where each thread of a game that still runs stands, for the report of a failure that

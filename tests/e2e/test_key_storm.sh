@@ -98,7 +98,7 @@ while [ $SECONDS -lt $end ]; do
     press Return
     SHOOTER=xshot wait_for menu_difficulty_alt.png 140 255
     sync_snaps
-    start_mode 3
+    start_mode 0  # the menu opens on the mode of the game before: instant head to head
     restarts=$((restarts + 1))
   fi
 done

@@ -31,11 +31,13 @@ play_mode() {
   wait_for menu_difficulty_alt.png 140 255
 }
 
+# The menu opens on the mode of the game before, so each mode is one Right on from the
+# last (the row goes on to the computer's modes after instant head to head).
 start_game
 play_mode 0 1 3  # adventure
 play_mode 1 1 1  # longest: one life
-play_mode 2 2 3  # head to head
-play_mode 3 2 3  # instant head to head
+play_mode 1 2 3  # head to head
+play_mode 1 2 3  # instant head to head
 press Escape
 expect_exit 0
 echo "modes: ok"

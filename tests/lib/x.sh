@@ -113,7 +113,9 @@ start_game() {
 }
 
 launch_game() {
-  (cd "$WORK" && SDL_AUDIODRIVER=dummy exec env "$@" "$GV_BIN" ${GV_ARGS:-} >"$GV_LOG" 2>&1) &
+  # The demo stays out of the menu (a slow build may sit there longer than its idle
+  # time) unless the test asks for it with GV_DEMO_IDLE=seconds among its arguments.
+  (cd "$WORK" && SDL_AUDIODRIVER=dummy GV_DEMO_IDLE=0 exec env "$@" "$GV_BIN" ${GV_ARGS:-} >"$GV_LOG" 2>&1) &
   GV_PID=$!
   wait_window "Grimsy Vypra" || return 1
   focus_window "Grimsy Vypra" || true  # an unfocused game shows in its menu checks

@@ -118,6 +118,8 @@ void Script() {
 int main() {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  // The fake clock runs through the menu's idle time at once: no demo between the games.
+  setenv("GV_DEMO_IDLE", "0", 1);
   GV_Set_Clock(Fake_Ticks, Fake_Delay);
   std::thread script(Script);
   script.detach();

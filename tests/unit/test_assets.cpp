@@ -83,8 +83,8 @@ TEST_F(Assets, EveryImageExistsDecodesAndFitsItsPlace) {
     table.push_back({std::string("menu_") + row + "_alt", 250, 50, false});
   }
   // Values start at x 400 and must stay inside the 800-pixel screen.
-  for (const char* v : {"adventure", "longest", "head_to_head", "instant_head_to_head", "music_menu", "music_grass",
-                        "music_snow", "music_desert", "off"})
+  for (const char* v : {"adventure", "longest", "head_to_head", "instant_head_to_head", "versus_computer",
+                        "instant_versus_computer", "music_menu", "music_grass", "music_snow", "music_desert", "off"})
     table.push_back({std::string("menu_") + v, 380, 50, false});
 
   for (const Expect& e : table) {
@@ -247,7 +247,8 @@ int FirstInkColumn(SDL_Surface* s) {
 TEST_F(Assets, MenuLabelsAndValuesEachStartInOneColumn) {
   const std::vector<std::vector<std::string>> columns = {
       {"menu_difficulty", "menu_players", "menu_music"},
-      {"menu_adventure", "menu_longest", "menu_head_to_head", "menu_instant_head_to_head", "menu_music_menu",
+      {"menu_adventure", "menu_longest", "menu_head_to_head", "menu_instant_head_to_head", "menu_versus_computer",
+       "menu_instant_versus_computer", "menu_music_menu",
        "menu_music_grass", "menu_music_snow", "menu_music_desert", "menu_off"}};
   for (const auto& column : columns) {
     const int first = FirstInkColumn(Load(column[0]).get());

@@ -8,6 +8,7 @@
 #include "frontend/files.h"
 #include "frontend/input.h"
 #include "frontend/menu.h"
+#include "frontend/settings.h"
 #include "gfx/bitmap.h"
 #include "support/art.h"
 #include "support/keyboard.h"
@@ -28,6 +29,7 @@ class Menu : public ::testing::Test {
   }
 
   static void Settle(int row, int difficulty, int mode, int music) {
+    GrimsyVypra.Set_Opponent(Opponent_Human);
     GrimsyVypra.Set_Mode(mode);
     GrimsyVypra.Set_Difficulty(difficulty);
     GrimsyVypra.Set_Music(music);
@@ -61,8 +63,6 @@ TEST_F(Menu, EachPressActsOnceOnTheHighlightedRow) {
       {"difficulty wraps down", {0, 1, 0, 0}, {SDLK_LEFT}, {0, 9, 0, 0}},
       {"right then enter", {0, 3, 0, 0}, {SDLK_RIGHT, SDLK_RETURN}, {0, 5, 0, 0}},
       {"right and left cancel", {0, 4, 0, 0}, {SDLK_RIGHT, SDLK_LEFT}, {0, 4, 0, 0}},
-      {"mode wraps up", {1, 2, 3, 0}, {SDLK_RIGHT}, {1, 2, 0, 0}},
-      {"mode wraps down", {1, 2, 0, 0}, {SDLK_LEFT}, {1, 2, 3, 0}},
       {"enter raises mode", {1, 2, 1, 0}, {SDLK_RETURN}, {1, 2, 2, 0}},
       {"music up from off", {2, 1, 0, 4}, {SDLK_RIGHT}, {2, 1, 0, 0}},
       {"music down from menu", {2, 1, 0, 0}, {SDLK_LEFT}, {2, 1, 0, 4}},
@@ -92,6 +92,59 @@ TEST_F(Menu, EachPressActsOnceOnTheHighlightedRow) {
     EXPECT_EQ(GrimsyVypra.Get_Mode(), c.after.mode) << c.name;
     EXPECT_EQ(GrimsyVypra.Get_Music(), c.after.music) << c.name;
   }
+}
+
+// After the four modes the row offers the two head-to-head modes against the computer,
+// then wraps; the mode row's picture says which, and the menu's choice goes to the
+// settings file with the others.
+TEST_F(Menu, TheModeRowOffersTheComputerAfterTheFourModes) {
+  const int H = Opponent_Human;
+  const int C = Opponent_Computer;
+  const struct {
+    const char* name;
+    int mode, opponent, key, after_mode, after_opponent;
+    SDL_Surface** shown;
+  } cases[] = {
+      {"instant goes on to the computer", 3, H, SDLK_RIGHT, 2, C, &menu_versus_computer},
+      {"then instant against the computer", 2, C, SDLK_RETURN, 3, C, &menu_instant_versus_computer},
+      {"which wraps to adventure", 3, C, SDLK_RIGHT, 0, H, &menu_adventure},
+      {"adventure wraps down to the computer", 0, H, SDLK_LEFT, 3, C, &menu_instant_versus_computer},
+      {"back from the computer to instant", 2, C, SDLK_LEFT, 3, H, &menu_instant_head_to_head},
+      {"a one-player mode never has a computer", 1, C, SDLK_RIGHT, 2, H, &menu_head_to_head},
+  };
+  // Each value picture in a colour of its own (kept for the process, as the game's are).
+  SDL_Surface** values[] = {&menu_adventure, &menu_head_to_head, &menu_instant_head_to_head, &menu_versus_computer,
+                            &menu_instant_versus_computer};
+  int n = 0;
+  for (SDL_Surface** value : values) {
+    n++;
+    *value = GV_Test_Solid_Surface(40, 20, static_cast<Uint8>(n * 40), 90, static_cast<Uint8>(250 - n * 40));
+  }
+  for (const auto& c : cases) {
+    Settle(1, 4, c.mode, 0);
+    GrimsyVypra.Set_Opponent(c.opponent);
+    ASSERT_EQ(GV_Menu_Pass(GV_Test_Key_Down(c.key)), Menu_Stay) << c.name;
+    EXPECT_EQ(GrimsyVypra.Get_Mode(), c.after_mode) << c.name;
+    EXPECT_EQ(GrimsyVypra.Get_Opponent(), c.after_opponent) << c.name;
+    EXPECT_EQ(GrimsyVypra.Get_Players(), c.after_mode >= 2 ? 2 : 1) << c.name;
+    EXPECT_EQ(GrimsyVypra.Get_Difficulty(), 4) << c.name;
+    SDL_Surface* converted = SDL_ConvertSurface(*c.shown, screen->format, SDL_SWSURFACE);
+    EXPECT_EQ(GV_Test_Pixel(402, 317), GV_Test_Surface_Pixel(converted, 2, 2)) << c.name;
+    SDL_FreeSurface(converted);
+  }
+  Settle(3, 4, 2, 0);
+  GrimsyVypra.Set_Opponent(Opponent_Computer);
+  ASSERT_EQ(GV_Menu_Pass(GV_Test_Key_Down(SDLK_RETURN)), Menu_Start);
+  GV_Current_Settings.Take_Menu_Choices();
+  GV_Settings_Store();
+  GV_Settings kept;
+  kept.Read(GV_Settings_File, stderr);
+  EXPECT_EQ(kept.opponent, Opponent_Computer);
+  EXPECT_EQ(kept.mode, Mode_Head_To_Head);
+  GrimsyVypra.Set_Opponent(Opponent_Human);
+  kept.Give_Menu_Choices();
+  EXPECT_EQ(GrimsyVypra.Get_Opponent(), Opponent_Computer) << "the next run's menu opens on it";
+  GrimsyVypra.Set_Opponent(Opponent_Human);
 }
 
 // A key kept down acts once: other events (its release, another key's press and

@@ -25,6 +25,21 @@ Image PanelBackground(int w, int h) {
   return img;
 }
 
+// The mark of a demo game, drawn at x 350 between the two players' scores on the panel.
+Image DemoMark() {
+  Image img(100, 34);
+  for (int y = 0; y < img.h; ++y)
+    for (int x = 0; x < img.w; ++x) img.At(x, y) = PanelPixel(350 + x, kPanelY + y);
+  TextStyle s;
+  s.size = 26;
+  s.top = Rgb(160, 255, 170);
+  s.bottom = Rgb(40, 190, 90);
+  s.outline = Rgb(8, 6, 14);
+  s.outline_px = 1;
+  DrawText(img, "DEMO", 50, 17, s);
+  return img;
+}
+
 Image ScoreDigit(int d) {
   Image img = PanelBackground(30, 34);
   TextStyle s;
@@ -166,6 +181,7 @@ std::vector<NamedImage> MakeHudImages() {
   out.push_back({"pixmaps/lives_1.png", LivesIcon(1)});
   out.push_back({"pixmaps/lives_2.png", LivesIcon(2)});
   out.push_back({"pixmaps/ouch.png", Ouch()});
+  out.push_back({"pixmaps/text_demo.png", DemoMark()});
   out.push_back({"pixmaps/text_paused.png", Banner(384, 140, "PAUSED", "press R to resume", kBannerLook)});
   out.push_back(
       {"pixmaps/text_defeated.png", Banner(384, 150, "LEVEL COMPLETE!", "get ready for the next one", kBannerLook)});

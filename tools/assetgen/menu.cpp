@@ -153,8 +153,12 @@ std::vector<NamedImage> MakeMenuImages() {
   }
   out.push_back({"pixmaps/menu_high.png", RowImage(260, kRowH, "HIGH SCORE", false)});
   for (int d = 0; d < 10; ++d) out.push_back({"pixmaps/menu_" + std::to_string(d) + ".png", MenuDigit(d)});
-  const char* values[][2] = {{"adventure", "ADVENTURE"},       {"longest", "LONGEST"},
-                             {"head_to_head", "HEAD TO HEAD"}, {"instant_head_to_head", "INSTANT HEAD TO HEAD"}};
+  const char* values[][2] = {{"adventure", "ADVENTURE"},
+                             {"longest", "LONGEST"},
+                             {"head_to_head", "HEAD TO HEAD"},
+                             {"instant_head_to_head", "INSTANT HEAD TO HEAD"},
+                             {"versus_computer", "VS COMPUTER"},
+                             {"instant_versus_computer", "INSTANT VS COMPUTER"}};
   for (auto& v : values) out.push_back({std::string("pixmaps/menu_") + v[0] + ".png", ValueImage(v[1], kRowH)});
   // The music row's values sit 5 pixels lower than its label, so they are 5 pixels shorter.
   const char* tracks[][2] = {{"music_menu", "MENU"}, {"music_grass", "GRASS"}, {"music_snow", "SNOW"},

@@ -13,6 +13,9 @@ void GV_Test_Open_Screen() {
   if (screen) return;
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // On the fake clock the menu's idle time passes at once: no demo in the tests' menus
+  // (the demo's own test plays it directly).
+  setenv("GV_DEMO_IDLE", "0", 1);
   ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
   screen = SDL_SetVideoMode(800, 600, 16, SDL_SWSURFACE);
   ASSERT_NE(screen, nullptr) << SDL_GetError();

@@ -1,0 +1,93 @@
+#include "computer/board_view.h"
+
+#include "core/game.h"
+#include "playfield/man.h"
+#include "playfield/obstacles.h"
+#include "snake/snake.h"
+
+namespace {
+
+bool In_Area(int column, int row) {
+  return column >= Area_Left / Cell_Size && column <= Area_Right / Cell_Size && row >= Area_Top / Cell_Size &&
+         row <= Area_Bottom / Cell_Size;
+}
+
+int Cell_Of(int x, int y) { return GV_Board_View::Cell(x / Cell_Size, y / Cell_Size); }
+
+bool On_Grid(int x, int y) {
+  return x >= 0 && y >= 0 && x < Grid_Columns * Cell_Size && y < Grid_Rows * Cell_Size;
+}
+
+}  // namespace
+
+void GV_Board_View::Clear() {
+  for (int row = 0; row < Grid_Rows; row++) {
+    for (int column = 0; column < Grid_Columns; column++) {
+      own_free[Cell(column, row)] = 0;
+      man_here[Cell(column, row)] = 0;
+      other_free[Cell(column, row)] = In_Area(column, row) ? 0 : Wall;
+    }
+  }
+}
+
+// A body cell kills until the segments behind it have passed: segment k of a snake
+// whose tail is segment `length` stays deadly for length - k moves (the tail itself
+// never kills, nor do the segments still to come out). A dead snake stands and loses
+// a segment every second move.
+void GV_Board_View::Look_At_Snake(GV_Snake& snake, bool own) {
+  const int length = snake.Get_Length();
+  const int pace = snake.Get_Alive() ? 1 : 2;
+  int* free_at = own ? own_free : other_free;
+  // The own tail counts too: a meal taken on its cell keeps it there.
+  const int last = own ? length : length - 1;
+  for (int k = 0; k <= last && k < GV_Snake::Capacity; k++) {
+    if (k > 0 && snake.Get_Blank(k)) continue;
+    const Snake_Part& part = snake.parts[k];
+    if (!On_Grid(part.x, part.y)) continue;
+    const int cell = Cell_Of(part.x, part.y);
+    const int wait = pace * (length - k) + (own ? 1 : 0);
+    if (free_at[cell] < wait) free_at[cell] = wait;
+  }
+}
+
+void GV_Board_View::Look(GV_Snake* snakes, int player) {
+  Clear();
+  for (int k = 0; k < GrimsyVypra.Get_Obstacles(); k++) {
+    if (On_Grid(Ob[k].Get_X(), Ob[k].Get_Y())) other_free[Cell_Of(Ob[k].Get_X(), Ob[k].Get_Y())] = Wall;
+  }
+  Look_At_Snake(snakes[player], true);
+  if (GrimsyVypra.Get_Players() == 2) Look_At_Snake(snakes[1 - player], false);
+  GV_Snake& own = snakes[player];
+  head = On_Grid(own.parts[0].x, own.parts[0].y) ? Cell_Of(own.parts[0].x, own.parts[0].y) : 0;
+  direction = own.Get_Current_Direction();
+  length = own.Get_Length();
+  man_growth = GrimsyVypra.Get_Man_Length() + 1;
+  men_count = 0;
+  for (int m = 0; m < GrimsyVypra.Get_Men() && m < Max_Men; m++) {
+    if (!On_Grid(HottMen[m].Get_X(), HottMen[m].Get_Y())) continue;
+    const int cell = Cell_Of(HottMen[m].Get_X(), HottMen[m].Get_Y());
+    // A man at the end of a blind alley too short for the body is left alone: going in
+    // for him is death, and waiting at its mouth for ever is circling.
+    const bool walled_in = Dead_End_Cells(cell, length + 1) <= length;
+    men[men_count++] = {cell, HottMen[m].Get_Type(), walled_in};
+    if (!walled_in) man_here[cell] = 1;
+  }
+}
+
+int GV_Board_View::Dead_End_Cells(int cell, int cap) const {
+  int previous = -1;
+  for (int cells = 1; cells < cap; cells++) {
+    int open = 0;
+    int next = -1;
+    for (int d = 0; d < 4; d++) {
+      const int neighbour = Step(cell, d);
+      if (neighbour == previous || other_free[neighbour] == Wall) continue;
+      open++;
+      next = neighbour;
+    }
+    if (open != 1) return open == 0 ? cells : cap;
+    previous = cell;
+    cell = next;
+  }
+  return cap;
+}

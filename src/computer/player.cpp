@@ -1,0 +1,214 @@
+#include "computer/player.h"
+
+#include <climits>
+
+namespace {
+
+const int Cells = Grid_Columns * Grid_Rows;
+// From this skill on the computer weighs the men by their worth and keeps room for growth.
+const int Skilled = 5;
+// How many cells of room a computer of skill 1 to 8 sees per point of skill; at 9 it
+// sees the whole field. A weak one may go into a room larger than it sees but smaller
+// than its body, and find itself shut in later.
+const int Sight_Per_Skill = 25;
+// Moves without a meal after which a computer asks for no more room than its body.
+const int Starving_Moves = 150;
+// A man who walks (types 1 and 3 step with the snakes, type 2 at random) may step away
+// on the way to him: his distance counts one n-th more, n by type.
+const int Walker_Slowdown[4] = {0, 8, 16, 8};
+
+// Work space of the flood fills; main thread only (every computer decides there).
+int Reached_At[Cells];
+int Queue[Cells];
+int Flood_Mark = 0;
+int Seen_Mark[Cells];
+
+// The cost of reaching a man `steps` away: steps for a weak hunter; for a skilled one,
+// steps (stretched for a walker) divided by what he is worth.
+int Man_Cost(int steps, int type, bool weigh_worth) {
+  if (!weigh_worth) return steps * 64;
+  const int slow = Walker_Slowdown[type & 3];
+  const int stretched = steps * 64 + (slow ? steps * 64 / slow : 0);
+  return stretched / (type + 1) + steps * 8;
+}
+
+int Cell_Distance(int from, int to) {
+  const int columns = GV_Board_View::Column(from) - GV_Board_View::Column(to);
+  const int rows = GV_Board_View::Row(from) - GV_Board_View::Row(to);
+  return (columns < 0 ? -columns : columns) + (rows < 0 ? -rows : rows);
+}
+
+// The least a man `steps` away can cost: a man of the highest worth.
+int Cheapest_Cost(int steps, bool weigh_worth) { return Man_Cost(steps, 3, weigh_worth); }
+
+}  // namespace
+
+GV_Computer_Player::GV_Computer_Player(int skill_level, uint32_t seed)
+    : skill(skill_level < 1   ? 1
+            : skill_level > 9 ? 9
+                              : skill_level),
+      random_state(seed ? seed : 0x9e3779b9u) {}
+
+uint32_t GV_Computer_Player::Next_Random() {
+  // xorshift32: small, fast and the computer's own.
+  random_state ^= random_state << 13;
+  random_state ^= random_state >> 17;
+  random_state ^= random_state << 5;
+  return random_state;
+}
+
+// A breadth-first flood from the cell the move enters, one step a ring; a cell joins
+// only once the body on it has moved off by the time the head gets there, and the body
+// is taken to grow by a meal on the way, so its tail moves off later. The men on the way
+// give the move its cost. The flood stops once it has found room enough (`enough`) and
+// no man still unseen could be cheaper than the best one seen.
+GV_Computer_Player::Move_Check GV_Computer_Player::Check_Move(const GV_Board_View& view, int direction,
+                                                              int skill, int enough, int focus) {
+  const bool weigh_worth = skill >= Skilled;
+  Move_Check check;
+  const int start = GV_Board_View::Step(view.head, direction);
+  if (start < 0 || start >= Cells) return check;
+  // A man eaten with this move grows the body at once, so the tail does not move off its
+  // cell: a man on the cell, or a walking one beside it who may step onto it.
+  int growth = 0;
+  for (int m = 0; m < view.men_count; m++) {
+    const int cell = view.men[m].cell;
+    const bool beside =
+        view.men[m].type != 0 && (cell == start - 1 || cell == start + 1 || cell == start - Grid_Columns ||
+                                  cell == start + Grid_Columns);
+    if (cell == start || beside) growth += view.men[m].type + view.man_growth;
+  }
+  if (view.Free_After(start, growth) > 1) return check;
+  check.safe = true;
+  check.cost = INT_MAX;
+  // A skilled computer keeps room for the next meal's growth too.
+  const int later_growth = growth + (skill >= Skilled ? view.man_growth + 1 : 0);
+  if (++Flood_Mark == INT_MAX) Flood_Mark = 1;
+  int first = 0;
+  int last = 0;
+  Queue[last++] = start;
+  Seen_Mark[start] = Flood_Mark;
+  Reached_At[start] = 1;
+  while (first < last) {
+    const int cell = Queue[first++];
+    const int step = Reached_At[cell] + 1;
+    if (last >= enough && check.cost <= Cheapest_Cost(step, weigh_worth)) break;
+    for (int d = 0; d < 4; d++) {
+      const int next = cell + GV_Board_View::Step_Offsets[d];
+      if (Seen_Mark[next] == Flood_Mark || view.Free_After(next, later_growth) > step) continue;
+      Seen_Mark[next] = Flood_Mark;
+      Reached_At[next] = step;
+      Queue[last++] = next;
+      if (view.Own_Body(next)) check.escape = true;
+      if (!view.Man_At(next)) continue;
+      for (int m = 0; m < view.men_count; m++) {
+        if (view.men[m].cell != next || (focus >= 0 && m != focus)) continue;
+        const int cost = Man_Cost(step, view.men[m].type, weigh_worth);
+        if (cost < check.cost) check.cost = cost;
+      }
+    }
+  }
+  for (int m = 0; m < view.men_count; m++) {
+    if (view.men[m].cell == start) check.cost = Man_Cost(1, view.men[m].type, weigh_worth);
+  }
+  if (focus >= 0 && Seen_Mark[view.men[focus].cell] != Flood_Mark) check.cost = INT_MAX;
+  check.room = last;
+  return check;
+}
+
+int GV_Computer_Player::Sight() const { return skill >= 9 ? Cells : Sight_Per_Skill * skill; }
+
+int GV_Computer_Player::Room_Seen_Needed(const GV_Board_View& view) const {
+  const int need = Room_Needed(view);
+  return need < Sight() ? need : Sight();
+}
+
+int GV_Computer_Player::Comfort_Room(const GV_Board_View& view) const {
+  const int need = Room_Seen_Needed(view);
+  const int hunger = hungry_moves < Starving_Moves ? hungry_moves : Starving_Moves;
+  // A weak computer asks for no spare room at all.
+  return need + need * (Starving_Moves - hunger) / Starving_Moves * (skill - 1) / 8;
+}
+
+// The best move of the first tier that has one: moves with comfortable room, then moves
+// with room for the body, then the largest room (a snake already shut in plays for time).
+// Within a tier the cheapest man wins; then going straight on, then more room.
+int GV_Computer_Player::Choose(const GV_Board_View& view, const Move_Check* checks) {
+  int largest = 0;
+  for (int d = 0; d < 4; d++) {
+    if (checks[d].safe && checks[d].room > largest) largest = checks[d].room;
+  }
+  const int tiers[3] = {Comfort_Room(view), Room_Seen_Needed(view), largest};
+  for (int floor : tiers) {
+    int best = -1;
+    for (int d = 0; d < 4; d++) {
+      const Move_Check& c = checks[d];
+      if (!c.safe || c.room < floor || c.room < 1) continue;
+      if (best < 0) {
+        best = d;
+        continue;
+      }
+      const Move_Check& b = checks[best];
+      if (c.cost != b.cost) {
+        if (c.cost < b.cost) best = d;
+      } else if ((d == view.direction) != (best == view.direction)) {
+        if (d == view.direction) best = d;
+      } else if (c.room > b.room) {
+        best = d;
+      }
+    }
+    if (best >= 0) return best;
+  }
+  return view.direction;
+}
+
+// When no flood found a man (his cell lies under a body, or behind one the snake keeps
+// circling), the snake heads for the nearest one as the crow flies rather than going
+// round for ever.
+void GV_Computer_Player::Cost_Unseen_Men(const GV_Board_View& view, Move_Check* checks, bool weigh_worth,
+                                         int focus) {
+  for (int d = 0; d < 4; d++) {
+    if (checks[d].safe && checks[d].cost != INT_MAX) return;
+  }
+  for (int d = 0; d < 4; d++) {
+    if (!checks[d].safe) continue;
+    const int start = GV_Board_View::Step(view.head, d);
+    for (int m = 0; m < view.men_count; m++) {
+      if (view.men[m].walled_in || (focus >= 0 && m != focus)) continue;
+      const int cost = Man_Cost(1 + Cell_Distance(start, view.men[m].cell), view.men[m].type, weigh_worth);
+      if (cost < checks[d].cost) checks[d].cost = cost;
+    }
+  }
+}
+
+// A snake that has gone hungry long enough stops weighing every man and goes for one,
+// another each time it has starved as long again: whatever kept it from the best one
+// (a man who walks along with it, a loop of its own body) cannot hold it for ever.
+int GV_Computer_Player::Focus(const GV_Board_View& view) const {
+  if (hungry_moves < Starving_Moves || view.men_count == 0) return -1;
+  const int first = (hungry_moves / Starving_Moves) % view.men_count;
+  for (int i = 0; i < view.men_count; i++) {
+    const int m = (first + i) % view.men_count;
+    if (!view.men[m].walled_in) return m;
+  }
+  return -1;
+}
+
+int GV_Computer_Player::Decide(const GV_Board_View& view) {
+  hungry_moves++;
+  const bool weigh_worth = skill >= Skilled;
+  Move_Check* checks = last_checks;
+  const int enough = Comfort_Room(view);
+  const int focus = Focus(view);
+  for (int d = 0; d < 4; d++) {
+    checks[d] = d != GV_Opposite(view.direction) ? Check_Move(view, d, skill, enough, focus) : Move_Check();
+    // Beyond its sight a weak computer takes all room for enough.
+    if (checks[d].room > Sight()) checks[d].room = Sight();
+  }
+  Cost_Unseen_Men(view, checks, weigh_worth, focus);
+  // A slow hand: now and then a weak computer keeps on straight while that is roomy.
+  const bool late = Next_Random() % 100 < static_cast<uint32_t>((9 - skill) * 6);
+  const Move_Check& ahead = view.direction >= 0 && view.direction < 4 ? checks[view.direction] : checks[0];
+  if (late && ahead.safe && ahead.room >= Comfort_Room(view)) return view.direction;
+  return Choose(view, checks);
+}

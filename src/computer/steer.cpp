@@ -1,0 +1,46 @@
+#include "computer/steer.h"
+
+#include "computer/board_view.h"
+#include "computer/player.h"
+#include "core/game.h"
+#include "frontend/input.h"
+#include "snake/snake.h"
+
+#include <ctime>
+
+namespace {
+
+// The seated players and what each last saw of its score (a rise is a meal); main
+// thread only, set by GV_Computer_Seat and played by GV_Computer_Turns.
+GV_Computer_Player Seated[2];
+int Last_Score[2] = {0, 0};
+GV_Board_View View;
+
+}  // namespace
+
+void GV_Computer_Seat(int skill, uint32_t seed) {
+  for (int p = 0; p < 2; p++) {
+    Seated[p] = GV_Computer_Player(skill, seed + 7919u * static_cast<uint32_t>(p));
+    Last_Score[p] = 0;
+  }
+}
+
+void GV_Computer_Turns(GV_Snake* snakes) {
+  for (int p = 0; p < GrimsyVypra.Get_Players() && p < 2; p++) {
+    if (!GV_Computer_Steers[p]) continue;
+    GV_Snake& snake = snakes[p];
+    if (snake.Get_Score() != Last_Score[p]) Seated[p].Fed();
+    Last_Score[p] = snake.Get_Score();
+    if (!snake.Get_Alive() || Control_Input[p]) continue;
+    View.Look(snakes, p);
+    GV_Take_Turn(p, Seated[p].Decide(View));
+  }
+}
+
+void GV_Computer_Take_Menu_Seats() {
+  GV_Computer_Steers[0] = false;
+  GV_Computer_Steers[1] = GrimsyVypra.Get_Players() == 2 && GrimsyVypra.Get_Opponent() == Opponent_Computer;
+  GV_Computer_Seat(GrimsyVypra.Get_Difficulty(), static_cast<uint32_t>(time(nullptr)));
+}
+
+const GV_Computer_Player& GV_Computer_Seated(int player) { return Seated[player & 1]; }
