@@ -1,5 +1,7 @@
 #include "frontend/input.h"
 
+#include <cstdio>
+
 #include "core/assets.h"
 #include "core/clock.h"
 #include "core/game.h"
@@ -10,8 +12,6 @@
 #include "gfx/bitmap.h"
 #include "platform/screen.h"
 
-#include <cstdio>
-
 std::atomic<bool> Control_Input[2] = {{true}, {true}};
 std::atomic<int> Current_Directions[2] = {{Dir_Right}, {Dir_Right}};
 Uint8* keys = nullptr;
@@ -19,6 +19,7 @@ SDL_Event event;
 std::mutex GV_Direction_Lock;
 std::atomic<bool> GV_Quit_Requested{false};
 std::atomic<unsigned> GV_Escape_Presses{0};
+std::atomic<void (*)(int, unsigned)> GV_Turn_Keys_Sink{nullptr};
 
 namespace {
 
@@ -58,33 +59,34 @@ SDL_Surface* Copy_Screen() {
 // Up and down are opposites, and so are right and left; the codes are not "plus two".
 int Opposite(int direction) {
   switch (direction) {
-    case Dir_Up: return Dir_Down;
-    case Dir_Down: return Dir_Up;
-    case Dir_Left: return Dir_Right;
-    case Dir_Right: return Dir_Left;
-    default: return direction;
+    case Dir_Up:
+      return Dir_Down;
+    case Dir_Down:
+      return Dir_Up;
+    case Dir_Left:
+      return Dir_Right;
+    case Dir_Right:
+      return Dir_Left;
+    default:
+      return direction;
   }
 }
 
-// Takes at most one turn for a player whose gate is open: the first pressed key that is
-// neither the current direction nor its reverse. The keys are read first (under the
-// screen lock, which guards the key state), then the turn is decided under the
-// direction lock alone: the loop's respawn, which also takes the direction lock, can
-// then never set a new direction between the reading of the old one and the turn.
+// Reads a player's held direction keys (under the screen lock, which guards the key
+// state) and hands them to the turn rule, or in a network game to the network, which
+// plays them on both computers through the same rule.
 void Take_Direction(int player, const SDL_Event& input_event) {
-  bool pressed[4];
+  unsigned pressed = 0;
   // A player's pad steers like the keys: its held direction counts as a held key.
   const int pad = GV_Pads.Held(player);
-  for (int k = 0; k < 4; k++) pressed[k] = pad == k || GV_Key_Pressed(input_event, GV_Keys.Direction_Key(player, k));
-  std::lock_guard<std::mutex> lock(GV_Direction_Lock);
-  if (Control_Input[player]) return;
-  const int current = Current_Directions[player];
   for (int k = 0; k < 4; k++) {
-    const int code = Key_Directions[k];
-    if (!pressed[k] || code == current || code == Opposite(current)) continue;
-    Control_Input[player] = true;
-    Current_Directions[player] = code;
-    return;
+    if (pad == k || GV_Key_Pressed(input_event, GV_Keys.Direction_Key(player, k))) pressed |= 1u << k;
+  }
+  void (*sink)(int, unsigned) = GV_Turn_Keys_Sink;
+  if (sink) {
+    sink(player, pressed);
+  } else {
+    GV_Take_Turn(player, pressed);
   }
 }
 
@@ -173,6 +175,29 @@ void Quit_Prompt() {
 
 }  // namespace
 
+// Takes at most one turn for a player whose gate is open: the first pressed key that is
+// neither the current direction nor its reverse. Decided under the direction lock alone:
+// the loop's respawn, which also takes the direction lock, can then never set a new
+// direction between the reading of the old one and the turn.
+bool GV_Take_Turn(int player, unsigned pressed) {
+  std::lock_guard<std::mutex> lock(GV_Direction_Lock);
+  if (Control_Input[player]) return false;
+  const int current = Current_Directions[player];
+  for (int k = 0; k < 4; k++) {
+    const int code = Key_Directions[k];
+    if (!(pressed & (1u << k)) || code == current || code == Opposite(current)) continue;
+    Control_Input[player] = true;
+    Current_Directions[player] = code;
+    return true;
+  }
+  return false;
+}
+
+SDL_Surface* GV_Held_Banner() {
+  std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+  return Held.image;
+}
+
 void GV_Record_Direction(int player, int code, bool shut_gate) {
   std::lock_guard<std::mutex> lock(GV_Direction_Lock);
   Current_Directions[player] = code;
@@ -239,7 +264,8 @@ void GV_Handle_Input_Event(const SDL_Event& input_event) {
   if (input_event.type == SDL_QUIT) End_On_Quit();
   // A player who switches to another window is not there to steer: the game holds as
   // after the pause key, until the resume key.
-  if (input_event.type == SDL_ACTIVEEVENT && !input_event.active.gain && (input_event.active.state & SDL_APPINPUTFOCUS))
+  if (input_event.type == SDL_ACTIVEEVENT && !input_event.active.gain &&
+      (input_event.active.state & SDL_APPINPUTFOCUS))
     Pause();
   if (GV_Pads.Take(input_event)) Pause();
   if (input_event.type == SDL_KEYDOWN && input_event.key.keysym.sym == SDLK_ESCAPE) GV_Escape_Presses++;

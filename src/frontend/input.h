@@ -3,11 +3,11 @@
 
 #include <SDL.h>
 
-#include "core/board.h"
-
 #include <atomic>
 #include <functional>
 #include <mutex>
+
+#include "core/board.h"
 
 // Two threads share the game: the main thread (menu, game loop, every frame, every push to
 // the window, every collection of events) and the input thread (keys during play: turns,
@@ -48,6 +48,18 @@ extern std::atomic<bool> GV_Quit_Requested;
 // picture ends at the next one, however short the press (the held state may never
 // show a quick tap that the input thread collected whole).
 extern std::atomic<unsigned> GV_Escape_Presses;
+
+// Network play: where the input thread hands each player's held direction keys (bits
+// up, down, left, right) instead of taking the turn itself; null in a local game. Set by
+// the network game before the input thread starts, cleared after it stopped.
+extern std::atomic<void (*)(int player, unsigned pressed)> GV_Turn_Keys_Sink;
+
+// The turn rule, for keys held as bits (up, down, left, right): when the player's gate is
+// open, the first held key that is neither the current direction nor its reverse becomes
+// the next direction and shuts the gate. True when a turn was taken.
+bool GV_Take_Turn(int player, unsigned pressed);
+// The banner a pause or the quit prompt shows now (`paused` or `quit`), or null.
+SDL_Surface* GV_Held_Banner();
 
 // Sets the direction the game loop gives a player's snake at the next move (a respawn,
 // the codes of a dying snake), and shuts the player's gate if asked, under the direction
