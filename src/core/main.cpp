@@ -1,5 +1,12 @@
 #include "core/main.h"
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+
 #include "core/assets.h"
 #include "core/clock.h"
 #include "core/compat_defaults.h"
@@ -23,12 +30,7 @@
 #include "playfield/obstacles.h"
 #include "snake/snake.h"
 
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <ctime>
-#include <memory>
+int (*GV_Game_Chooser)() = GV_Menu;
 
 namespace {
 
@@ -102,7 +104,8 @@ int Restart_Answer(const SDL_Event& after_game) {
   }
   // Return held with Alt is the switch's, never a new game.
   if (SDL_GetModState() & KMOD_ALT) return Restart_Nothing;
-  if (GV_Key_Pressed(after_game, SDLK_RETURN) || GV_Key_Pressed(after_game, SDLK_KP_ENTER)) return Restart_New_Game;
+  if (GV_Key_Pressed(after_game, SDLK_RETURN) || GV_Key_Pressed(after_game, SDLK_KP_ENTER))
+    return Restart_New_Game;
   return Restart_Nothing;
 }
 
@@ -138,7 +141,8 @@ int GV_Entry() {
   GV_Settings_Load();
   GV_Current_Settings.Give_Menu_Choices();
   const int asked = GV_Command_Line.Screen();
-  const bool window = asked == GV_Options::Screen_Unset ? GV_Current_Settings.window : asked == GV_Options::Screen_Window;
+  const bool window =
+      asked == GV_Options::Screen_Unset ? GV_Current_Settings.window : asked == GV_Options::Screen_Window;
   screen = SDL_SetVideoMode(800, 600, 16, window ? 0 : SDL_FULLSCREEN);
   if (!screen) {
     printf("Unable to set 800x600x16 video: %s\n", SDL_GetError());
@@ -147,7 +151,11 @@ int GV_Entry() {
   GV_Screen_Set_Switch_Listener(Remember_Screen);
   GV_Pads.Open();
   keys = SDL_GetKeyState(nullptr);
-  while (Play_Game() == Game_Over && Wait_For_Next_Game()) GV_Game_Reset();
+  for (;;) {
+    const int played = Play_Game();
+    if (played == Game_Exit || (played == Game_Over && !Wait_For_Next_Game())) break;
+    GV_Game_Reset();
+  }
   GV_Quit();
 }
 
@@ -179,8 +187,10 @@ int Play_Game() {
   GV_Load_Phase();
   GV_Round round;
   GV_New_Round(round);
-  if (GV_Menu() == Menu_Exit) return Game_Exit;
-  return GV_Play_Round(round) == Play_Won ? Game_Exit : Game_Over;
+  if (GV_Game_Chooser() == Menu_Exit) return Game_Exit;
+  const int played = GV_Play_Round(round);
+  if (played == Play_Broken) return Game_Again;
+  return played == Play_Won ? Game_Exit : Game_Over;
 }
 
 void GV_Unload_Run_Assets() {

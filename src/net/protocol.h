@@ -26,7 +26,8 @@ enum Packet_Kind : uint8_t {
   Packet_Turns = 4,    // both: value the held turn keys for `tick`, a hash of tick `extra`
   Packet_Hold = 5,     // both: value the hold state (Hold_ below), for pause and quit prompt
   Packet_Bye = 6,      // both: the game has ended on this side; value a Bye reason
-  Packet_Kind_Last = Packet_Bye
+  Packet_Alive = 7,    // both: nothing to say, but still there (while a game holds)
+  Packet_Kind_Last = Packet_Alive
 };
 
 // Why a host turned a joiner away.

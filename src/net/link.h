@@ -1,0 +1,61 @@
+#ifndef GV_NET_LINK_H
+#define GV_NET_LINK_H
+
+#include <enet/enet.h>
+
+#include <cstdint>
+#include <string>
+
+#include "net/protocol.h"
+
+// The connection between the two computers, over ENet: the host listens for one joiner,
+// the joiner connects to the host. Packets travel reliable and in order on one channel.
+// Whatever arrives is decoded before anyone reads it; what is malformed is counted and
+// dropped. Main thread only.
+class GV_Net_Link {
+ public:
+  // What Poll found.
+  enum Event { None, Got_Packet, Peer_Joined, Peer_Left, Refused };
+
+  GV_Net_Link() = default;
+  GV_Net_Link(const GV_Net_Link&) = delete;
+  GV_Net_Link& operator=(const GV_Net_Link&) = delete;
+  ~GV_Net_Link() { Close(); }
+
+  // Host: listens on every address at `port`. False, with one line in `error`, when the
+  // port cannot be had (another program holds it).
+  bool Listen(uint16_t port, std::string& error);
+  // Joiner: connects to the host and says hello. Waits at most `timeout_ms` for the
+  // connection; false, with one line in `error`, when nobody answered.
+  bool Connect(const char* address, uint16_t port, uint32_t timeout_ms, std::string& error);
+  // Sends to the peer, if there is one.
+  void Send(const GV_Packet& packet);
+  // Waits at most `timeout_ms` for something to happen. A host sees Peer_Joined once a
+  // joiner of the right version said hello (a second joiner, or one of another version,
+  // is answered with a refusal and let go); a joiner sees Refused with the reason in
+  // `packet.value`. Packets come decoded; the malformed are counted, never returned.
+  Event Poll(GV_Packet& packet, uint32_t timeout_ms);
+  // Lets the peer go (a host goes on listening).
+  void Drop_Peer();
+  // Closes everything.
+  void Close();
+  bool Has_Peer() const { return peer != nullptr; }
+  bool Is_Open() const { return host != nullptr; }
+  // Counts one dropped packet of the given verdict (the lockstep's refusals count here too).
+  void Count_Drop(Packet_Verdict verdict) { dropped[verdict]++; }
+  unsigned Dropped(Packet_Verdict verdict) const { return dropped[verdict]; }
+  unsigned Dropped_Total() const;
+
+ private:
+  Event On_Receive(ENetEvent& event, GV_Packet& packet);
+  Event On_Hello(ENetPeer* from, const ENetPacket* data);
+  void Send_To(ENetPeer* to, const GV_Packet& packet);
+  void Refuse(ENetPeer* to, uint32_t reason);
+
+  ENetHost* host = nullptr;
+  ENetPeer* peer = nullptr;  // the other player, once it said hello (host) or connected (joiner)
+  bool hosting = false;
+  unsigned dropped[Packet_Verdicts] = {};
+};
+
+#endif
