@@ -1,8 +1,8 @@
-#include <cstdio>
-
 #include "core/main.h"
 #include "frontend/options.h"
 #include "net/meeting.h"
+
+#include <cstdio>
 
 int main(int argc, char** argv) {
   GV_Command_Line.Parse(argc, argv, stdout, stderr);

@@ -50,8 +50,7 @@ void Apply_Directions(GV_Snake* snakes) {
 // Paints the background back over every segment of the playing snakes.
 void Erase_Snakes(GV_Snake* snakes, Map* map) {
   for (int p = 0; p < GrimsyVypra.Get_Players(); p++) {
-    for (int k = 0; k <= snakes[p].Get_Length(); k++)
-      map->DrawTile(snakes[p].parts[k].x, snakes[p].parts[k].y);
+    for (int k = 0; k <= snakes[p].Get_Length(); k++) map->DrawTile(snakes[p].parts[k].x, snakes[p].parts[k].y);
   }
 }
 
@@ -270,8 +269,7 @@ int GV_Push_Changed_Cells(Map* map) {
 }
 
 void GV_Store_High_Score(GV_Snake* one) {
-  if (GV_Stores_Best_Score && one->Get_Score() > f)
-    GV_High_Score(1, one->Get_Score(), GrimsyVypra.Get_Mode());
+  if (GV_Stores_Best_Score && one->Get_Score() > f) GV_High_Score(1, one->Get_Score(), GrimsyVypra.Get_Mode());
 }
 
 void GV_End_Game(GV_Snake* snakes) {

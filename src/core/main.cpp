@@ -1,12 +1,5 @@
 #include "core/main.h"
 
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <ctime>
-#include <memory>
-
 #include "core/assets.h"
 #include "core/clock.h"
 #include "core/compat_defaults.h"
@@ -29,6 +22,13 @@
 #include "playfield/map.h"
 #include "playfield/obstacles.h"
 #include "snake/snake.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
 
 int (*GV_Game_Chooser)() = GV_Menu;
 
@@ -104,8 +104,7 @@ int Restart_Answer(const SDL_Event& after_game) {
   }
   // Return held with Alt is the switch's, never a new game.
   if (SDL_GetModState() & KMOD_ALT) return Restart_Nothing;
-  if (GV_Key_Pressed(after_game, SDLK_RETURN) || GV_Key_Pressed(after_game, SDLK_KP_ENTER))
-    return Restart_New_Game;
+  if (GV_Key_Pressed(after_game, SDLK_RETURN) || GV_Key_Pressed(after_game, SDLK_KP_ENTER)) return Restart_New_Game;
   return Restart_Nothing;
 }
 
@@ -141,8 +140,7 @@ int GV_Entry() {
   GV_Settings_Load();
   GV_Current_Settings.Give_Menu_Choices();
   const int asked = GV_Command_Line.Screen();
-  const bool window =
-      asked == GV_Options::Screen_Unset ? GV_Current_Settings.window : asked == GV_Options::Screen_Window;
+  const bool window = asked == GV_Options::Screen_Unset ? GV_Current_Settings.window : asked == GV_Options::Screen_Window;
   screen = SDL_SetVideoMode(800, 600, 16, window ? 0 : SDL_FULLSCREEN);
   if (!screen) {
     printf("Unable to set 800x600x16 video: %s\n", SDL_GetError());

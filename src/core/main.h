@@ -1,10 +1,10 @@
 #ifndef GV_CORE_MAIN_H
 #define GV_CORE_MAIN_H
 
-#include <memory>
-
 #include "playfield/map.h"
 #include "snake/snake.h"
+
+#include <memory>
 
 // What one game owns: the two snakes and the map of its playfield.
 struct GV_Round {

@@ -1,7 +1,5 @@
 #include "frontend/input.h"
 
-#include <cstdio>
-
 #include "core/assets.h"
 #include "core/clock.h"
 #include "core/game.h"
@@ -11,6 +9,8 @@
 #include "frontend/gamepad.h"
 #include "gfx/bitmap.h"
 #include "platform/screen.h"
+
+#include <cstdio>
 
 std::atomic<bool> Control_Input[2] = {{true}, {true}};
 std::atomic<int> Current_Directions[2] = {{Dir_Right}, {Dir_Right}};
@@ -59,16 +59,11 @@ SDL_Surface* Copy_Screen() {
 // Up and down are opposites, and so are right and left; the codes are not "plus two".
 int Opposite(int direction) {
   switch (direction) {
-    case Dir_Up:
-      return Dir_Down;
-    case Dir_Down:
-      return Dir_Up;
-    case Dir_Left:
-      return Dir_Right;
-    case Dir_Right:
-      return Dir_Left;
-    default:
-      return direction;
+    case Dir_Up: return Dir_Down;
+    case Dir_Down: return Dir_Up;
+    case Dir_Left: return Dir_Right;
+    case Dir_Right: return Dir_Left;
+    default: return direction;
   }
 }
 
@@ -264,8 +259,7 @@ void GV_Handle_Input_Event(const SDL_Event& input_event) {
   if (input_event.type == SDL_QUIT) End_On_Quit();
   // A player who switches to another window is not there to steer: the game holds as
   // after the pause key, until the resume key.
-  if (input_event.type == SDL_ACTIVEEVENT && !input_event.active.gain &&
-      (input_event.active.state & SDL_APPINPUTFOCUS))
+  if (input_event.type == SDL_ACTIVEEVENT && !input_event.active.gain && (input_event.active.state & SDL_APPINPUTFOCUS))
     Pause();
   if (GV_Pads.Take(input_event)) Pause();
   if (input_event.type == SDL_KEYDOWN && input_event.key.keysym.sym == SDLK_ESCAPE) GV_Escape_Presses++;

@@ -1,9 +1,9 @@
 #include "frontend/options.h"
 
+#include "net/protocol.h"
+
 #include <cstdlib>
 #include <cstring>
-
-#include "net/protocol.h"
 
 GV_Options GV_Command_Line;
 

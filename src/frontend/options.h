@@ -41,6 +41,7 @@ class GV_Options {
   // Reads --host or --join and what follows them from argv[i]; advances i past it.
   // False (with the line said on `err`) when the address or port is missing or wrong.
   bool Parse_Net(int argc, const char* const* argv, int& i, FILE* err);
+  // Ends the program with the usage and status 2 (a command line that cannot be played).
   void Fail(FILE* err);
 };
 

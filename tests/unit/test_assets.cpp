@@ -47,9 +47,7 @@ std::vector<std::string> KeyedFiles() {
 bool Transparent(SDL_Surface* s, int x, int y) { return GV_Test_Surface_Pixel(s, x, y) == kBlue; }
 
 // True when a 16-bit screen would turn the colour into the key: those pixels vanish too.
-bool LooksLikeKey(Uint32 rgb) {
-  return (rgb >> 19) == 0 && ((rgb >> 10) & 0x3f) == 0 && ((rgb >> 3) & 0x1f) == 31;
-}
+bool LooksLikeKey(Uint32 rgb) { return (rgb >> 19) == 0 && ((rgb >> 10) & 0x3f) == 0 && ((rgb >> 3) & 0x1f) == 31; }
 
 class Assets : public ::testing::Test {
  protected:
@@ -62,29 +60,19 @@ TEST_F(Assets, EveryImageExistsDecodesAndFitsItsPlace) {
     int w, h;
     bool exact;  // false: w and h are upper bounds
   };
-  std::vector<Expect> table = {{"blank", 20, 20, true},
-                               {"ouch", 40, 20, true},
-                               {"lives_1", 40, 34, false},
-                               {"lives_2", 40, 34, false},
-                               {"text_paused", 384, 300, false},
-                               {"text_defeated", 384, 300, false},
-                               {"text_quitgame", 440, 300, false},
-                               {"text_gameover", 480, 300, false},
-                               {"text_congratulations", 384, 300, false},
-                               {"menu", 800, 600, true},
-                               {"icon", 32, 32, true},
-                               {"menu_start", 400, 50, false},
-                               {"menu_exit", 130, 50, false},
-                               {"menu_start_alt", 400, 50, false},
-                               {"menu_exit_alt", 130, 50, false},
-                               {"menu_high", 270, 50, false},
-                               {"text_waiting", 440, 300, false},
-                               {"text_connecting", 440, 300, false}};
+  std::vector<Expect> table = {{"blank", 20, 20, true},       {"ouch", 40, 20, true},
+                               {"lives_1", 40, 34, false},   {"lives_2", 40, 34, false},
+                               {"text_paused", 384, 300, false}, {"text_defeated", 384, 300, false},
+                               {"text_quitgame", 440, 300, false}, {"text_gameover", 480, 300, false},
+                               {"text_congratulations", 384, 300, false}, {"menu", 800, 600, true},
+                               {"icon", 32, 32, true},        {"menu_start", 400, 50, false},
+                               {"menu_exit", 130, 50, false}, {"menu_start_alt", 400, 50, false},
+                               {"menu_exit_alt", 130, 50, false}, {"menu_high", 270, 50, false},
+                               {"text_waiting", 440, 300, false}, {"text_connecting", 440, 300, false}};
   for (const std::string& f : SnakeFiles()) table.push_back({f, 20, 20, true});
   for (const char* m : {"man_sen", "man_flw", "man_rnd", "man_opp"}) table.push_back({m, 20, 20, true});
   for (std::string theme : {"grass", "snow", "desert"}) {
-    for (const char* t : {"_bg", "_border1", "_border2", "_fg1", "_fg2", "_ob"})
-      table.push_back({theme + t, 20, 20, true});
+    for (const char* t : {"_bg", "_border1", "_border2", "_fg1", "_fg2", "_ob"}) table.push_back({theme + t, 20, 20, true});
     for (const char* c : {"_ready", "_1", "_2", "_3"}) table.push_back({theme + c, 200, 100, true});
   }
   for (int d = 0; d < 10; ++d) {
@@ -96,8 +84,8 @@ TEST_F(Assets, EveryImageExistsDecodesAndFitsItsPlace) {
     table.push_back({std::string("menu_") + row + "_alt", 250, 50, false});
   }
   // Values start at x 400 and must stay inside the 800-pixel screen.
-  for (const char* v : {"adventure", "longest", "head_to_head", "instant_head_to_head", "music_menu",
-                        "music_grass", "music_snow", "music_desert", "off"})
+  for (const char* v : {"adventure", "longest", "head_to_head", "instant_head_to_head", "music_menu", "music_grass",
+                        "music_snow", "music_desert", "off"})
     table.push_back({std::string("menu_") + v, 380, 50, false});
 
   for (const Expect& e : table) {
@@ -197,8 +185,7 @@ double Distance(const std::vector<double>& a, const std::vector<double>& b) {
 TEST_F(Assets, FullPiecesBulgeAndThePlayersDifferInColour) {
   for (const char* stem : {"body-LR", "body-UD", "body-RD-UL", "body-UR-LD", "body-LU-DR", "body-DL-RU"}) {
     SCOPED_TRACE(stem);
-    EXPECT_GT(Opaque(Load(std::string("vypra_") + stem + "_F").get()),
-              Opaque(Load(std::string("vypra_") + stem).get()) + 10);
+    EXPECT_GT(Opaque(Load(std::string("vypra_") + stem + "_F").get()), Opaque(Load(std::string("vypra_") + stem).get()) + 10);
   }
   for (int sprite = 0; sprite < Snake_Sprite_Count; ++sprite) {
     if (sprite == Dead) continue;
@@ -209,8 +196,7 @@ TEST_F(Assets, FullPiecesBulgeAndThePlayersDifferInColour) {
   const char* men[] = {"man_sen", "man_flw", "man_rnd", "man_opp"};
   for (int i = 0; i < 4; ++i)
     for (int j = i + 1; j < 4; ++j)
-      EXPECT_GT(Distance(MeanColor(Load(men[i]).get()), MeanColor(Load(men[j]).get())), 20)
-          << men[i] << " " << men[j];
+      EXPECT_GT(Distance(MeanColor(Load(men[i]).get()), MeanColor(Load(men[j]).get())), 20) << men[i] << " " << men[j];
 }
 
 // Opaque pictures drawn over the score panel or the menu carry the background of their place.
@@ -232,23 +218,14 @@ TEST_F(Assets, PanelAndMenuPicturesBlendWithWhatLiesUnder) {
   const struct {
     const char* name;
     int x, y;
-  } placed[] = {{"menu_difficulty", 140, 255},
-                {"menu_difficulty_alt", 140, 255},
-                {"menu_players", 140, 315},
-                {"menu_music_alt", 140, 370},
-                {"menu_start", 200, 430},
-                {"menu_exit_alt", 335, 490},
-                {"menu_high", 200, 550},
-                {"menu_9", 400, 255},
-                {"menu_5", 560, 550},
-                {"menu_instant_head_to_head", 400, 315},
-                {"menu_music_desert", 400, 375},
-                {"menu_off", 400, 375}};
+  } placed[] = {{"menu_difficulty", 140, 255}, {"menu_difficulty_alt", 140, 255}, {"menu_players", 140, 315},
+                {"menu_music_alt", 140, 370},  {"menu_start", 200, 430},           {"menu_exit_alt", 335, 490},
+                {"menu_high", 200, 550},       {"menu_9", 400, 255},               {"menu_5", 560, 550},
+                {"menu_instant_head_to_head", 400, 315}, {"menu_music_desert", 400, 375}, {"menu_off", 400, 375}};
   for (auto& p : placed) {
     Surface img = Load(p.name);
     for (auto [px, py] : {std::pair{0, 0}, {img->w - 1, img->h - 1}})
-      EXPECT_EQ(GV_Test_Surface_Pixel(img.get(), px, py),
-                GV_Test_Surface_Pixel(menu.get(), p.x + px, p.y + py))
+      EXPECT_EQ(GV_Test_Surface_Pixel(img.get(), px, py), GV_Test_Surface_Pixel(menu.get(), p.x + px, p.y + py))
           << p.name;
   }
 }
@@ -308,7 +285,7 @@ TEST_F(Sounds, EveryTrackAndEffectDecodesAtTheGamesFormat) {
     const char* file;
     double min_s, max_s;
   } table[] = {{"music/gv0.ogg", 30, 120}, {"music/gv1.ogg", 30, 120}, {"music/gv2.ogg", 30, 120},
-               {"music/gv3.ogg", 30, 120}, {"music/sfx0.ogg", 0.1, 3}, {"music/sfx1.ogg", 0.1, 3},
+               {"music/gv3.ogg", 30, 120}, {"music/sfx0.ogg", 0.1, 3},  {"music/sfx1.ogg", 0.1, 3},
                {"music/sfx2.ogg", 0.1, 3}, {"music/sfx3.ogg", 0.1, 3}};
   for (auto& e : table) {
     SCOPED_TRACE(e.file);

@@ -1,12 +1,12 @@
 // The command line: each option, one it does not know, and two that contradict.
+#include "frontend/options.h"
+#include "support/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include "frontend/options.h"
-#include "support/temp_dir.h"
 
 namespace {
 
@@ -71,8 +71,8 @@ TEST(Options, EachOptionAndABadOne) {
 // The usage names every option, the keys and the files, so --help is enough to play.
 TEST(Options, UsageNamesOptionsKeysAndFiles) {
   Parsed parsed = Parse({"--help"});
-  for (const char* word : {"--window", "--fullscreen", "--host", "--join", "--help", "--version", "F11",
-                           "settings", "data1", "snaps/", "out-of-step.txt"})
+  for (const char* word : {"--window", "--fullscreen", "--host", "--join", "--help", "--version", "F11", "settings", "data1",
+                           "snaps/", "out-of-step.txt"})
     EXPECT_NE(parsed.out.find(word), std::string::npos) << word;
 }
 

@@ -15,7 +15,7 @@ constexpr int kPanelY = 546;
 constexpr int kPanelX = 60;
 
 // The look of the banners that are not tied to a theme.
-const ThemeLook kBannerLook = {Rgb(236, 196, 84),  Rgb(64, 42, 12),   Rgb(48, 42, 74), Rgb(20, 18, 36),
+const ThemeLook kBannerLook = {Rgb(236, 196, 84), Rgb(64, 42, 12),    Rgb(48, 42, 74),   Rgb(20, 18, 36),
                                Rgb(255, 250, 220), Rgb(255, 196, 64), Rgb(24, 14, 4)};
 
 Image PanelBackground(int w, int h) {
@@ -126,21 +126,20 @@ Image Icon(int size) {
 
 ThemeLook LookOf(Theme t) {
   if (t == Theme::kGrass)
-    return {Rgb(222, 186, 104), Rgb(70, 46, 20),   Rgb(62, 128, 50), Rgb(24, 66, 26),
-            Rgb(255, 252, 210), Rgb(250, 206, 60), Rgb(28, 22, 8)};
+    return {Rgb(222, 186, 104), Rgb(70, 46, 20), Rgb(62, 128, 50), Rgb(24, 66, 26), Rgb(255, 252, 210),
+            Rgb(250, 206, 60), Rgb(28, 22, 8)};
   if (t == Theme::kSnow)
-    return {Rgb(234, 246, 255), Rgb(54, 86, 140),   Rgb(128, 178, 226), Rgb(46, 86, 160),
-            Rgb(255, 255, 255), Rgb(186, 232, 255), Rgb(16, 34, 78)};
-  return {Rgb(248, 212, 140), Rgb(108, 58, 22),  Rgb(214, 132, 56), Rgb(132, 58, 28),
-          Rgb(255, 244, 210), Rgb(255, 190, 80), Rgb(60, 22, 6)};
+    return {Rgb(234, 246, 255), Rgb(54, 86, 140), Rgb(128, 178, 226), Rgb(46, 86, 160), Rgb(255, 255, 255),
+            Rgb(186, 232, 255), Rgb(16, 34, 78)};
+  return {Rgb(248, 212, 140), Rgb(108, 58, 22), Rgb(214, 132, 56), Rgb(132, 58, 28), Rgb(255, 244, 210),
+          Rgb(255, 190, 80), Rgb(60, 22, 6)};
 }
 
 Image FramedPanel(int w, int h, const ThemeLook& look) {
   Image img(w, h, look.frame_dark);
   FillRect(img, 2, 2, w - 4, h - 4, look.frame_light);
   FillRect(img, 5, 5, w - 10, h - 10, look.frame_dark);
-  for (int y = 6; y < h - 6; ++y)
-    FillRect(img, 6, y, w - 12, 1, Mix(look.fill_top, look.fill_bottom, double(y) / h));
+  for (int y = 6; y < h - 6; ++y) FillRect(img, 6, y, w - 12, 1, Mix(look.fill_top, look.fill_bottom, double(y) / h));
   FillRect(img, 6, 6, w - 12, 1, Mix(look.fill_top, Rgb(255, 255, 255), 0.3));
   return img;
 }
@@ -168,19 +167,18 @@ std::vector<NamedImage> MakeHudImages() {
   out.push_back({"pixmaps/lives_2.png", LivesIcon(2)});
   out.push_back({"pixmaps/ouch.png", Ouch()});
   out.push_back({"pixmaps/text_paused.png", Banner(384, 140, "PAUSED", "press R to resume", kBannerLook)});
-  out.push_back({"pixmaps/text_defeated.png",
-                 Banner(384, 150, "LEVEL COMPLETE!", "get ready for the next one", kBannerLook)});
   out.push_back(
-      {"pixmaps/text_quitgame.png", Banner(440, 150, "QUIT GAME?", "Y = yes        N = no", kBannerLook)});
-  out.push_back({"pixmaps/text_gameover.png",
-                 Banner(480, 170, "GAME OVER", "press Enter for a new game", kBannerLook)});
+      {"pixmaps/text_defeated.png", Banner(384, 150, "LEVEL COMPLETE!", "get ready for the next one", kBannerLook)});
+  out.push_back({"pixmaps/text_quitgame.png", Banner(440, 150, "QUIT GAME?", "Y = yes        N = no", kBannerLook)});
+  out.push_back(
+      {"pixmaps/text_gameover.png", Banner(480, 170, "GAME OVER", "press Enter for a new game", kBannerLook)});
   out.push_back({"pixmaps/text_congratulations.png", Congratulations(), true});
   // Network play: the host waits for its joiner, a joiner for its host, either side for
   // the other's keys.
-  out.push_back({"pixmaps/text_waiting.png",
-                 Banner(440, 150, "WAITING", "for the other player  -  Esc cancels", kBannerLook)});
-  out.push_back({"pixmaps/text_connecting.png",
-                 Banner(440, 150, "CONNECTING", "to the host  -  Esc cancels", kBannerLook)});
+  out.push_back(
+      {"pixmaps/text_waiting.png", Banner(440, 150, "WAITING", "for the other player  -  Esc cancels", kBannerLook)});
+  out.push_back(
+      {"pixmaps/text_connecting.png", Banner(440, 150, "CONNECTING", "to the host  -  Esc cancels", kBannerLook)});
   out.push_back({"pixmaps/icon.png", Icon(32)});
   for (int size : {64, 128, 256}) out.push_back({"icons/icon-" + std::to_string(size) + ".png", Icon(size)});
   return out;
