@@ -22,9 +22,9 @@ class GV_Hold_Sync {
   void Reset();
 
  private:
-  uint32_t sent = 0;     // the last hold told to the peer, or heard back in agreement
-  uint32_t heard = 0;    // the last hold the peer told of
-  bool followed = true;  // the key for `heard` was pressed already
+  uint32_t peer = 0;       // the peer's hold as this side knows it: told, or brought to by us
+  bool to_follow = false;  // the peer told of a hold this side has not taken up yet
+  bool awaiting = false;   // a key was pressed to take it up, not yet carried out
 };
 
 #endif

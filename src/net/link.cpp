@@ -69,6 +69,12 @@ void GV_Net_Link::Send_To(ENetPeer* to, const GV_Packet& packet) {
   enet_host_flush(host);
 }
 
+void GV_Net_Link::Send_Raw(const uint8_t* bytes, size_t size) {
+  if (!peer) return;
+  ENetPacket* data = enet_packet_create(bytes, size, ENET_PACKET_FLAG_RELIABLE);
+  if (enet_peer_send(peer, 0, data) != 0) enet_packet_destroy(data);
+}
+
 void GV_Net_Link::Send(const GV_Packet& packet) {
   if (peer) Send_To(peer, packet);
 }

@@ -30,6 +30,8 @@ class GV_Net_Link {
   bool Connect(const char* address, uint16_t port, uint32_t timeout_ms, std::string& error);
   // Sends to the peer, if there is one.
   void Send(const GV_Packet& packet);
+  // Sends bytes as they are (the headless runner's malformed packets).
+  void Send_Raw(const uint8_t* bytes, size_t size);
   // Waits at most `timeout_ms` for something to happen. A host sees Peer_Joined once a
   // joiner of the right version said hello (a second joiner, or one of another version,
   // is answered with a refusal and let go); a joiner sees Refused with the reason in

@@ -114,7 +114,8 @@ int Join_Host() {
     return Play_Alone(error);
   for (;;) {
     GV_Packet packet;
-    const GV_Net_Link::Event event = GV_Network.link.Poll(packet, 0);
+    GV_Net_Link::Event event = GV_Network.link.Poll(packet, 0);
+    if (GV_Network.Take_Early_Start(packet)) event = GV_Net_Link::Got_Packet;
     if (event == GV_Net_Link::Refused) return Play_Alone(Refusal_Text(packet.value));
     if (event == GV_Net_Link::Peer_Left) return Play_Alone("the host closed the game");
     if (event == GV_Net_Link::Got_Packet && packet.kind == Packet_Start) {

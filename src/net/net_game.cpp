@@ -87,7 +87,8 @@ void GV_Net_Game::Begin(uint32_t seed, int local_player) {
   figures = Figures();
   local_keys = 0;
   bye_sent = bye_heard = peer_left = peer_out_of_step = waiting_shown = false;
-  alive_at = heard_at = GV_Ticks();
+  alive_at = GV_Ticks();
+  heard_at = SDL_GetTicks();
   GV_Turn_Keys_Sink = Keys_Hook;
   GV_Move_Wait_Hook = Wait_Hook;
   GV_Tick_Played_Hook = Tick_Hook;
@@ -120,6 +121,13 @@ void GV_Net_Game::End() {
   GV_Stores_Best_Score = true;
 }
 
+bool GV_Net_Game::Take_Early_Start(GV_Packet& start) {
+  if (!early_start) return false;
+  early_start = false;
+  start = early_start_packet;
+  return true;
+}
+
 void GV_Net_Game::On_Packet(const GV_Packet& packet) {
   switch (packet.kind) {
     case Packet_Turns: {
@@ -136,8 +144,17 @@ void GV_Net_Game::On_Packet(const GV_Packet& packet) {
       break;
     case Packet_Alive:
       break;
+    case Packet_Start:
+      if (lockstep.Local_Player() == 0) {
+        link.Count_Drop(Packet_Bad_Kind);  // only a host starts games
+        break;
+      }
+      // The host is a step ahead: it begins the next game while this one ends here.
+      early_start = true;
+      early_start_packet = packet;
+      break;
     default:
-      link.Count_Drop(Packet_Bad_Kind);  // a hello or a start has no place in play
+      link.Count_Drop(Packet_Bad_Kind);  // a hello or a refusal has no place in play
   }
 }
 
@@ -146,7 +163,7 @@ bool GV_Net_Game::Service() {
   for (;;) {
     const GV_Net_Link::Event event = link.Poll(packet, 0);
     if (event == GV_Net_Link::None) break;
-    heard_at = GV_Ticks();
+    heard_at = SDL_GetTicks();
     if (event == GV_Net_Link::Got_Packet) On_Packet(packet);
     if (event == GV_Net_Link::Peer_Left) peer_left = true;
   }
@@ -161,7 +178,7 @@ bool GV_Net_Game::Service() {
     return true;
   }
   if (peer_left) return Break_Off("the other player left the game");
-  if (GV_Ticks() - heard_at >= Silence_Limit_Ms) return Break_Off("the other player stopped answering");
+  if (SDL_GetTicks() - heard_at >= Silence_Limit_Ms) return Break_Off("the other player stopped answering");
   return true;
 }
 
@@ -236,9 +253,11 @@ bool GV_Net_Game::Break_Off(const char* why) {
 
 bool GV_Net_Game::Wait_For_Move(Uint32 tick_start, Uint32 carry_over) {
   const Uint32 period = static_cast<Uint32>(GrimsyVypra.Get_Speed());
-  // The countdown and the level change do not listen; silence counts from here.
-  heard_at = GV_Ticks();
+  // The countdown and the level change do not listen; silence counts from here, on the
+  // wall clock, which the network runs on whatever the game's clock does.
+  heard_at = SDL_GetTicks();
   bool due = false;
+  bool waited = false;  // the move was due and the peer's keys were not there
   Uint32 due_at = 0;
   for (;;) {
     if (period <= carry_over) carry_over = 0;
@@ -260,10 +279,12 @@ bool GV_Net_Game::Wait_For_Move(Uint32 tick_start, Uint32 carry_over) {
       if (lockstep.Stamp_Local(local_keys.exchange(0), turns)) link.Send(turns);
     }
     if (lockstep.Ready()) break;
+    waited = true;
     if (GV_Ticks() - due_at >= Waiting_Picture_Ms) Show_Waiting(true);
   }
+  // A move made at the first step that found it due came on time, as in a local game.
   const Uint32 stalled = GV_Ticks() - due_at;
-  if (stalled > 0) {
+  if (waited) {
     figures.stalls++;
     figures.stall_ms += stalled;
     if (stalled > figures.worst_stall_ms) figures.worst_stall_ms = stalled;

@@ -51,6 +51,9 @@ class GV_Net_Game {
   bool Start_As_Joiner(const GV_Packet& start);
   // Takes the hooks away again: what follows is a local game.
   void End();
+  // A host's Start that came while this side was still finishing the game before: the
+  // joiner's meeting takes it first. False when none came.
+  bool Take_Early_Start(GV_Packet& start);
 
   // The wait before a move (the game loop's hook): the move is due, not held, and both
   // players' keys for it are known; the keys then turn the snakes through the turn rule.
@@ -85,6 +88,8 @@ class GV_Net_Game {
   bool peer_left = false;
   bool peer_out_of_step = false;
   bool waiting_shown = false;
+  bool early_start = false;
+  GV_Packet early_start_packet;
 };
 
 // The network game of this run: set up by the command line, used by the meeting, the

@@ -6,6 +6,8 @@
 #include <deque>
 #include <vector>
 
+#include "frontend/bindings.h"
+#include "net/hold_sync.h"
 #include "net/lockstep.h"
 #include "net/protocol.h"
 
@@ -220,6 +222,42 @@ TEST(NetLockstep, ReportListsTheLastTicks) {
   free(text);
   EXPECT_NE(lines.find("\n99 "), std::string::npos);
   EXPECT_EQ(lines.find("\n30 "), std::string::npos);  // older than the history
+}
+
+}  // namespace
+
+namespace {
+
+// Two sides' holds kept the same: each step is what one side's player does, then what
+// the hold messages and the keys pressed for the peer make of it.
+TEST(NetHold, BothSidesFollowEachOthersHold) {
+  struct Side {
+    GV_Hold_Sync sync;
+    uint32_t hold = Hold_None;
+  } side[2];
+  auto settle = [&side] {
+    for (int round = 0; round < 4; round++) {
+      for (int s = 0; s < 2; s++) {
+        uint32_t told = 0;
+        if (side[s].sync.Local(side[s].hold, told)) side[1 - s].sync.Remote(told);
+        const int action = side[s].sync.Key_To_Follow(side[s].hold);
+        if (action == Action_Pause) side[s].hold = Hold_Pause;
+        if (action == Action_Quit) side[s].hold = Hold_Quit;
+        if (action == Action_Resume || action == GV_Hold_Sync::No_Key) side[s].hold = Hold_None;
+      }
+    }
+  };
+  struct Step {
+    int who;
+    uint32_t hold;  // what that side's player brings it to
+  } steps[] = {{1, Hold_Pause}, {0, Hold_None}, {0, Hold_Pause}, {0, Hold_None}, {1, Hold_Quit},
+               {0, Hold_None}, {0, Hold_Quit}, {1, Hold_None}, {1, Hold_Pause}, {1, Hold_None}};
+  for (const Step& step : steps) {
+    side[step.who].hold = step.hold;
+    settle();
+    EXPECT_EQ(side[0].hold, step.hold) << "after side " << step.who << " went to " << step.hold;
+    EXPECT_EQ(side[1].hold, step.hold) << "after side " << step.who << " went to " << step.hold;
+  }
 }
 
 }  // namespace
