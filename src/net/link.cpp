@@ -1,5 +1,6 @@
 #include "net/link.h"
 
+#include <chrono>
 #include <cstdlib>
 
 namespace {
@@ -32,6 +33,7 @@ bool GV_Net_Link::Listen(uint16_t port, std::string& error) {
     return false;
   }
   hosting = true;
+  Start_Serving();
   return true;
 }
 
@@ -57,8 +59,32 @@ bool GV_Net_Link::Connect(const char* address_text, uint16_t port, uint32_t time
   enet_peer_timeout(peer, 0, Peer_Timeout_Min_Ms, Peer_Timeout_Max_Ms);
   GV_Packet hello;
   hello.kind = Packet_Hello;
-  Send(hello);
+  Send_To(peer, hello);
+  Start_Serving();
   return true;
+}
+
+void GV_Net_Link::Start_Serving() {
+  serving = true;
+  server = std::thread([this] { Serve(); });
+}
+
+void GV_Net_Link::Serve() {
+  while (serving) {
+    {
+      std::lock_guard<std::mutex> lock(guard);
+      Arrival arrival;
+      while (Take_One(arrival)) {
+        if (arrival.event != None) arrivals.push_back(arrival);
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+bool GV_Net_Link::Has_Peer() const {
+  std::lock_guard<std::mutex> lock(guard);
+  return peer != nullptr;
 }
 
 void GV_Net_Link::Send_To(ENetPeer* to, const GV_Packet& packet) {
@@ -70,12 +96,14 @@ void GV_Net_Link::Send_To(ENetPeer* to, const GV_Packet& packet) {
 }
 
 void GV_Net_Link::Send_Raw(const uint8_t* bytes, size_t size) {
+  std::lock_guard<std::mutex> lock(guard);
   if (!peer) return;
   ENetPacket* data = enet_packet_create(bytes, size, ENET_PACKET_FLAG_RELIABLE);
   if (enet_peer_send(peer, 0, data) != 0) enet_packet_destroy(data);
 }
 
 void GV_Net_Link::Send(const GV_Packet& packet) {
+  std::lock_guard<std::mutex> lock(guard);
   if (peer) Send_To(peer, packet);
 }
 
@@ -94,6 +122,7 @@ GV_Net_Link::Event GV_Net_Link::On_Hello(ENetPeer* from, const ENetPacket* data)
   }
   if (peer) {
     if (from != peer) Refuse(from, Refusal_Busy);
+    if (from == peer) dropped[Packet_Bad_Kind]++;  // a second hello in play means nothing
     return None;
   }
   peer = from;
@@ -124,29 +153,50 @@ GV_Net_Link::Event GV_Net_Link::On_Receive(ENetEvent& event, GV_Packet& packet) 
   return result;
 }
 
-GV_Net_Link::Event GV_Net_Link::Poll(GV_Packet& packet, uint32_t timeout_ms) {
-  if (!host) return None;
+bool GV_Net_Link::Take_One(Arrival& arrival) {
   ENetEvent event;
-  if (enet_host_service(host, &event, timeout_ms) <= 0) return None;
-  switch (event.type) {
-    case ENET_EVENT_TYPE_RECEIVE:
-      return On_Receive(event, packet);
-    case ENET_EVENT_TYPE_DISCONNECT:
-      if (event.peer != peer) return None;
-      peer = nullptr;
-      return Peer_Left;
-    default:
-      return None;  // a connection: it counts once it said hello
+  if (!host || enet_host_service(host, &event, 0) <= 0) return false;
+  arrival.event = None;
+  if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+    arrival.event = On_Receive(event, arrival.packet);
+  } else if (event.type == ENET_EVENT_TYPE_DISCONNECT && event.peer == peer) {
+    peer = nullptr;
+    arrival.event = Peer_Left;
+  }
+  // A connection counts once it said hello.
+  return true;
+}
+
+GV_Net_Link::Event GV_Net_Link::Poll(GV_Packet& packet, uint32_t timeout_ms) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> lock(guard);
+      if (!arrivals.empty()) {
+        const Arrival arrival = arrivals.front();
+        arrivals.pop_front();
+        packet = arrival.packet;
+        return arrival.event;
+      }
+    }
+    if (std::chrono::steady_clock::now() >= until) return None;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
 
 void GV_Net_Link::Drop_Peer() {
+  std::lock_guard<std::mutex> lock(guard);
   if (!peer) return;
   enet_peer_disconnect_now(peer, 0);
   peer = nullptr;
 }
 
 void GV_Net_Link::Close() {
+  if (serving) {
+    serving = false;
+    server.join();
+  }
+  arrivals.clear();
   if (!host) return;
   if (peer) {
     // A goodbye the peer hears at once, rather than after its timeout.

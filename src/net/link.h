@@ -3,15 +3,21 @@
 
 #include <enet/enet.h>
 
+#include <atomic>
 #include <cstdint>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "net/protocol.h"
 
 // The connection between the two computers, over ENet: the host listens for one joiner,
 // the joiner connects to the host. Packets travel reliable and in order on one channel.
 // Whatever arrives is decoded before anyone reads it; what is malformed is counted and
-// dropped. Main thread only.
+// dropped. A thread of its own serves ENet every millisecond while the link is open, so
+// acknowledgements and resends go out while the game counts down or changes level; the
+// main thread takes what arrived from a queue.
 class GV_Net_Link {
  public:
   // What Poll found.
@@ -41,7 +47,7 @@ class GV_Net_Link {
   void Drop_Peer();
   // Closes everything.
   void Close();
-  bool Has_Peer() const { return peer != nullptr; }
+  bool Has_Peer() const;
   bool Is_Open() const { return host != nullptr; }
   // Counts one dropped packet of the given verdict (the lockstep's refusals count here too).
   void Count_Drop(Packet_Verdict verdict) { dropped[verdict]++; }
@@ -49,15 +55,27 @@ class GV_Net_Link {
   unsigned Dropped_Total() const;
 
  private:
+  struct Arrival {
+    Event event;
+    GV_Packet packet;
+  };
+  // Takes one thing ENet has; false when it had nothing. Under `guard`.
+  bool Take_One(Arrival& arrival);
   Event On_Receive(ENetEvent& event, GV_Packet& packet);
   Event On_Hello(ENetPeer* from, const ENetPacket* data);
   void Send_To(ENetPeer* to, const GV_Packet& packet);
   void Refuse(ENetPeer* to, uint32_t reason);
+  void Start_Serving();
+  void Serve();
 
-  ENetHost* host = nullptr;
+  ENetHost* host = nullptr;  // main thread opens and closes it; every use under `guard`
   ENetPeer* peer = nullptr;  // the other player, once it said hello (host) or connected (joiner)
   bool hosting = false;
-  unsigned dropped[Packet_Verdicts] = {};
+  mutable std::mutex guard;      // ENet, `peer` and `arrivals` are used by both threads
+  std::deque<Arrival> arrivals;  // the serving thread adds, Poll takes
+  std::thread server;
+  std::atomic<bool> serving{false};
+  std::atomic<unsigned> dropped[Packet_Verdicts] = {};
 };
 
 #endif
