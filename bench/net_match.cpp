@@ -323,6 +323,7 @@ int main(int argc, char** argv) {
   const int games_each = (setup.games + pairs - 1) / pairs;
   std::vector<pid_t> children;
   std::vector<std::thread> relays;
+  std::vector<GV_Relay_Setup> relay_setups;
   std::vector<GV_Relay_Counts> counts(static_cast<size_t>(pairs));
   volatile bool stop = false;
   const auto started = std::chrono::steady_clock::now();
@@ -334,7 +335,7 @@ int main(int argc, char** argv) {
     relay.host_port = static_cast<uint16_t>(setup.port + 2 * pair);
     relay.listen_port = static_cast<uint16_t>(relay.host_port + 1);
     relay.speed = setup.speed;
-    relays.emplace_back([relay, &stop, &counts, pair] { GV_Run_Relay(relay, &stop, counts[static_cast<size_t>(pair)]); });
+    relay_setups.push_back(relay);
     for (int side = 0; side < 2; side++) {
       const pid_t child = fork();
       if (child == 0) {
@@ -344,6 +345,12 @@ int main(int argc, char** argv) {
       }
       children.push_back(child);
     }
+  }
+  // The relays start once every player is forked: a child forked while a relay thread
+  // holds a lock of the C library (or of a sanitizer) would wait on it for ever.
+  for (size_t pair = 0; pair < relay_setups.size(); pair++) {
+    const GV_Relay_Setup relay = relay_setups[pair];
+    relays.emplace_back([relay, &stop, &counts, pair] { GV_Run_Relay(relay, &stop, counts[pair]); });
   }
   // A game that never ends is a hang: the wall clock gives each side a generous limit.
   const double game_s = setup.ticks * 0.09 * 2 / setup.speed + 20;
