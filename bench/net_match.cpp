@@ -250,9 +250,10 @@ int Player(bool host, const Setup& setup, int pair, const char* out_path) {
     fprintf(out, "malformed_sent %llu\n", static_cast<unsigned long long>(Malformed_Sent));
   }
   fclose(out);
-  // The joiner leaves first; the host stays until it has gone, so the joiner's last
-  // game is never cut short.
+  // The joiner leaves first, once its last keys have surely gone out; the host stays
+  // until it has gone, so neither side's last game is cut short.
   GV_Packet packet;
+  if (!host) std::this_thread::sleep_for(std::chrono::seconds(2));
   const Uint32 linger_until = SDL_GetTicks() + 30000;
   while (host && GV_Network.link.Has_Peer() && SDL_GetTicks() < linger_until) GV_Network.link.Poll(packet, 10);
   GV_Network.link.Close();
