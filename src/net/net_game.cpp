@@ -160,7 +160,8 @@ void GV_Net_Game::On_Packet(const GV_Packet& packet) {
 
 bool GV_Net_Game::Service() {
   GV_Packet packet;
-  for (;;) {
+  // What follows a host's next Start belongs to the next game: it stays in the link.
+  while (!early_start) {
     const GV_Net_Link::Event event = link.Poll(packet, 0);
     if (event == GV_Net_Link::None) break;
     heard_at = SDL_GetTicks();
