@@ -19,7 +19,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # SDL 1.2's symbols name the classic library, which apt would take on a bare machine;
 # the game is made for the compatibility layer over SDL 2 (which provides that name),
 # and runs on the classic library too where a player chose it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl1.2-compat-shim | libsdl1.2debian")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl1.2-compat-shim | libsdl1.2debian, libenet7")
 # Debian ships binaries stripped; the debugging build stays in the build folder.
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "snake arcade game for one or two players on one keyboard")

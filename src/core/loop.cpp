@@ -20,6 +20,10 @@
 #include "playfield/obstacles.h"
 #include "snake/snake.h"
 
+bool (*GV_Move_Wait_Hook)(Uint32, Uint32) = nullptr;
+void (*GV_Tick_Played_Hook)(GV_Snake*) = nullptr;
+bool GV_Stores_Best_Score = true;
+
 namespace {
 
 // Men step once in this many ticks; dead snakes shrink on every second tick of it.
@@ -284,7 +288,7 @@ int GV_Push_Changed_Cells(Map* map) {
 }
 
 void GV_Store_High_Score(GV_Snake* one) {
-  if (one->Get_Score() > f) GV_High_Score(1, one->Get_Score(), GrimsyVypra.Get_Mode());
+  if (GV_Stores_Best_Score && one->Get_Score() > f) GV_High_Score(1, one->Get_Score(), GrimsyVypra.Get_Mode());
 }
 
 void GV_End_Game(GV_Snake* snakes) {
@@ -294,15 +298,30 @@ void GV_End_Game(GV_Snake* snakes) {
   GV_Screen_Push_Whole();
 }
 
+namespace {
+
+// The wait before a move, the network game's when it has one. False: play breaks off.
+bool Wait_For_Move(Uint32 tick_start, Uint32 carry_over) {
+  if (GV_Move_Wait_Hook) return GV_Move_Wait_Hook(tick_start, carry_over);
+  GV_Wait_For_Move(tick_start, carry_over);
+  return true;
+}
+
+}  // namespace
+
 int GV_Play(GV_Snake* snakes, Map* map, SDL_Thread*& input_thread) {
   GV_Setup_Play(snakes, map);
   Tick_Times times;
   while (Game) {
     times.start = GV_Ticks();
     const Uint32 carry_over = times.end - times.move;
-    GV_Wait_For_Move(times.start, carry_over);
+    if (!Wait_For_Move(times.start, carry_over)) {
+      GV_Input_Stop(input_thread);
+      return Play_Broken;
+    }
     times.move = GV_Ticks();
     if (GV_Tick(snakes, map, input_thread) == Tick_Won) return Play_Won;
+    if (GV_Tick_Played_Hook) GV_Tick_Played_Hook(snakes);
     times.end = GV_Ticks();
   }
   // The input thread stops before the game-over picture shows: a Return pressed once it

@@ -10,6 +10,18 @@ class Map;
 // closed (the program is to end).
 const int Play_Over = 0;
 const int Play_Won = 1;
+// A network game broke off (the other computer was lost, or the two disagreed): no
+// game-over picture, straight back to the menu.
+const int Play_Broken = 2;
+
+// Network play takes over the wait before each move, which then also waits for the
+// other computer's keys (false: play breaks off), and hears of every tick played. Null
+// in a local game. Set by the network game before play, main thread only.
+extern bool (*GV_Move_Wait_Hook)(Uint32 tick_start, Uint32 carry_over);
+extern void (*GV_Tick_Played_Hook)(GV_Snake* snakes);
+// False while this computer is the joiner of a network game: only the host keeps a best
+// score. Written by the network game, read at the end of a game; main thread only.
+extern bool GV_Stores_Best_Score;
 
 // Sets up the playfield and runs ticks until the game ends, then shows the game-over
 // picture and stops the input thread; or, when the game is won, returns once the player

@@ -31,6 +31,8 @@
 #include <ctime>
 #include <memory>
 
+int (*GV_Game_Chooser)() = GV_Menu;
+
 namespace {
 
 // The sound device is opened by the first game and kept for the whole run. Without one,
@@ -136,7 +138,11 @@ int GV_Entry() {
   GV_Pads.Open();
   GV_Wake_Setup(GV_Pads.Any_Open());
   keys = SDL_GetKeyState(nullptr);
-  while (Play_Game() == Game_Over && Wait_For_Next_Game()) GV_Game_Reset();
+  for (;;) {
+    const int played = Play_Game();
+    if (played == Game_Exit || (played == Game_Over && !Wait_For_Next_Game())) break;
+    GV_Game_Reset();
+  }
   GV_Quit();
 }
 
@@ -169,8 +175,10 @@ int Play_Game() {
   GV_Load_Phase();
   GV_Round round;
   GV_New_Round(round);
-  if (GV_Menu() == Menu_Exit) return Game_Exit;
-  return GV_Play_Round(round) == Play_Won ? Game_Exit : Game_Over;
+  if (GV_Game_Chooser() == Menu_Exit) return Game_Exit;
+  const int played = GV_Play_Round(round);
+  if (played == Play_Broken) return Game_Again;
+  return played == Play_Won ? Game_Exit : Game_Over;
 }
 
 void GV_Unload_Run_Assets() {

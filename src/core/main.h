@@ -15,6 +15,13 @@ struct GV_Round {
 // How a game ended: the wait for the next one follows, or the program is to end.
 const int Game_Over = 0;
 const int Game_Exit = 1;
+// A network game broke off: the next game starts at once, at the menu.
+const int Game_Again = 2;
+
+// What comes between the load phase and play: the main menu (Menu_Start or Menu_Exit,
+// frontend/menu.h), or in network play the meeting with the other computer. Set once
+// before the first game; main thread only.
+extern int (*GV_Game_Chooser)();
 
 // The program entry: opens SDL and the display, plays games until the player quits.
 int GV_Entry();

@@ -22,6 +22,7 @@ std::mutex GV_Direction_Lock;
 std::atomic<bool> GV_Quit_Requested{false};
 std::atomic<unsigned> GV_Escape_Presses{0};
 std::atomic<bool> GV_Computer_Steers[2] = {{false}, {false}};
+std::atomic<void (*)(int, unsigned)> GV_Turn_Keys_Sink{nullptr};
 
 namespace {
 
@@ -70,19 +71,21 @@ bool Turn_Locked(int player, int code) {
   return true;
 }
 
-// Takes at most one turn for a player whose gate is open: the first pressed key that is
-// neither the current direction nor its reverse. The keys are read first (under the
-// screen lock, which guards the key state), then the turn is decided under the
-// direction lock alone: the loop's respawn, which also takes the direction lock, can
-// then never set a new direction between the reading of the old one and the turn.
+// Reads a player's held direction keys (under the screen lock, which guards the key
+// state) and hands them to the turn rule, or in a network game to the network, which
+// plays them on both computers through the same rule.
 void Take_Direction(int player, const SDL_Event& input_event) {
-  bool pressed[4];
+  unsigned pressed = 0;
   // A player's pad steers like the keys: its held direction counts as a held key.
   const int pad = GV_Pads.Held(player);
-  for (int k = 0; k < 4; k++) pressed[k] = pad == k || GV_Key_Pressed(input_event, GV_Keys.Direction_Key(player, k));
-  std::lock_guard<std::mutex> lock(GV_Direction_Lock);
   for (int k = 0; k < 4; k++) {
-    if (pressed[k] && Turn_Locked(player, Key_Directions[k])) return;
+    if (pad == k || GV_Key_Pressed(input_event, GV_Keys.Direction_Key(player, k))) pressed |= 1u << k;
+  }
+  void (*sink)(int, unsigned) = GV_Turn_Keys_Sink;
+  if (sink) {
+    sink(player, pressed);
+  } else {
+    GV_Take_Held_Turn(player, pressed);
   }
 }
 
@@ -177,6 +180,19 @@ void Quit_Prompt() {
 bool GV_Take_Turn(int player, int code) {
   std::lock_guard<std::mutex> lock(GV_Direction_Lock);
   return Turn_Locked(player, code);
+}
+
+bool GV_Take_Held_Turn(int player, unsigned pressed) {
+  std::lock_guard<std::mutex> lock(GV_Direction_Lock);
+  for (int k = 0; k < 4; k++) {
+    if ((pressed & (1u << k)) && Turn_Locked(player, Key_Directions[k])) return true;
+  }
+  return false;
+}
+
+SDL_Surface* GV_Held_Banner() {
+  std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+  return Held.image;
 }
 
 void GV_Record_Direction(int player, int code, bool shut_gate) {

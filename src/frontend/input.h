@@ -62,6 +62,18 @@ extern std::atomic<bool> GV_Computer_Steers[2];
 // the next move. True when the turn was taken. The computer players steer through here.
 bool GV_Take_Turn(int player, int code);
 
+// Network play: where the input thread hands each player's held direction keys (bits
+// up, down, left, right) instead of taking the turn itself; null in a local game. Set by
+// the network game before the input thread starts, cleared after it stopped.
+extern std::atomic<void (*)(int player, unsigned pressed)> GV_Turn_Keys_Sink;
+
+// The same gate, for keys held as bits (up, down, left, right): when the player's gate is
+// open, the first held key that is neither the current direction nor its reverse becomes
+// the next direction and shuts the gate. True when a turn was taken.
+bool GV_Take_Held_Turn(int player, unsigned pressed);
+// The banner a pause or the quit prompt shows now (`paused` or `quit`), or null.
+SDL_Surface* GV_Held_Banner();
+
 // Sets the direction the game loop gives a player's snake at the next move (a respawn,
 // the codes of a dying snake), and shuts the player's gate if asked, under the direction
 // lock, so it never falls between the input thread's reading of a direction and its

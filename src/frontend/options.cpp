@@ -1,5 +1,8 @@
 #include "frontend/options.h"
 
+#include "net/protocol.h"
+
+#include <cstdlib>
 #include <cstring>
 
 GV_Options GV_Command_Line;
@@ -7,11 +10,14 @@ GV_Options GV_Command_Line;
 namespace {
 
 const char* const Usage =
-    "Usage: gv [--window | --fullscreen] [--help] [--version]\n"
+    "Usage: gv [--window | --fullscreen] [--host [PORT] | --join ADDRESS [PORT]] [--help] [--version]\n"
     "\n"
     "Options:\n"
     "  --window      play in an 800x600 window\n"
     "  --fullscreen  play on the whole screen (the default)\n"
+    "  --host [PORT] play head to head with a player on another computer: choose the\n"
+    "                mode and difficulty, START waits for them (port 24512 if none given)\n"
+    "  --join ADDRESS [PORT]  join the game hosted on the computer at ADDRESS\n"
     "  --help        show this text and end\n"
     "  --version     show the version and end\n"
     "The last of --window and --fullscreen counts; without either the settings file\n"
@@ -24,13 +30,56 @@ const char* const Usage =
     "Start pauses; in the menu the D-pad, A as Return and B as Escape).\n"
     "\n"
     "Files in the working folder: settings (menu choices, window, keys), data and data2\n"
-    "(best scores), data1 (screenshot counter), snaps/snapN.bmp (screenshots).\n";
+    "(best scores), data1 (screenshot counter), snaps/snapN.bmp (screenshots),\n"
+    "out-of-step.txt (a network game whose two computers disagreed: the last ticks).\n";
 
 const char* const Version = "Grimsy Vypra 0.7.0\n";
 
 }  // namespace
 
 void GV_Print_Usage(FILE* to) { fputs(Usage, to); }
+
+namespace {
+
+// The port in `text`, or 0 when it is not a whole number from 1 to 65535.
+int Port_Of(const char* text) {
+  char* end = nullptr;
+  const long port = strtol(text, &end, 10);
+  if (!*text || *end || port < 1 || port > 65535) return 0;
+  return static_cast<int>(port);
+}
+
+// True when argv[i] exists and reads as a port (a following option is no port).
+bool Port_Follows(int argc, const char* const* argv, int i) { return i < argc && Port_Of(argv[i]) > 0; }
+
+}  // namespace
+
+void GV_Options::Fail(FILE* err) {
+  GV_Print_Usage(err);
+  ends = true;
+  status = 2;
+}
+
+bool GV_Options::Parse_Net(int argc, const char* const* argv, int& i, FILE* err) {
+  const bool host = strcmp(argv[i], "--host") == 0;
+  net_role = host ? Net_Host : Net_Join;
+  net_port = Net_Default_Port;
+  if (!host) {
+    if (i + 1 >= argc || argv[i + 1][0] == '-' || !argv[i + 1][0]) {
+      fprintf(err, "gv: --join needs the address of the host\n");
+      return false;
+    }
+    net_address = argv[++i];
+  }
+  if (i + 1 < argc && argv[i + 1][0] != '-') {
+    if (!Port_Follows(argc, argv, i + 1)) {
+      fprintf(err, "gv: '%s' is no port (a number from 1 to 65535)\n", argv[i + 1]);
+      return false;
+    }
+    net_port = Port_Of(argv[++i]);
+  }
+  return true;
+}
 
 void GV_Options::Parse(int argc, const char* const* argv, FILE* out, FILE* err) {
   for (int i = 1; i < argc; i++) {
@@ -39,6 +88,11 @@ void GV_Options::Parse(int argc, const char* const* argv, FILE* out, FILE* err) 
       screen_choice = Screen_Window;
     } else if (strcmp(option, "--fullscreen") == 0) {
       screen_choice = Screen_Fullscreen;
+    } else if (strcmp(option, "--host") == 0 || strcmp(option, "--join") == 0) {
+      if (!Parse_Net(argc, argv, i, err)) {
+        Fail(err);
+        return;
+      }
     } else if (strcmp(option, "--help") == 0) {
       GV_Print_Usage(out);
       ends = true;
@@ -49,9 +103,7 @@ void GV_Options::Parse(int argc, const char* const* argv, FILE* out, FILE* err) 
       return;
     } else {
       fprintf(err, "gv: unknown option '%s'\n", option);
-      GV_Print_Usage(err);
-      ends = true;
-      status = 2;
+      Fail(err);
       return;
     }
   }

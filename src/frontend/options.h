@@ -21,10 +21,28 @@ class GV_Options {
   int Exit_Status() const { return status; }
   int Screen() const { return screen_choice; }
 
+  // Network play: none, host a game (--host [PORT]) or join one (--join ADDRESS [PORT]).
+  static const int Net_None = 0;
+  static const int Net_Host = 1;
+  static const int Net_Join = 2;
+  int Net_Role() const { return net_role; }
+  // The host's address for a joiner; the port to listen on or connect to.
+  const char* Net_Address() const { return net_address; }
+  int Net_Port() const { return net_port; }
+
  private:
   bool ends = false;
   int status = 0;
   int screen_choice = Screen_Unset;
+  int net_role = Net_None;
+  const char* net_address = "";
+  int net_port = 0;
+
+  // Reads --host or --join and what follows them from argv[i]; advances i past it.
+  // False (with the line said on `err`) when the address or port is missing or wrong.
+  bool Parse_Net(int argc, const char* const* argv, int& i, FILE* err);
+  // Ends the program with the usage and status 2 (a command line that cannot be played).
+  void Fail(FILE* err);
 };
 
 // The usage: options, keys and the files the game writes.

@@ -67,7 +67,8 @@ TEST_F(Assets, EveryImageExistsDecodesAndFitsItsPlace) {
                                {"text_congratulations", 384, 300, false}, {"menu", 800, 600, true},
                                {"icon", 32, 32, true},        {"menu_start", 400, 50, false},
                                {"menu_exit", 130, 50, false}, {"menu_start_alt", 400, 50, false},
-                               {"menu_exit_alt", 130, 50, false}, {"menu_high", 270, 50, false}};
+                               {"menu_exit_alt", 130, 50, false}, {"menu_high", 270, 50, false},
+                               {"text_waiting", 440, 300, false}, {"text_connecting", 440, 300, false}};
   for (const std::string& f : SnakeFiles()) table.push_back({f, 20, 20, true});
   for (const char* m : {"man_sen", "man_flw", "man_rnd", "man_opp"}) table.push_back({m, 20, 20, true});
   for (std::string theme : {"grass", "snow", "desert"}) {

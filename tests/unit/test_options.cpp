@@ -71,8 +71,48 @@ TEST(Options, EachOptionAndABadOne) {
 // The usage names every option, the keys and the files, so --help is enough to play.
 TEST(Options, UsageNamesOptionsKeysAndFiles) {
   Parsed parsed = Parse({"--help"});
-  for (const char* word : {"--window", "--fullscreen", "--help", "--version", "F11", "settings", "data1", "snaps/"})
+  for (const char* word : {"--window", "--fullscreen", "--host", "--join", "--help", "--version", "F11", "settings", "data1",
+                           "snaps/", "out-of-step.txt"})
     EXPECT_NE(parsed.out.find(word), std::string::npos) << word;
+}
+
+TEST(Options, HostAndJoin) {
+  const int none = GV_Options::Net_None, host = GV_Options::Net_Host, join = GV_Options::Net_Join;
+  struct Case {
+    std::vector<const char*> args;
+    int status;  // 2 for a refused command line
+    int role;
+    const char* address;
+    int port;
+    const char* err_start;
+  } cases[] = {
+      {{"--host"}, 0, host, "", 24512, ""},
+      {{"--host", "2000"}, 0, host, "", 2000, ""},
+      {{"--host", "--window"}, 0, host, "", 24512, ""},
+      {{"--join", "10.0.0.2"}, 0, join, "10.0.0.2", 24512, ""},
+      {{"--join", "box.lan", "65535", "--window"}, 0, join, "box.lan", 65535, ""},
+      {{"--join"}, 2, join, "", 24512, "gv: --join needs the address of the host\n"},
+      {{"--join", "--window"}, 2, join, "", 24512, "gv: --join needs the address of the host\n"},
+      {{"--host", "0"}, 2, host, "", 24512, "gv: '0' is no port"},
+      {{"--host", "65536"}, 2, host, "", 24512, "gv: '65536' is no port"},
+      {{"--join", "h", "12ab"}, 2, join, "h", 24512, "gv: '12ab' is no port"},
+      {{"--window"}, 0, none, "", 0, ""},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const char* arg : c.args) line += std::string(arg) + " ";
+    SCOPED_TRACE(line);
+    Parsed parsed = Parse(c.args);
+    EXPECT_EQ(parsed.options.Exit_Status(), c.status);
+    EXPECT_EQ(parsed.options.Ends_Program(), c.status != 0);
+    if (c.status != 0) {
+      EXPECT_EQ(parsed.err.rfind(c.err_start, 0), 0u) << parsed.err;
+      continue;
+    }
+    EXPECT_EQ(parsed.options.Net_Role(), c.role);
+    EXPECT_STREQ(parsed.options.Net_Address(), c.address);
+    EXPECT_EQ(parsed.options.Net_Port(), c.port);
+  }
 }
 
 }  // namespace

@@ -189,6 +189,12 @@ std::vector<NamedImage> MakeHudImages() {
   out.push_back(
       {"pixmaps/text_gameover.png", Banner(480, 170, "GAME OVER", "press Enter for a new game", kBannerLook)});
   out.push_back({"pixmaps/text_congratulations.png", Congratulations(), true});
+  // Network play: the host waits for its joiner, a joiner for its host, either side for
+  // the other's keys.
+  out.push_back(
+      {"pixmaps/text_waiting.png", Banner(440, 150, "WAITING", "for the other player  -  Esc cancels", kBannerLook)});
+  out.push_back(
+      {"pixmaps/text_connecting.png", Banner(440, 150, "CONNECTING", "to the host  -  Esc cancels", kBannerLook)});
   out.push_back({"pixmaps/icon.png", Icon(32)});
   for (int size : {64, 128, 256}) out.push_back({"icons/icon-" + std::to_string(size) + ".png", Icon(size)});
   return out;

@@ -1,0 +1,215 @@
+#include "net/link.h"
+
+#include <chrono>
+#include <cstdlib>
+
+namespace {
+
+// ENet is set up once per process, at the first link, and shut down at its end.
+bool Enet_Ready() {
+  static const bool ready = [] {
+    if (enet_initialize() != 0) return false;
+    atexit(enet_deinitialize);
+    return true;
+  }();
+  return ready;
+}
+
+// A peer that stays silent this long is given up by ENet itself; the game gives up
+// sooner, on its own clock, and tells the player.
+const enet_uint32 Peer_Timeout_Min_Ms = 10000;
+const enet_uint32 Peer_Timeout_Max_Ms = 30000;
+
+}  // namespace
+
+bool GV_Net_Link::Listen(uint16_t port, std::string& error) {
+  Close();
+  ENetAddress address;
+  address.host = ENET_HOST_ANY;
+  address.port = port;
+  if (Enet_Ready()) host = enet_host_create(&address, 4, 1, 0, 0);
+  if (!host) {
+    error = "cannot listen on port " + std::to_string(port) + ": it is in use by another program";
+    return false;
+  }
+  hosting = true;
+  Start_Serving();
+  return true;
+}
+
+bool GV_Net_Link::Connect(const char* address_text, uint16_t port, uint32_t timeout_ms, std::string& error) {
+  Close();
+  const std::string where = std::string(address_text) + ":" + std::to_string(port);
+  ENetAddress address;
+  address.port = port;
+  if (!Enet_Ready() || enet_address_set_host(&address, address_text) != 0) {
+    error = "cannot find the host " + std::string(address_text);
+    return false;
+  }
+  host = enet_host_create(nullptr, 1, 1, 0, 0);
+  ENetPeer* connecting = host ? enet_host_connect(host, &address, 1, 0) : nullptr;
+  ENetEvent event;
+  const int answer = connecting ? enet_host_service(host, &event, timeout_ms) : -1;
+  if (answer <= 0 || event.type != ENET_EVENT_TYPE_CONNECT) {
+    error = "no game is hosted at " + where + " (no answer)";
+    Close();
+    return false;
+  }
+  peer = connecting;
+  enet_peer_timeout(peer, 0, Peer_Timeout_Min_Ms, Peer_Timeout_Max_Ms);
+  GV_Packet hello;
+  hello.kind = Packet_Hello;
+  Send_To(peer, hello);
+  Start_Serving();
+  return true;
+}
+
+void GV_Net_Link::Start_Serving() {
+  serving = true;
+  server = std::thread([this] { Serve(); });
+}
+
+void GV_Net_Link::Serve() {
+  while (serving) {
+    {
+      std::lock_guard<std::mutex> lock(guard);
+      Arrival arrival;
+      while (Take_One(arrival)) {
+        if (arrival.event != None) arrivals.push_back(arrival);
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+bool GV_Net_Link::Has_Peer() const {
+  std::lock_guard<std::mutex> lock(guard);
+  return peer != nullptr;
+}
+
+void GV_Net_Link::Send_To(ENetPeer* to, const GV_Packet& packet) {
+  uint8_t bytes[Packet_Size];
+  GV_Encode_Packet(packet, bytes);
+  ENetPacket* data = enet_packet_create(bytes, Packet_Size, ENET_PACKET_FLAG_RELIABLE);
+  if (enet_peer_send(to, 0, data) != 0) enet_packet_destroy(data);
+  enet_host_flush(host);
+}
+
+void GV_Net_Link::Send_Raw(const uint8_t* bytes, size_t size) {
+  std::lock_guard<std::mutex> lock(guard);
+  if (!peer) return;
+  ENetPacket* data = enet_packet_create(bytes, size, ENET_PACKET_FLAG_RELIABLE);
+  if (enet_peer_send(peer, 0, data) != 0) enet_packet_destroy(data);
+}
+
+void GV_Net_Link::Send(const GV_Packet& packet) {
+  std::lock_guard<std::mutex> lock(guard);
+  if (peer) Send_To(peer, packet);
+}
+
+void GV_Net_Link::Refuse(ENetPeer* to, uint32_t reason) {
+  GV_Packet refusal;
+  refusal.kind = Packet_Refused;
+  refusal.value = reason;
+  Send_To(to, refusal);
+  enet_peer_disconnect_later(to, 0);
+}
+
+GV_Net_Link::Event GV_Net_Link::On_Hello(ENetPeer* from, const ENetPacket* data) {
+  if (GV_Packet_Version(data->data, data->dataLength) != Net_Version) {
+    Refuse(from, Refusal_Version);
+    return None;
+  }
+  if (peer) {
+    if (from != peer) Refuse(from, Refusal_Busy);
+    if (from == peer) dropped[Packet_Bad_Kind]++;  // a second hello in play means nothing
+    return None;
+  }
+  peer = from;
+  enet_peer_timeout(peer, 0, Peer_Timeout_Min_Ms, Peer_Timeout_Max_Ms);
+  return Peer_Joined;
+}
+
+GV_Net_Link::Event GV_Net_Link::On_Receive(ENetEvent& event, GV_Packet& packet) {
+  const Packet_Verdict verdict = GV_Decode_Packet(event.packet->data, event.packet->dataLength, packet);
+  Event result = None;
+  if (verdict == Packet_Bad_Mark && !hosting &&
+      GV_Packet_Version(event.packet->data, event.packet->dataLength) >= 0) {
+    // A host of another version answers in its own version: that is its refusal.
+    packet.value = Refusal_Version;
+    result = Refused;
+  } else if (verdict != Packet_Taken) {
+    dropped[verdict]++;
+  } else if (hosting && packet.kind == Packet_Hello) {
+    result = On_Hello(event.peer, event.packet);
+  } else if (event.peer != peer) {
+    dropped[Packet_Bad_Kind]++;  // only the other player is heard
+  } else if (!hosting && packet.kind == Packet_Refused) {
+    result = Refused;
+  } else {
+    result = Got_Packet;
+  }
+  enet_packet_destroy(event.packet);
+  return result;
+}
+
+bool GV_Net_Link::Take_One(Arrival& arrival) {
+  ENetEvent event;
+  if (!host || enet_host_service(host, &event, 0) <= 0) return false;
+  arrival.event = None;
+  if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+    arrival.event = On_Receive(event, arrival.packet);
+  } else if (event.type == ENET_EVENT_TYPE_DISCONNECT && event.peer == peer) {
+    peer = nullptr;
+    arrival.event = Peer_Left;
+  }
+  // A connection counts once it said hello.
+  return true;
+}
+
+GV_Net_Link::Event GV_Net_Link::Poll(GV_Packet& packet, uint32_t timeout_ms) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> lock(guard);
+      if (!arrivals.empty()) {
+        const Arrival arrival = arrivals.front();
+        arrivals.pop_front();
+        packet = arrival.packet;
+        return arrival.event;
+      }
+    }
+    if (std::chrono::steady_clock::now() >= until) return None;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+void GV_Net_Link::Drop_Peer() {
+  std::lock_guard<std::mutex> lock(guard);
+  if (!peer) return;
+  enet_peer_disconnect_now(peer, 0);
+  peer = nullptr;
+}
+
+void GV_Net_Link::Close() {
+  if (serving) {
+    serving = false;
+    server.join();
+  }
+  arrivals.clear();
+  if (!host) return;
+  if (peer) {
+    // A goodbye the peer hears at once, rather than after its timeout.
+    enet_peer_disconnect_now(peer, 0);
+    peer = nullptr;
+  }
+  enet_host_destroy(host);
+  host = nullptr;
+  hosting = false;
+}
+
+unsigned GV_Net_Link::Dropped_Total() const {
+  unsigned total = 0;
+  for (unsigned count : dropped) total += count;
+  return total;
+}

@@ -1,0 +1,81 @@
+#ifndef GV_NET_LINK_H
+#define GV_NET_LINK_H
+
+#include <enet/enet.h>
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "net/protocol.h"
+
+// The connection between the two computers, over ENet: the host listens for one joiner,
+// the joiner connects to the host. Packets travel reliable and in order on one channel.
+// Whatever arrives is decoded before anyone reads it; what is malformed is counted and
+// dropped. A thread of its own serves ENet every millisecond while the link is open, so
+// acknowledgements and resends go out while the game counts down or changes level; the
+// main thread takes what arrived from a queue.
+class GV_Net_Link {
+ public:
+  // What Poll found.
+  enum Event { None, Got_Packet, Peer_Joined, Peer_Left, Refused };
+
+  GV_Net_Link() = default;
+  GV_Net_Link(const GV_Net_Link&) = delete;
+  GV_Net_Link& operator=(const GV_Net_Link&) = delete;
+  ~GV_Net_Link() { Close(); }
+
+  // Host: listens on every address at `port`. False, with one line in `error`, when the
+  // port cannot be had (another program holds it).
+  bool Listen(uint16_t port, std::string& error);
+  // Joiner: connects to the host and says hello. Waits at most `timeout_ms` for the
+  // connection; false, with one line in `error`, when nobody answered.
+  bool Connect(const char* address, uint16_t port, uint32_t timeout_ms, std::string& error);
+  // Sends to the peer, if there is one.
+  void Send(const GV_Packet& packet);
+  // Sends bytes as they are (the headless runner's malformed packets).
+  void Send_Raw(const uint8_t* bytes, size_t size);
+  // Waits at most `timeout_ms` for something to happen. A host sees Peer_Joined once a
+  // joiner of the right version said hello (a second joiner, or one of another version,
+  // is answered with a refusal and let go); a joiner sees Refused with the reason in
+  // `packet.value`. Packets come decoded; the malformed are counted, never returned.
+  Event Poll(GV_Packet& packet, uint32_t timeout_ms);
+  // Lets the peer go (a host goes on listening).
+  void Drop_Peer();
+  // Closes everything.
+  void Close();
+  bool Has_Peer() const;
+  bool Is_Open() const { return host != nullptr; }
+  // Counts one dropped packet of the given verdict (the lockstep's refusals count here too).
+  void Count_Drop(Packet_Verdict verdict) { dropped[verdict]++; }
+  unsigned Dropped(Packet_Verdict verdict) const { return dropped[verdict]; }
+  unsigned Dropped_Total() const;
+
+ private:
+  struct Arrival {
+    Event event;
+    GV_Packet packet;
+  };
+  // Takes one thing ENet has; false when it had nothing. Under `guard`.
+  bool Take_One(Arrival& arrival);
+  Event On_Receive(ENetEvent& event, GV_Packet& packet);
+  Event On_Hello(ENetPeer* from, const ENetPacket* data);
+  void Send_To(ENetPeer* to, const GV_Packet& packet);
+  void Refuse(ENetPeer* to, uint32_t reason);
+  void Start_Serving();
+  void Serve();
+
+  ENetHost* host = nullptr;  // main thread opens and closes it; every use under `guard`
+  ENetPeer* peer = nullptr;  // the other player, once it said hello (host) or connected (joiner)
+  bool hosting = false;
+  mutable std::mutex guard;      // ENet, `peer` and `arrivals` are used by both threads
+  std::deque<Arrival> arrivals;  // the serving thread adds, Poll takes
+  std::thread server;
+  std::atomic<bool> serving{false};
+  std::atomic<unsigned> dropped[Packet_Verdicts] = {};
+};
+
+#endif

@@ -1,0 +1,111 @@
+#include "net/lockstep.h"
+
+void GV_Lockstep::Reset(int local_player) {
+  for (Slot& slot : slots) slot = Slot();
+  local = local_player;
+  next = 0;
+  stamped = Input_Delay;
+  remote_next = Input_Delay;
+  out_of_step = false;
+  // Nobody has pressed anything before the first ticks.
+  for (uint32_t t = 0; t < Input_Delay; t++) {
+    Slot& slot = Slot_For(t);
+    slot.known[0] = slot.known[1] = true;
+  }
+}
+
+GV_Lockstep::Slot& GV_Lockstep::Slot_For(uint32_t tick) {
+  Slot& slot = slots[tick % History];
+  if (slot.tick != tick) {
+    slot = Slot();
+    slot.tick = tick;
+  }
+  return slot;
+}
+
+const GV_Lockstep::Slot* GV_Lockstep::Find(uint32_t tick) const {
+  const Slot& slot = slots[tick % History];
+  return slot.tick == tick ? &slot : nullptr;
+}
+
+bool GV_Lockstep::Stamp_Local(uint32_t keys, GV_Packet& out) {
+  if (stamped != next + Input_Delay) return false;
+  Slot& slot = Slot_For(stamped);
+  slot.keys[local] = keys & Turn_Keys_Mask;
+  slot.known[local] = true;
+  out = GV_Packet();
+  out.kind = Packet_Turns;
+  out.tick = stamped;
+  out.value = slot.keys[local];
+  out.extra = None;
+  const Slot* last = next > 0 ? Find(next - 1) : nullptr;
+  if (last && last->hash_tick[local] == next - 1) {
+    out.extra = next - 1;
+    out.hash = last->hash[local];
+  }
+  stamped++;
+  return true;
+}
+
+Packet_Verdict GV_Lockstep::Receive(const GV_Packet& packet) {
+  if (packet.kind != Packet_Turns) return Packet_Bad_Kind;
+  // Keys come in order, each tick once: anything else is stale, doubled or made up.
+  if (packet.tick != remote_next || packet.tick > next + Future_Window) return Packet_Bad_Tick;
+  // The hash it carries is that of the tick its sender played last, if any.
+  const uint32_t hash_tick = packet.tick - Input_Delay - 1;
+  const bool first = packet.tick == Input_Delay;
+  if (packet.extra != None && (first || packet.extra != hash_tick)) return Packet_Bad_Tick;
+  const int remote = 1 - local;
+  Slot& slot = Slot_For(packet.tick);
+  slot.keys[remote] = packet.value & Turn_Keys_Mask;
+  slot.known[remote] = true;
+  remote_next++;
+  if (packet.extra != None) Set_Hash(remote, packet.extra, packet.hash);
+  return Packet_Taken;
+}
+
+void GV_Lockstep::Set_Hash(int side, uint32_t tick, uint32_t hash) {
+  // A hash so old that its slot may already hold a coming tick's keys is not kept.
+  if (tick + History <= next + Future_Window) return;
+  Slot& slot = Slot_For(tick);
+  slot.hash_tick[side] = tick;
+  slot.hash[side] = hash;
+  if (slot.hash_tick[0] == tick && slot.hash_tick[1] == tick && slot.hash[0] != slot.hash[1])
+    out_of_step = true;
+}
+
+bool GV_Lockstep::Ready() const {
+  const Slot* slot = Find(next);
+  return slot && slot->known[0] && slot->known[1];
+}
+
+void GV_Lockstep::Take(uint32_t keys[2]) {
+  const Slot& slot = Slot_For(next);
+  keys[0] = slot.keys[0];
+  keys[1] = slot.keys[1];
+  next++;
+}
+
+void GV_Lockstep::Record_Hash(uint32_t hash) {
+  if (next == 0) return;
+  Set_Hash(local, next - 1, hash);
+}
+
+void GV_Lockstep::Write_Report(FILE* to) const {
+  fprintf(to, "# tick keys1 keys2 hash_here hash_there (this side is player %d)\n", local + 1);
+  const uint32_t first = next > History ? next - History : 0;
+  for (uint32_t t = first; t < next; t++) {
+    const Slot* slot = Find(t);
+    if (!slot) continue;
+    const int remote = 1 - local;
+    fprintf(to, "%u %x %x ", t, slot->keys[0], slot->keys[1]);
+    if (slot->hash_tick[local] == t)
+      fprintf(to, "%08x ", slot->hash[local]);
+    else
+      fprintf(to, "- ");
+    if (slot->hash_tick[remote] == t)
+      fprintf(to, "%08x\n", slot->hash[remote]);
+    else
+      fprintf(to, "-\n");
+  }
+}

@@ -1,0 +1,67 @@
+#ifndef GV_NET_LOCKSTEP_H
+#define GV_NET_LOCKSTEP_H
+
+#include <cstdint>
+#include <cstdio>
+
+#include "net/protocol.h"
+
+// The schedule of a game played on two computers. Both run the same ticks; a tick runs
+// only when both players' turn keys for it are known. The keys held on this side before
+// tick t are played at tick t + Input_Delay on both sides, which gives them that many
+// ticks to cross the network. Each side sends the hash of its state with its keys; the
+// first hash that differs puts the game out of step. Main thread only.
+class GV_Lockstep {
+ public:
+  // 3 ticks (270 ms at difficulty 9) cover a 100 ms round trip, the half round trip by
+  // which the joiner starts after the host, and some jitter.
+  static const uint32_t Input_Delay = 3;
+  // Ticks of keys and hashes kept, for the out-of-step report.
+  static const uint32_t History = 64;
+  // A tick further ahead than this of the next one to play is never an honest peer's.
+  static const uint32_t Future_Window = 2 * Input_Delay + 2;
+
+  // A fresh game; `local_player` is 0 on the host, 1 on the joiner.
+  void Reset(int local_player);
+  // Before the next tick: the keys held on this side, for tick Next_Tick() + Input_Delay,
+  // as the packet to send, with the hash of the tick before. Once per tick: false when
+  // this tick's keys were stamped already.
+  bool Stamp_Local(uint32_t keys, GV_Packet& out);
+  // The peer's Turns packet. Only the next tick the peer owes is taken; any other tick,
+  // or a hash of a tick that does not match it, is refused.
+  Packet_Verdict Receive(const GV_Packet& packet);
+  // Both players' keys for the next tick are known.
+  bool Ready() const;
+  // The keys of both players for the next tick; the tick is then under way.
+  void Take(uint32_t keys[2]);
+  // The state hash after the tick just played.
+  void Record_Hash(uint32_t hash);
+  // A hash of the peer differed from this side's for the same tick.
+  bool Out_Of_Step() const { return out_of_step; }
+  uint32_t Next_Tick() const { return next; }
+  int Local_Player() const { return local; }
+  // The last ticks' keys and both sides' hashes, one tick a line.
+  void Write_Report(FILE* to) const;
+
+ private:
+  static const uint32_t None = 0xFFFFFFFFu;
+  struct Slot {
+    uint32_t tick = None;  // the tick the slot holds, None while empty
+    uint32_t keys[2] = {0, 0};
+    bool known[2] = {false, false};
+    uint32_t hash_tick[2] = {None, None};  // per side, the tick of the hash below
+    uint32_t hash[2] = {0, 0};
+  };
+  Slot& Slot_For(uint32_t tick);
+  const Slot* Find(uint32_t tick) const;
+  void Set_Hash(int side, uint32_t tick, uint32_t hash);
+
+  Slot slots[History];
+  int local = 0;
+  uint32_t next = 0;         // the next tick to play
+  uint32_t stamped = 0;      // ticks below this have this side's keys
+  uint32_t remote_next = 0;  // the next tick the peer owes keys for
+  bool out_of_step = false;
+};
+
+#endif

@@ -1,0 +1,146 @@
+#include "net/meeting.h"
+
+#include <cstdio>
+#include <string>
+
+#include "core/assets.h"
+#include "core/clock.h"
+#include "core/game.h"
+#include "core/main.h"
+#include "frontend/input.h"
+#include "frontend/menu.h"
+#include "frontend/settings.h"
+#include "gfx/bitmap.h"
+#include "net/net_game.h"
+#include "platform/screen.h"
+
+namespace {
+
+// What the command line asked for; the role falls back to Net_None after a fault.
+// Written by GV_Net_Install and the meeting, main thread only.
+struct Net_Choice {
+  int role = GV_Options::Net_None;
+  std::string address;
+  uint16_t port = Net_Default_Port;
+} Choice;
+
+// How long a joiner waits for the host to answer at all.
+const uint32_t Connect_Timeout_Ms = 5000;
+// One step of the meeting's waits: events and the network are looked at this often.
+const Uint32 Step_Ms = 20;
+
+// From here on this computer plays alone.
+int Play_Alone(const std::string& why) {
+  if (!why.empty()) fprintf(stderr, "gv: %s; playing on this computer only\n", why.c_str());
+  Choice.role = GV_Options::Net_None;
+  GV_Network.link.Close();
+  return GV_Menu();
+}
+
+// Shows one of the meeting's pictures over what is on screen (the menu, or black).
+void Show_Picture(const char* file, bool black) {
+  static SDL_Surface* waiting = GV_Load("pixmaps/text_waiting.png");
+  static SDL_Surface* connecting = GV_Load("pixmaps/text_connecting.png");
+  std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+  if (black) SDL_FillRect(screen, nullptr, 0);
+  GV_Draw(std::string(file) == "waiting" ? waiting : connecting, 180, 150);
+  GV_Screen_Push_Whole();
+}
+
+// The answer of one event in a meeting's wait: Escape cancels, a closed window quits.
+enum Meeting_Answer { Keep_Waiting, Cancel, Quit_Program };
+Meeting_Answer Meeting_Event() {
+  SDL_Event meeting_event;
+  if (!GV_Wait_Event(&meeting_event, Step_Ms)) return Keep_Waiting;
+  if (meeting_event.type == SDL_QUIT) return Quit_Program;
+  if (meeting_event.type == SDL_KEYDOWN && meeting_event.key.keysym.sym == SDLK_ESCAPE) return Cancel;
+  return Keep_Waiting;
+}
+
+// Hears the link while the host is in its menu or waits: a joiner says hello, leaves.
+void Host_Listen() {
+  GV_Packet packet;
+  while (GV_Network.link.Poll(packet, 0) != GV_Net_Link::None) {
+  }
+}
+
+// The host's START in a head-to-head mode: true once a joiner is there.
+bool Await_Joiner() {
+  Show_Picture("waiting", false);
+  for (;;) {
+    Host_Listen();
+    if (GV_Network.link.Has_Peer()) return true;
+    const Meeting_Answer answer = Meeting_Event();
+    if (answer != Keep_Waiting) return false;
+  }
+}
+
+// The host's menu, listening all the while.
+int Host_Menu() {
+  std::string error;
+  if (!GV_Network.link.Is_Open() && !GV_Network.link.Listen(Choice.port, error)) return Play_Alone(error);
+  keys = SDL_GetKeyState(nullptr);
+  GV_Draw_Menu(GrimsyVypra.Get_Menu_Location());
+  for (;;) {
+    Host_Listen();
+    SDL_Event menu_event;
+    if (!GV_Wait_Event(&menu_event, Step_Ms)) continue;
+    const int answer = menu_event.type == SDL_QUIT ? Menu_Exit : GV_Menu_Pass(menu_event);
+    if (answer == Menu_Stay) continue;
+    GV_Current_Settings.Take_Menu_Choices();
+    GV_Settings_Store();
+    // The one-player modes are played on this computer alone.
+    if (answer == Menu_Exit || GrimsyVypra.Get_Players() != 2) return answer;
+    if (Await_Joiner()) {
+      GV_Network.Start_As_Host();
+      return Menu_Start;
+    }
+    GV_Draw_Menu(GrimsyVypra.Get_Menu_Location());
+  }
+}
+
+// Why the host turned this joiner away, in the player's words.
+std::string Refusal_Text(uint32_t reason) {
+  if (reason == Refusal_Busy) return "the host at " + Choice.address + " already plays with someone else";
+  return "the host at " + Choice.address + " runs another version of the game";
+}
+
+// The joiner: connects if it has not yet, then waits for the host's START.
+int Join_Host() {
+  std::string error;
+  Show_Picture("connecting", true);
+  if (!GV_Network.link.Has_Peer() &&
+      !GV_Network.link.Connect(Choice.address.c_str(), Choice.port, Connect_Timeout_Ms, error))
+    return Play_Alone(error);
+  for (;;) {
+    GV_Packet packet;
+    GV_Net_Link::Event event = GV_Network.link.Poll(packet, 0);
+    if (GV_Network.Take_Early_Start(packet)) event = GV_Net_Link::Got_Packet;
+    if (event == GV_Net_Link::Refused) return Play_Alone(Refusal_Text(packet.value));
+    if (event == GV_Net_Link::Peer_Left) return Play_Alone("the host closed the game");
+    if (event == GV_Net_Link::Got_Packet && packet.kind == Packet_Start) {
+      if (GV_Network.Start_As_Joiner(packet)) return Menu_Start;
+      return Play_Alone("the host asked for a game that is not head to head");
+    }
+    const Meeting_Answer answer = Meeting_Event();
+    if (answer == Quit_Program) return Menu_Exit;
+    if (answer == Cancel) return Play_Alone("");
+  }
+}
+
+}  // namespace
+
+void GV_Net_Install(const GV_Options& options) {
+  Choice.role = options.Net_Role();
+  Choice.address = options.Net_Address();
+  Choice.port = static_cast<uint16_t>(options.Net_Port());
+  if (Choice.role != GV_Options::Net_None) GV_Game_Chooser = GV_Net_Choose;
+}
+
+int GV_Net_Choose() {
+  // Every game starts local; the meeting makes it a network game.
+  GV_Network.End();
+  if (Choice.role == GV_Options::Net_Host) return Host_Menu();
+  if (Choice.role == GV_Options::Net_Join) return Join_Host();
+  return GV_Menu();
+}

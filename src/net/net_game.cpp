@@ -1,0 +1,302 @@
+#include "net/net_game.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "core/assets.h"
+#include "core/board.h"
+#include "core/clock.h"
+#include "core/game.h"
+#include "core/loop.h"
+#include "core/turns.h"
+#include "frontend/bindings.h"
+#include "frontend/input.h"
+#include "gfx/bitmap.h"
+#include "net/state_hash.h"
+#include "platform/screen.h"
+#include "playfield/man.h"
+
+GV_Net_Game GV_Network;
+
+namespace {
+
+// The loop's and the input thread's hooks, handed on to the game of this run.
+bool Wait_Hook(Uint32 tick_start, Uint32 carry_over) {
+  return GV_Network.Wait_For_Move(tick_start, carry_over);
+}
+void Tick_Hook(GV_Snake* snakes) { GV_Network.Tick_Played(snakes); }
+void Keys_Hook(int, unsigned pressed) { GV_Network.Local_Keys(pressed); }
+
+// The network game's pictures, loaded at the first need and kept for the run.
+SDL_Surface* Waiting_Picture() {
+  static SDL_Surface* picture = GV_Load("pixmaps/text_waiting.png");
+  return picture;
+}
+
+// The hold this side shows now.
+uint32_t Local_Hold() {
+  if (GrimsyVypra.Get_Pause() != 1) return Hold_None;
+  return GV_Held_Banner() == quit ? Hold_Quit : Hold_Pause;
+}
+
+// Presses a key for the input thread, as the player would: the peer's pause, resume, quit
+// prompt and its answer then go through this side's own handling of them.
+void Press(int sym) {
+  SDL_Event press;
+  press.type = SDL_KEYDOWN;
+  press.key.type = SDL_KEYDOWN;
+  press.key.which = 0;
+  press.key.state = SDL_PRESSED;
+  press.key.keysym.scancode = 0;
+  press.key.keysym.sym = static_cast<SDLKey>(sym);
+  press.key.keysym.mod = KMOD_NONE;
+  press.key.keysym.unicode = 0;
+  SDL_PushEvent(&press);
+}
+
+// Wakes the input thread from its event wait (the game ended from the other side).
+void Wake_Input_Thread() {
+  SDL_Event wake_up;
+  wake_up.type = SDL_USEREVENT;
+  wake_up.user.code = 0;
+  wake_up.user.data1 = nullptr;
+  wake_up.user.data2 = nullptr;
+  SDL_PushEvent(&wake_up);
+}
+
+// The men of a network game are put down from its seed: before, each computer had its
+// own from the start of the program or the game before.
+void Place_Men() {
+  for (GV_Man& man : HottMen) {
+    int x = 0, y = 0;
+    GV_Random_Cell(x, y);
+    man.Set_X(x);
+    man.Set_Y(y);
+    man.Set_Type(rand() % 4);
+    man.Set_Ouch(0, 0, 0);
+  }
+}
+
+}  // namespace
+
+void GV_Net_Game::Begin(uint32_t seed, int local_player) {
+  srand(seed);
+  Place_Men();
+  lockstep.Reset(local_player);
+  hold.Reset();
+  figures = Figures();
+  local_keys = 0;
+  bye_sent = bye_heard = peer_left = peer_out_of_step = waiting_shown = false;
+  alive_at = GV_Ticks();
+  heard_at = SDL_GetTicks();
+  GV_Turn_Keys_Sink = Keys_Hook;
+  GV_Move_Wait_Hook = Wait_Hook;
+  GV_Tick_Played_Hook = Tick_Hook;
+  GV_Stores_Best_Score = local_player == 0;
+}
+
+void GV_Net_Game::Start_As_Host() {
+  const uint32_t seed = static_cast<uint32_t>(time(nullptr)) ^ (GV_Ticks() << 16);
+  GV_Packet start;
+  start.kind = Packet_Start;
+  start.value = seed;
+  start.extra = static_cast<uint32_t>(GrimsyVypra.Get_Mode() * 16 + GrimsyVypra.Get_Difficulty());
+  link.Send(start);
+  Begin(seed, 0);
+}
+
+bool GV_Net_Game::Start_As_Joiner(const GV_Packet& start) {
+  const int mode = static_cast<int>(start.extra / 16);
+  if (mode != Mode_Head_To_Head && mode != Mode_Instant_Head_To_Head) return false;
+  GrimsyVypra.Set_Mode(mode);
+  GrimsyVypra.Set_Difficulty(static_cast<int>(start.extra % 16));
+  Begin(start.value, 1);
+  return true;
+}
+
+void GV_Net_Game::End() {
+  GV_Turn_Keys_Sink = nullptr;
+  GV_Move_Wait_Hook = nullptr;
+  GV_Tick_Played_Hook = nullptr;
+  GV_Stores_Best_Score = true;
+}
+
+bool GV_Net_Game::Take_Early_Start(GV_Packet& start) {
+  if (!early_start) return false;
+  early_start = false;
+  start = early_start_packet;
+  return true;
+}
+
+void GV_Net_Game::On_Packet(const GV_Packet& packet) {
+  switch (packet.kind) {
+    case Packet_Turns: {
+      const Packet_Verdict verdict = lockstep.Receive(packet);
+      if (verdict != Packet_Taken) link.Count_Drop(verdict);
+      break;
+    }
+    case Packet_Hold:
+      hold.Remote(packet.value);
+      break;
+    case Packet_Bye:
+      bye_heard = true;
+      if (packet.value == Bye_Out_Of_Step) peer_out_of_step = true;
+      break;
+    case Packet_Alive:
+      break;
+    case Packet_Start:
+      if (lockstep.Local_Player() == 0) {
+        link.Count_Drop(Packet_Bad_Kind);  // only a host starts games
+        break;
+      }
+      // The host is a step ahead: it begins the next game while this one ends here.
+      early_start = true;
+      early_start_packet = packet;
+      break;
+    default:
+      link.Count_Drop(Packet_Bad_Kind);  // a hello or a refusal has no place in play
+  }
+}
+
+bool GV_Net_Game::Service() {
+  GV_Packet packet;
+  // What follows a host's next Start belongs to the next game: it stays in the link.
+  while (!early_start) {
+    const GV_Net_Link::Event event = link.Poll(packet, 0);
+    if (event == GV_Net_Link::None) break;
+    heard_at = SDL_GetTicks();
+    if (event == GV_Net_Link::Got_Packet) On_Packet(packet);
+    if (event == GV_Net_Link::Peer_Left) peer_left = true;
+  }
+  if (lockstep.Out_Of_Step() || peer_out_of_step) {
+    return Break_Off("the two computers no longer agree on the game; the last ticks are in out-of-step.txt");
+  }
+  if (bye_heard && !Game) return true;
+  if (bye_heard) {
+    // The other player confirmed the quit prompt: the game ends here too.
+    Game = false;
+    Wake_Input_Thread();
+    return true;
+  }
+  if (peer_left) return Break_Off("the other player left the game");
+  if (SDL_GetTicks() - heard_at >= Silence_Limit_Ms) return Break_Off("the other player stopped answering");
+  return true;
+}
+
+void GV_Net_Game::Follow_Hold() {
+  const uint32_t local = Local_Hold();
+  uint32_t send = 0;
+  if (hold.Local(local, send)) {
+    GV_Packet told;
+    told.kind = Packet_Hold;
+    told.value = send;
+    link.Send(told);
+  }
+  const int action = hold.Key_To_Follow(local);
+  if (action == GV_Hold_Sync::No_Key) Press(SDLK_n);
+  if (action >= 0) Press(GV_Keys.Key(action));
+}
+
+void GV_Net_Game::Keep_Alive() {
+  if (GV_Ticks() - alive_at < Alive_Every_Ms) return;
+  alive_at = GV_Ticks();
+  GV_Packet alive;
+  alive.kind = Packet_Alive;
+  link.Send(alive);
+}
+
+void GV_Net_Game::Apply_Turns() {
+  uint32_t keys[2];
+  lockstep.Take(keys);
+  // The same rule as for a local player, on both computers alike: one turn per move,
+  // never the reverse of the direction the snake moves in.
+  for (int p = 0; p < 2; p++) {
+    if (keys[p]) GV_Take_Held_Turn(p, keys[p]);
+  }
+}
+
+void GV_Net_Game::Show_Waiting(bool show) {
+  if (show == waiting_shown) return;
+  waiting_shown = show;
+  std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+  if (show) {
+    GV_Draw(Waiting_Picture(), 180, 150);
+    GV_Screen_Push_Whole();
+  } else {
+    GrimsyVypra.Set_Update(1);  // the next frame repaints the whole field over it
+  }
+}
+
+void GV_Net_Game::Say_Bye(uint32_t reason) {
+  if (bye_sent) return;
+  bye_sent = true;
+  GV_Packet bye;
+  bye.kind = Packet_Bye;
+  bye.value = reason;
+  link.Send(bye);
+}
+
+bool GV_Net_Game::Break_Off(const char* why) {
+  figures.out_of_step = lockstep.Out_Of_Step() || peer_out_of_step;
+  figures.lost_peer = !figures.out_of_step;
+  if (figures.out_of_step) {
+    Say_Bye(Bye_Out_Of_Step);
+    FILE* report = fopen(Report_File, "w");
+    if (report) {
+      lockstep.Write_Report(report);
+      fclose(report);
+    }
+  }
+  fprintf(stderr, "gv: %s; back to the menu\n", why);
+  End();
+  return false;
+}
+
+bool GV_Net_Game::Wait_For_Move(Uint32 tick_start, Uint32 carry_over) {
+  const Uint32 period = static_cast<Uint32>(GrimsyVypra.Get_Speed());
+  // The countdown and the level change do not listen; silence counts from here, on the
+  // wall clock, which the network runs on whatever the game's clock does.
+  heard_at = SDL_GetTicks();
+  bool due = false;
+  bool waited = false;  // the move was due and the peer's keys were not there
+  Uint32 due_at = 0;
+  for (;;) {
+    if (period <= carry_over) carry_over = 0;
+    GV_Delay(10);
+    if (!Service()) return false;
+    if (!Game) {
+      // A quit confirmed on either side: the last move runs as in a local game.
+      Say_Bye(Bye_Quit);
+      Move_Now = true;
+      return true;
+    }
+    Follow_Hold();
+    Keep_Alive();
+    if (GrimsyVypra.Get_Pause() == 1 || GV_Ticks() - tick_start < period - carry_over) continue;
+    if (!due) {
+      due = true;
+      due_at = GV_Ticks();
+      GV_Packet turns;
+      if (lockstep.Stamp_Local(local_keys.exchange(0), turns)) link.Send(turns);
+    }
+    if (lockstep.Ready()) break;
+    waited = true;
+    if (GV_Ticks() - due_at >= Waiting_Picture_Ms) Show_Waiting(true);
+  }
+  // A move made at the first step that found it due came on time, as in a local game.
+  const Uint32 stalled = GV_Ticks() - due_at;
+  if (waited) {
+    figures.stalls++;
+    figures.stall_ms += stalled;
+    if (stalled > figures.worst_stall_ms) figures.worst_stall_ms = stalled;
+  }
+  Show_Waiting(false);
+  Apply_Turns();
+  Move_Now = true;
+  return true;
+}
+
+void GV_Net_Game::Tick_Played(GV_Snake* snakes) {
+  lockstep.Record_Hash(GV_Hash_Game(snakes));
+  figures.ticks++;
+}

@@ -1,0 +1,99 @@
+#ifndef GV_NET_NET_GAME_H
+#define GV_NET_NET_GAME_H
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstdint>
+
+#include "net/hold_sync.h"
+#include "net/link.h"
+#include "net/lockstep.h"
+
+class GV_Snake;
+
+// One computer's side of a game played head to head with another computer: the link,
+// the lockstep schedule, the shared pause, and what the game loop asks of them (the wait
+// before each move, the hash after it). The host plays player 1, the joiner player 2.
+// Main thread only, except Local_Keys (input thread).
+class GV_Net_Game {
+ public:
+  // A silent peer is given up after this long, during play or a hold.
+  static const Uint32 Silence_Limit_Ms = 5000;
+  // A stall longer than this shows the waiting picture.
+  static const Uint32 Waiting_Picture_Ms = 200;
+  // While a game holds, each side says it is there this often.
+  static const Uint32 Alive_Every_Ms = 1000;
+  // Where the two last disagreeing ticks are written.
+  static constexpr const char* Report_File = "out-of-step.txt";
+
+  GV_Net_Link link;
+
+  // Figures of the game under way, for the headless runner and the messages.
+  struct Figures {
+    uint32_t ticks = 0;
+    uint32_t stalls = 0;    // moves that waited for the peer's keys
+    uint64_t stall_ms = 0;  // their waiting, summed
+    uint32_t worst_stall_ms = 0;
+    bool out_of_step = false;
+    bool lost_peer = false;
+  };
+  const Figures& Stats() const { return figures; }
+
+  // Both sides start the game of `seed`; `local_player` 0 on the host, 1 on the joiner.
+  // The men are put down afresh from the seed, the hooks of the game loop and the input
+  // thread are set.
+  void Begin(uint32_t seed, int local_player);
+  // The host: sends the settings chosen in the menu and a fresh seed, then begins.
+  void Start_As_Host();
+  // The joiner: takes the host's Start packet; false when its settings are no network
+  // game's.
+  bool Start_As_Joiner(const GV_Packet& start);
+  // Takes the hooks away again: what follows is a local game.
+  void End();
+  // A host's Start that came while this side was still finishing the game before: the
+  // joiner's meeting takes it first. False when none came.
+  bool Take_Early_Start(GV_Packet& start);
+
+  // The wait before a move (the game loop's hook): the move is due, not held, and both
+  // players' keys for it are known; the keys then turn the snakes through the turn rule.
+  // False when play breaks off (the peer lost or out of step), with one line said.
+  bool Wait_For_Move(Uint32 tick_start, Uint32 carry_over);
+  // After each tick: this side's hash goes into the schedule.
+  void Tick_Played(GV_Snake* snakes);
+  // Input thread: the direction keys held now, for this computer's player whichever
+  // player's keys they are.
+  void Local_Keys(unsigned pressed) { local_keys |= pressed; }
+
+ private:
+  // Reads everything the link has; false when play is to break off.
+  bool Service();
+  void On_Packet(const GV_Packet& packet);
+  void Follow_Hold();
+  void Keep_Alive();
+  void Apply_Turns();
+  void Show_Waiting(bool show);
+  // Ends play for good on this side: one line, the report if out of step.
+  bool Break_Off(const char* why);
+  void Say_Bye(uint32_t reason);
+
+  GV_Lockstep lockstep;
+  GV_Hold_Sync hold;
+  Figures figures;
+  std::atomic<unsigned> local_keys{0};
+  Uint32 heard_at = 0;  // when the peer was last heard (or the current wait began)
+  Uint32 alive_at = 0;  // when this side last said it is there
+  bool bye_sent = false;
+  bool bye_heard = false;
+  bool peer_left = false;
+  bool peer_out_of_step = false;
+  bool waiting_shown = false;
+  bool early_start = false;
+  GV_Packet early_start_packet;
+};
+
+// The network game of this run: set up by the command line, used by the meeting, the
+// game loop's hooks and the input thread's key sink.
+extern GV_Net_Game GV_Network;
+
+#endif

@@ -1,0 +1,65 @@
+#include "net/protocol.h"
+
+namespace {
+
+void Put32(uint8_t* out, uint32_t value) {
+  for (int i = 0; i < 4; i++) out[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+uint32_t Get32(const uint8_t* in) {
+  uint32_t value = 0;
+  for (int i = 0; i < 4; i++) value |= static_cast<uint32_t>(in[i]) << (8 * i);
+  return value;
+}
+
+// True when the values of a packet of this kind are ones the game can act on.
+bool Values_In_Range(const GV_Packet& packet) {
+  switch (packet.kind) {
+    case Packet_Refused:
+      return packet.value == Refusal_Busy || packet.value == Refusal_Version;
+    case Packet_Start: {
+      const uint32_t mode = packet.extra / 16, difficulty = packet.extra % 16;
+      return mode <= 3 && difficulty >= 1 && difficulty <= 9;
+    }
+    case Packet_Turns:
+      return packet.value <= Turn_Keys_Mask;
+    case Packet_Hold:
+      return packet.value <= Hold_Quit;
+    case Packet_Bye:
+      return packet.value <= Bye_Out_Of_Step;
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
+void GV_Encode_Packet(const GV_Packet& packet, uint8_t* out) {
+  out[0] = 'G';
+  out[1] = 'V';
+  out[2] = Net_Version;
+  out[3] = packet.kind;
+  Put32(out + 4, packet.tick);
+  Put32(out + 8, packet.value);
+  Put32(out + 12, packet.extra);
+  Put32(out + 16, packet.hash);
+}
+
+int GV_Packet_Version(const uint8_t* data, size_t size) {
+  if (size != Packet_Size || data[0] != 'G' || data[1] != 'V') return -1;
+  return data[2];
+}
+
+Packet_Verdict GV_Decode_Packet(const uint8_t* data, size_t size, GV_Packet& packet) {
+  if (size != Packet_Size) return Packet_Bad_Size;
+  const int version = GV_Packet_Version(data, size);
+  const bool hello = data[3] == Packet_Hello;
+  if (version < 0 || (version != Net_Version && !hello)) return Packet_Bad_Mark;
+  if (data[3] < Packet_Hello || data[3] > Packet_Kind_Last) return Packet_Bad_Kind;
+  packet.kind = data[3];
+  packet.tick = Get32(data + 4);
+  packet.value = Get32(data + 8);
+  packet.extra = Get32(data + 12);
+  packet.hash = Get32(data + 16);
+  return Values_In_Range(packet) ? Packet_Taken : Packet_Bad_Value;
+}

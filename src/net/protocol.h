@@ -1,0 +1,76 @@
+#ifndef GV_NET_PROTOCOL_H
+#define GV_NET_PROTOCOL_H
+
+#include <cstddef>
+#include <cstdint>
+
+// What two games say to each other over the network. Every packet has the same fixed
+// size and layout, little-endian:
+//   bytes 0-1  'G' 'V'       marks a packet of this game
+//   byte  2    version       Net_Version; another version is refused, never read
+//   byte  3    type          one of the Packet_ kinds below
+//   bytes 4-7  tick          the tick the packet is about
+//   bytes 8-11 value         the kind's value (turn keys, seed, hold state, reason)
+//   bytes 12-15 extra        the kind's second value (settings, a hash's tick)
+//   bytes 16-19 hash         the state hash the sender had after tick `extra`
+// Nothing a peer sends is trusted: a packet is decoded only when every field is in range.
+const uint8_t Net_Version = 1;
+const size_t Packet_Size = 20;
+// The port a host listens on when none is given.
+const uint16_t Net_Default_Port = 24512;
+
+enum Packet_Kind : uint8_t {
+  Packet_Hello = 1,    // joiner -> host: the version it speaks (byte 2)
+  Packet_Refused = 2,  // host -> joiner: value is a Refusal reason
+  Packet_Start = 3,    // host -> joiner: value the seed, extra the mode * 16 + difficulty
+  Packet_Turns = 4,    // both: value the held turn keys for `tick`, a hash of tick `extra`
+  Packet_Hold = 5,     // both: value the hold state (Hold_ below), for pause and quit prompt
+  Packet_Bye = 6,      // both: the game has ended on this side; value a Bye reason
+  Packet_Alive = 7,    // both: nothing to say, but still there (while a game holds)
+  Packet_Kind_Last = Packet_Alive
+};
+
+// Why a host turned a joiner away.
+const uint32_t Refusal_Busy = 1;
+const uint32_t Refusal_Version = 2;
+
+// Why a side left a running game.
+const uint32_t Bye_Quit = 0;
+const uint32_t Bye_Out_Of_Step = 1;
+
+// The state of the hold on one side: nothing, the pause banner, the quit prompt.
+const uint32_t Hold_None = 0;
+const uint32_t Hold_Pause = 1;
+const uint32_t Hold_Quit = 2;
+
+// The held turn keys travel as four bits, in the order up, down, left, right.
+const uint32_t Turn_Keys_Mask = 0xF;
+
+struct GV_Packet {
+  uint8_t kind = 0;
+  uint32_t tick = 0;
+  uint32_t value = 0;
+  uint32_t extra = 0;
+  uint32_t hash = 0;
+};
+
+// Why a received packet was not taken.
+enum Packet_Verdict {
+  Packet_Taken = 0,
+  Packet_Bad_Size,
+  Packet_Bad_Mark,  // not this game's mark, or another version
+  Packet_Bad_Kind,
+  Packet_Bad_Value,  // a field out of range for its kind
+  Packet_Bad_Tick,   // a tick far in the past or future (judged by the lockstep)
+  Packet_Verdicts
+};
+
+// Writes `packet` into `out` (Packet_Size bytes).
+void GV_Encode_Packet(const GV_Packet& packet, uint8_t* out);
+// Reads `size` bytes into `packet`. The version of a hello is not judged here: the host
+// answers a hello of another version with a refusal.
+Packet_Verdict GV_Decode_Packet(const uint8_t* data, size_t size, GV_Packet& packet);
+// The version byte of a packet that carries the game's mark, or -1.
+int GV_Packet_Version(const uint8_t* data, size_t size);
+
+#endif

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Head to head across two computers, each in its own X server on this machine: the host
+# chooses the mode, the joiner connects on 127.0.0.1, both snakes turn on both screens
+# with each computer's own arrow keys, a pause on one side holds both, and a joiner that
+# is killed sends the host back to its menu within 6 seconds.
+source "$(dirname "$0")/lib.sh" "$@"
+# A failure's report leaves out the threads of the games: gdb on two games takes minutes.
+game_stacks() { :; }
+
+ROOT=$WORK
+PORT=$((20000 + RANDOM % 20000))
+mkdir -p "$ROOT/host" "$ROOT/joiner"
+HOST_PID="" HOST_X="" JOIN_PID="" JOIN_X=""
+
+# The lib watches one game in one X server; the two sides take turns at being watched.
+save_side() {
+  eval "${1}_PID=\$GV_PID ${1}_X=\$XVFB_PID ${1}_DISPLAY=\$DISPLAY ${1}_SNAP=\$SNAP"
+}
+use_side() {
+  local name=$1
+  WORK=$ROOT/$2
+  GV_LOG=$WORK/gv.log
+  eval "GV_PID=\$${name}_PID XVFB_PID=\$${name}_X DISPLAY=\$${name}_DISPLAY SNAP=\$${name}_SNAP"
+  export DISPLAY
+}
+switch_to() {  # switch_to HOST|JOIN
+  [ "$CURRENT" = "$1" ] && return 0
+  save_side "$CURRENT"
+  CURRENT=$1
+  if [ "$1" = HOST ]; then use_side HOST host; else use_side JOIN joiner; fi
+}
+
+cleanup_both() {
+  for pid in "$HOST_PID" "$JOIN_PID" "$GV_PID"; do [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true; done
+  for pid in "$HOST_X" "$JOIN_X" "$XVFB_PID"; do [ -n "$pid" ] && kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  if [ "${KEEP_WORK:-}" = "" ]; then rm -rf "$ROOT"; else echo "work dir kept: $ROOT"; fi
+}
+trap cleanup_both EXIT
+
+# The host, waiting in its menu.
+WORK=$ROOT/host GV_LOG=$ROOT/host/gv.log
+GV_ARGS="--window --host $PORT" start_game
+CURRENT=HOST
+save_side HOST
+# The joiner, in a second X server, connects and waits for the host's START.
+XVFB_PID="" GV_PID="" SNAP=0
+WORK=$ROOT/joiner GV_LOG=$ROOT/joiner/gv.log
+GV_ARGS="--window --join 127.0.0.1 $PORT" start_game
+CURRENT=JOIN
+JOIN_PID=$GV_PID JOIN_X=$XVFB_PID
+SHOOTER=xshot wait_for text_connecting.png 180 150
+
+# The host starts head to head; both count down the same game.
+switch_to HOST
+start_mode 2
+wait_countdown grass
+switch_to JOIN
+wait_countdown grass
+
+# Each side turns its own snake with its arrow keys: the host player 1 down, the joiner
+# player 2 up. Both turns show on both screens.
+switch_to HOST
+press Down
+switch_to JOIN
+press Up
+for side in JOIN HOST; do
+  switch_to $side
+  echo "checking the turns on $side"
+  wait_heading vypra_head-D.png 100 below || fail "$side: player 1 did not turn down"
+  heading "$SHOT_FILE" vypra_head-U2.png 400 above || wait_heading vypra_head-U2.png 400 above ||
+    fail "$side: player 2 did not turn up"
+done
+
+# A pause on the host holds the joiner too; R on the joiner lifts it on both.
+press p
+wait_for_banner text_paused.png 208 150
+switch_to JOIN
+wait_for_banner text_paused.png 208 150
+press r
+wait_banner_gone text_paused.png 208 150
+switch_to HOST
+wait_banner_gone text_paused.png 208 150
+switch_to JOIN
+
+# The joiner's computer goes away: the host waits, then is back in its menu in time.
+kill -9 "$GV_PID"
+wait "$GV_PID" 2>/dev/null || true
+GV_PID="" JOIN_PID=""
+killed=$(date +%s%N)
+switch_to HOST
+GV_PID=$HOST_PID
+# The time is taken when the host says it lost the other player: its menu follows at
+# once (the load phase of the next game, tens of milliseconds), and a screenshot to
+# prove it takes a few hundred more.
+for _ in $(seq 1 "$(tries 10 5)"); do
+  grep -q "stopped answering" "$GV_LOG" && break
+  sleep 0.05
+done
+back=$(date +%s%N)
+grep -q "stopped answering" "$GV_LOG" || fail "the host never said it lost the other player"
+wait_for menu_difficulty_alt.png 140 255
+elapsed_ms=$(((back - killed) / 1000000))
+[ "$elapsed_ms" -le $((6000 * TIME_FACTOR)) ] || fail "the host took $elapsed_ms ms to come back to its menu"
+[ "$(grep -c "stopped answering" "$GV_LOG")" = 1 ] || fail "not one line about the lost player"
+press Escape
+expect_exit 0
+echo "net: ok (host back in its menu $elapsed_ms ms after the joiner was killed)"

@@ -1,0 +1,263 @@
+// The network game's protocol and lockstep schedule, between two schedules that pass
+// their packets through queues in memory.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <vector>
+
+#include "frontend/bindings.h"
+#include "net/hold_sync.h"
+#include "net/lockstep.h"
+#include "net/protocol.h"
+
+namespace {
+
+std::vector<uint8_t> Encoded(const GV_Packet& packet) {
+  std::vector<uint8_t> bytes(Packet_Size);
+  GV_Encode_Packet(packet, bytes.data());
+  return bytes;
+}
+
+GV_Packet Turns(uint32_t tick, uint32_t keys) {
+  GV_Packet packet;
+  packet.kind = Packet_Turns;
+  packet.tick = tick;
+  packet.value = keys;
+  packet.extra = 0xFFFFFFFFu;
+  return packet;
+}
+
+TEST(NetProtocol, PacketSurvivesTheWire) {
+  GV_Packet sent;
+  sent.kind = Packet_Start;
+  sent.tick = 0x01020304;
+  sent.value = 0xDEADBEEF;
+  sent.extra = 3 * 16 + 9;
+  sent.hash = 0x80000001;
+  const std::vector<uint8_t> bytes = Encoded(sent);
+  GV_Packet read;
+  ASSERT_EQ(GV_Decode_Packet(bytes.data(), bytes.size(), read), Packet_Taken);
+  EXPECT_EQ(read.kind, sent.kind);
+  EXPECT_EQ(read.tick, sent.tick);
+  EXPECT_EQ(read.value, sent.value);
+  EXPECT_EQ(read.extra, sent.extra);
+  EXPECT_EQ(read.hash, sent.hash);
+}
+
+// Every way a packet can be wrong, each on an otherwise good Turns packet.
+TEST(NetProtocol, MalformedPacketsAreRefused) {
+  struct Case {
+    const char* what;
+    size_t size;
+    int byte;  // the byte to overwrite, or -1
+    uint8_t value;
+    Packet_Verdict verdict;
+  };
+  const Case cases[] = {
+      {"empty", 0, -1, 0, Packet_Bad_Size},
+      {"one byte short", Packet_Size - 1, -1, 0, Packet_Bad_Size},
+      {"one byte long", Packet_Size + 1, -1, 0, Packet_Bad_Size},
+      {"another game's mark", Packet_Size, 0, 'X', Packet_Bad_Mark},
+      {"another version", Packet_Size, 2, Net_Version + 1, Packet_Bad_Mark},
+      {"kind zero", Packet_Size, 3, 0, Packet_Bad_Kind},
+      {"kind past the last", Packet_Size, 3, Packet_Kind_Last + 1, Packet_Bad_Kind},
+      {"keys beyond four bits", Packet_Size, 8, 0x10, Packet_Bad_Value},
+      {"keys in a high byte", Packet_Size, 11, 0x01, Packet_Bad_Value},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes = Encoded(Turns(5, 1));
+    bytes.resize(c.size + 1);  // room for the long case; the size passed decides
+    if (c.size > Packet_Size) bytes[Packet_Size] = 0;
+    if (c.byte >= 0) bytes[c.byte] = c.value;
+    GV_Packet read;
+    EXPECT_EQ(GV_Decode_Packet(bytes.data(), c.size, read), c.verdict) << c.what;
+  }
+}
+
+TEST(NetProtocol, SettingsOutOfRangeAreRefused) {
+  const uint32_t bad_settings[] = {0 * 16 + 0, 1 * 16 + 10, 4 * 16 + 1, 0xFFFFFFFFu};
+  for (uint32_t settings : bad_settings) {
+    GV_Packet start;
+    start.kind = Packet_Start;
+    start.extra = settings;
+    const std::vector<uint8_t> bytes = Encoded(start);
+    GV_Packet read;
+    EXPECT_EQ(GV_Decode_Packet(bytes.data(), bytes.size(), read), Packet_Bad_Value) << settings;
+  }
+}
+
+TEST(NetProtocol, HelloOfAnotherVersionIsReadSoItCanBeAnswered) {
+  GV_Packet hello;
+  hello.kind = Packet_Hello;
+  std::vector<uint8_t> bytes = Encoded(hello);
+  bytes[2] = Net_Version + 7;
+  GV_Packet read;
+  EXPECT_EQ(GV_Decode_Packet(bytes.data(), bytes.size(), read), Packet_Taken);
+  EXPECT_EQ(GV_Packet_Version(bytes.data(), bytes.size()), Net_Version + 7);
+}
+
+// Two schedules whose packets travel through queues; each queue holds packets in order
+// and delivers them when the test says.
+struct Pair {
+  GV_Lockstep side[2];
+  std::deque<std::vector<uint8_t>> wire[2];  // wire[s]: packets on their way to side s
+  std::vector<std::vector<uint32_t>> played[2];
+
+  Pair() {
+    side[0].Reset(0);
+    side[1].Reset(1);
+  }
+  // Side s stamps its keys for the coming tick (once) and plays it if it can.
+  bool Step(int s, uint32_t keys) {
+    GV_Packet out;
+    if (side[s].Stamp_Local(keys, out)) wire[1 - s].push_back(Encoded(out));
+    if (!side[s].Ready()) return false;
+    uint32_t both[2];
+    side[s].Take(both);
+    played[s].push_back({both[0], both[1]});
+    side[s].Record_Hash(static_cast<uint32_t>(played[s].size()) * 7u);
+    return true;
+  }
+  void Deliver(int s) {
+    while (!wire[s].empty()) {
+      GV_Packet packet;
+      ASSERT_EQ(GV_Decode_Packet(wire[s].front().data(), Packet_Size, packet), Packet_Taken);
+      ASSERT_EQ(side[s].Receive(packet), Packet_Taken);
+      wire[s].pop_front();
+    }
+  }
+};
+
+TEST(NetLockstep, BothSidesPlayTheSameKeysAtTheSameTicks) {
+  Pair pair;
+  srand(3);
+  // The two sides run at their own pace; packets arrive in bursts.
+  for (int round = 0; round < 2000; round++) {
+    const int s = rand() % 2;
+    pair.Step(s, static_cast<uint32_t>(rand() % 16));
+    if (rand() % 3 == 0) pair.Deliver(rand() % 2);
+  }
+  pair.Deliver(0);
+  pair.Deliver(1);
+  const size_t common = std::min(pair.played[0].size(), pair.played[1].size());
+  ASSERT_GT(common, 100u);
+  for (size_t t = 0; t < common; t++) ASSERT_EQ(pair.played[0][t], pair.played[1][t]) << "tick " << t;
+  EXPECT_FALSE(pair.side[0].Out_Of_Step());
+  EXPECT_FALSE(pair.side[1].Out_Of_Step());
+}
+
+TEST(NetLockstep, KeysPressedArePlayedAfterTheDelayAndNeverBefore) {
+  Pair pair;
+  const uint32_t delay = GV_Lockstep::Input_Delay;
+  // The first ticks need nobody's keys; the next waits for the peer's.
+  for (uint32_t t = 0; t < delay; t++) ASSERT_TRUE(pair.Step(0, t == 0 ? 0x4 : 0));
+  EXPECT_FALSE(pair.Step(0, 0));
+  EXPECT_EQ(pair.played[0][0], (std::vector<uint32_t>{0, 0}));
+  for (uint32_t t = 0; t < delay; t++) ASSERT_TRUE(pair.Step(1, t == 1 ? 0x8 : 0));
+  pair.Deliver(0);
+  ASSERT_TRUE(pair.Step(0, 0));
+  EXPECT_EQ(pair.played[0][delay], (std::vector<uint32_t>{0x4, 0}));
+  pair.Deliver(0);
+  ASSERT_TRUE(pair.Step(0, 0));
+  EXPECT_EQ(pair.played[0][delay + 1], (std::vector<uint32_t>{0, 0x8}));
+}
+
+TEST(NetLockstep, ADifferentHashPutsBothSidesOutOfStep) {
+  Pair pair;
+  for (int t = 0; t < 20; t++) {
+    pair.Step(0, 0);
+    pair.Step(1, 0);
+    pair.Deliver(0);
+    pair.Deliver(1);
+  }
+  ASSERT_FALSE(pair.side[0].Out_Of_Step());
+  // Side 1's state drifts at the next tick.
+  pair.side[1].Record_Hash(12345);
+  for (int t = 0; t < 3; t++) {
+    pair.Step(0, 0);
+    pair.Step(1, 0);
+    pair.Deliver(0);
+    pair.Deliver(1);
+  }
+  EXPECT_TRUE(pair.side[0].Out_Of_Step());
+}
+
+// Packets of a peer that are stale, doubled, made up or far ahead change nothing.
+TEST(NetLockstep, TicksOutOfOrderAreRefused) {
+  GV_Lockstep host;
+  host.Reset(0);
+  const uint32_t first = GV_Lockstep::Input_Delay;
+  struct Case {
+    const char* what;
+    uint32_t tick;
+  };
+  const Case cases[] = {{"past", first - 1}, {"a gap", first + 1}, {"far future", 0x7FFFFFFF}, {"zero", 0}};
+  for (const Case& c : cases) EXPECT_EQ(host.Receive(Turns(c.tick, 1)), Packet_Bad_Tick) << c.what;
+  EXPECT_EQ(host.Receive(Turns(first, 1)), Packet_Taken);
+  EXPECT_EQ(host.Receive(Turns(first, 1)), Packet_Bad_Tick) << "doubled";
+  GV_Packet wrong_hash = Turns(first + 1, 0);
+  wrong_hash.extra = 40;
+  EXPECT_EQ(host.Receive(wrong_hash), Packet_Bad_Tick) << "a hash of another tick";
+  // A peer running further ahead than it honestly can is refused too.
+  for (uint32_t t = first + 1; t <= GV_Lockstep::Future_Window; t++)
+    ASSERT_EQ(host.Receive(Turns(t, 0)), Packet_Taken);
+  EXPECT_EQ(host.Receive(Turns(GV_Lockstep::Future_Window + 1, 0)), Packet_Bad_Tick);
+}
+
+TEST(NetLockstep, ReportListsTheLastTicks) {
+  Pair pair;
+  for (int t = 0; t < 100; t++) {
+    pair.Step(0, static_cast<uint32_t>(t % 16));
+    pair.Step(1, 0);
+    pair.Deliver(0);
+    pair.Deliver(1);
+  }
+  char* text = nullptr;
+  size_t size = 0;
+  FILE* report = open_memstream(&text, &size);
+  pair.side[0].Write_Report(report);
+  fclose(report);
+  std::string lines(text, size);
+  free(text);
+  EXPECT_NE(lines.find("\n99 "), std::string::npos);
+  EXPECT_EQ(lines.find("\n30 "), std::string::npos);  // older than the history
+}
+
+}  // namespace
+
+namespace {
+
+// Two sides' holds kept the same: each step is what one side's player does, then what
+// the hold messages and the keys pressed for the peer make of it.
+TEST(NetHold, BothSidesFollowEachOthersHold) {
+  struct Side {
+    GV_Hold_Sync sync;
+    uint32_t hold = Hold_None;
+  } side[2];
+  auto settle = [&side] {
+    for (int round = 0; round < 4; round++) {
+      for (int s = 0; s < 2; s++) {
+        uint32_t told = 0;
+        if (side[s].sync.Local(side[s].hold, told)) side[1 - s].sync.Remote(told);
+        const int action = side[s].sync.Key_To_Follow(side[s].hold);
+        if (action == Action_Pause) side[s].hold = Hold_Pause;
+        if (action == Action_Quit) side[s].hold = Hold_Quit;
+        if (action == Action_Resume || action == GV_Hold_Sync::No_Key) side[s].hold = Hold_None;
+      }
+    }
+  };
+  struct Step {
+    int who;
+    uint32_t hold;  // what that side's player brings it to
+  } steps[] = {{1, Hold_Pause}, {0, Hold_None}, {0, Hold_Pause}, {0, Hold_None}, {1, Hold_Quit},
+               {0, Hold_None}, {0, Hold_Quit}, {1, Hold_None}, {1, Hold_Pause}, {1, Hold_None}};
+  for (const Step& step : steps) {
+    side[step.who].hold = step.hold;
+    settle();
+    EXPECT_EQ(side[0].hold, step.hold) << "after side " << step.who << " went to " << step.hold;
+    EXPECT_EQ(side[1].hold, step.hold) << "after side " << step.who << " went to " << step.hold;
+  }
+}
+
+}  // namespace
