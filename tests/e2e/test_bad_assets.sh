@@ -9,12 +9,14 @@ source "$GV_SRC/tests/bad_input/lib.sh"
 RUNS_AT_ONCE=8
 
 # Pictures the start-up does not load yet: the themes' tiles, obstacles and countdown
-# (loaded when a level is set up), player 2's snake (a two-player game) and the
-# congratulations (a won game). Broken, they must not show up before that.
+# (loaded when a level is set up), player 2's snake (a two-player game), the
+# congratulations (a won game) and the network game's waiting and connecting pictures
+# (a game over the network). Broken, they must not show up before that.
 loaded_later() {
   case $1 in
     pixmaps/grass_* | pixmaps/snow_* | pixmaps/desert_*) return 0 ;;
     pixmaps/vypra_*2.png | pixmaps/text_congratulations.png) return 0 ;;
+    pixmaps/text_waiting.png | pixmaps/text_connecting.png) return 0 ;;
     *) return 1 ;;
   esac
 }
