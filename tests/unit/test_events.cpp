@@ -52,10 +52,14 @@ TEST_F(Events, AStormArrivesWholeAndInOrder) {
   const int storm = 20000;
   GV_Event_Handover handover;
   handover.Open();
-  std::vector<int> taken;
+  std::vector<int> taken;  // read once the input side has ended
+  std::atomic<int> taken_count{0};
   std::thread input([&] {
     SDL_Event next;
-    while (static_cast<int>(taken.size()) < storm && handover.Take(&next)) taken.push_back(next.user.code);
+    while (taken_count < storm && handover.Take(&next)) {
+      taken.push_back(next.user.code);
+      taken_count++;
+    }
   });
   std::atomic<bool> queued_all{false};
   std::thread keyboard([&] {
@@ -68,8 +72,10 @@ TEST_F(Events, AStormArrivesWholeAndInOrder) {
   });
   const Clock::time_point deadline = Clock::now() + std::chrono::seconds(60);
   while (!queued_all && Clock::now() < deadline) handover.Hand_Over();
-  handover.Hand_Over();
   keyboard.join();
+  // Closing stops the input side at once, as it stops the input thread: first let it
+  // take what is still on its way.
+  while (taken_count < storm && Clock::now() < deadline) handover.Hand_Over();
   handover.Close();
   input.join();
   ASSERT_EQ(static_cast<int>(taken.size()), storm);
