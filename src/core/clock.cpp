@@ -58,7 +58,6 @@ Uint32 GV_Ticks() { return Clock_Ticks(); }
 
 void GV_Sleep(Uint32 at_most_ms) { Sleep_Once(at_most_ms, false); }
 
-
 void GV_Delay(Uint32 ms) {
   if (!Can_Sleep_On_Display()) {
     // Counted in steps, not read off the clock: a test's clock may stand still.
@@ -85,6 +84,12 @@ bool GV_Wait_Event(SDL_Event* out, Uint32 timeout_ms) {
     if (timeout_ms != GV_Wait_Forever && waited >= timeout_ms) return false;
     Sleep_Once(timeout_ms == GV_Wait_Forever ? GV_Wait_Forever : timeout_ms - waited, true);
   }
+}
+
+bool GV_Wait_Event_Or_Wake(SDL_Event* out, Uint32 timeout_ms) {
+  if (SDL_PollEvent(out) == 1) return true;
+  Sleep_Once(timeout_ms, true);
+  return SDL_PollEvent(out) == 1;
 }
 
 void GV_Set_Clock(Uint32 (*ticks)(), void (*delay)(Uint32)) {

@@ -26,6 +26,11 @@ void GV_Sleep(Uint32 at_most_ms);
 // GV_Delay does. True with the event in `out`; false when the time ran out first.
 bool GV_Wait_Event(SDL_Event* out, Uint32 timeout_ms);
 
+// Main thread: one sleep of GV_Wait_Event's kind, for a wait that also listens to
+// another thread (the network's): true with the next event in `out`; false once
+// `timeout_ms` ran out or another thread woke the main thread, whichever came first.
+bool GV_Wait_Event_Or_Wake(SDL_Event* out, Uint32 timeout_ms);
+
 // Replaces the clock (tests); null pointers restore SDL's real clock.
 void GV_Set_Clock(Uint32 (*ticks)(), void (*delay)(Uint32));
 

@@ -226,19 +226,25 @@ void GV_Setup_Play(GV_Snake* snakes, Map* map) {
   Open_Gates(snakes);
 }
 
-void GV_Wait_For_Move(Uint32 tick_start, Uint32 carry_over) {
+Uint32 GV_Move_Due_In(Uint32 tick_start, Uint32 carry_over, Uint32 hold_back) {
+  if (GrimsyVypra.Get_Pause() == 1) return GV_Wait_Forever;
   const Uint32 period = static_cast<Uint32>(GrimsyVypra.Get_Speed());
   if (period <= carry_over) carry_over = 0;
-  const Uint32 due = period - carry_over;
+  const Uint32 due = period - carry_over + hold_back;
+  const Uint32 waited = GV_Ticks() - tick_start;
+  return waited < due ? due - waited : 0;
+}
+
+void GV_Wait_For_Move(Uint32 tick_start, Uint32 carry_over) {
+  // Asleep until the move is due, or for as long as a pause holds the game; a key or a
+  // banner wakes the main thread early to hand it over or show it. The events are
+  // collected at least once a move, however late it is.
+  Uint32 due_in = GV_Move_Due_In(tick_start, carry_over);
   do {
-    // Asleep until the move is due, or for as long as a pause holds the game; a key
-    // or a banner wakes the main thread early to hand it over or show it.
-    const Uint32 waited = GV_Ticks() - tick_start;
-    const bool paused = GrimsyVypra.Get_Pause() == 1;
-    GV_Sleep(paused ? GV_Wait_Forever : waited < due ? due - waited : 0);
-    if (GV_Ticks() - tick_start >= due) Move_Now = true;
-    if (GrimsyVypra.Get_Pause() == 1) Move_Now = false;
-  } while (!Move_Now);
+    GV_Sleep(due_in);
+    due_in = GV_Move_Due_In(tick_start, carry_over);
+  } while (due_in > 0);
+  Move_Now = true;
 }
 
 int GV_Tick(GV_Snake* snakes, Map* map, SDL_Thread*& input_thread) {

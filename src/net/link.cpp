@@ -3,6 +3,10 @@
 #include <chrono>
 #include <cstdlib>
 
+#include <SDL.h>
+
+#include "platform/wake.h"
+
 namespace {
 
 // ENet is set up once per process, at the first link, and shut down at its end.
@@ -19,6 +23,10 @@ bool Enet_Ready() {
 // sooner, on its own clock, and tells the player.
 const enet_uint32 Peer_Timeout_Min_Ms = 10000;
 const enet_uint32 Peer_Timeout_Max_Ms = 30000;
+
+// Between two datagrams the serving thread still looks at ENet this often, for its
+// resends, acknowledgements and pings.
+const enet_uint32 Serve_Every_Ms = 10;
 
 }  // namespace
 
@@ -57,6 +65,7 @@ bool GV_Net_Link::Connect(const char* address_text, uint16_t port, uint32_t time
   }
   peer = connecting;
   enet_peer_timeout(peer, 0, Peer_Timeout_Min_Ms, Peer_Timeout_Max_Ms);
+  heard_at = SDL_GetTicks();
   GV_Packet hello;
   hello.kind = Packet_Hello;
   Send_To(peer, hello);
@@ -70,16 +79,37 @@ void GV_Net_Link::Start_Serving() {
 }
 
 void GV_Net_Link::Serve() {
+  // `host` stays open until this thread is joined.
+  const ENetSocket socket = host->socket;
   while (serving) {
+    // Asleep until a datagram comes or ENet's timers are due a look.
+    enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE;
+    enet_socket_wait(socket, &condition, Serve_Every_Ms);
+    bool arrived = false;
     {
       std::lock_guard<std::mutex> lock(guard);
       Arrival arrival;
       while (Take_One(arrival)) {
-        if (arrival.event != None) arrivals.push_back(arrival);
+        if (arrival.event == None) continue;
+        arrivals.push_back(arrival);
+        arrived = true;
       }
+      Note_Peer_Heard(arrived);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!arrived) continue;
+    // Whoever waits for the peer, a Poll or the main thread's sleep, looks now.
+    arrival_signal.notify_all();
+    GV_Wake_Main();
   }
+}
+
+void GV_Net_Link::Note_Peer_Heard(bool arrived) {
+  // ENet notes every answer of the peer, its pings and acknowledgements included: a
+  // peer that is there is heard at least every ping interval, even while its game
+  // counts down and sends nothing of its own.
+  const bool answered = peer && peer->lastReceiveTime != peer_receive_time;
+  if (peer) peer_receive_time = peer->lastReceiveTime;
+  if (arrived || answered) heard_at = SDL_GetTicks();
 }
 
 bool GV_Net_Link::Has_Peer() const {
@@ -127,6 +157,7 @@ GV_Net_Link::Event GV_Net_Link::On_Hello(ENetPeer* from, const ENetPacket* data)
   }
   peer = from;
   enet_peer_timeout(peer, 0, Peer_Timeout_Min_Ms, Peer_Timeout_Max_Ms);
+  heard_at = SDL_GetTicks();
   return Peer_Joined;
 }
 
@@ -168,20 +199,13 @@ bool GV_Net_Link::Take_One(Arrival& arrival) {
 }
 
 GV_Net_Link::Event GV_Net_Link::Poll(GV_Packet& packet, uint32_t timeout_ms) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  for (;;) {
-    {
-      std::lock_guard<std::mutex> lock(guard);
-      if (!arrivals.empty()) {
-        const Arrival arrival = arrivals.front();
-        arrivals.pop_front();
-        packet = arrival.packet;
-        return arrival.event;
-      }
-    }
-    if (std::chrono::steady_clock::now() >= until) return None;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  std::unique_lock<std::mutex> lock(guard);
+  arrival_signal.wait_for(lock, std::chrono::milliseconds(timeout_ms), [this] { return !arrivals.empty(); });
+  if (arrivals.empty()) return None;
+  const Arrival arrival = arrivals.front();
+  arrivals.pop_front();
+  packet = arrival.packet;
+  return arrival.event;
 }
 
 void GV_Net_Link::Drop_Peer() {

@@ -4,6 +4,7 @@
 #include <enet/enet.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -15,9 +16,10 @@
 // The connection between the two computers, over ENet: the host listens for one joiner,
 // the joiner connects to the host. Packets travel reliable and in order on one channel.
 // Whatever arrives is decoded before anyone reads it; what is malformed is counted and
-// dropped. A thread of its own serves ENet every millisecond while the link is open, so
-// acknowledgements and resends go out while the game counts down or changes level; the
-// main thread takes what arrived from a queue.
+// dropped. A thread of its own serves ENet while the link is open, asleep on the socket
+// between datagrams, so acknowledgements and resends go out while the game counts down or
+// changes level; the main thread takes what arrived from a queue, and is woken
+// (platform/wake.h) whenever something arrives.
 class GV_Net_Link {
  public:
   // What Poll found.
@@ -48,6 +50,8 @@ class GV_Net_Link {
   // Closes everything.
   void Close();
   bool Has_Peer() const;
+  // When the peer was last heard from, on SDL's clock (SDL_GetTicks).
+  uint32_t Heard_At() const { return heard_at; }
   bool Is_Open() const { return host != nullptr; }
   // Counts one dropped packet of the given verdict (the lockstep's refusals count here too).
   void Count_Drop(Packet_Verdict verdict) { dropped[verdict]++; }
@@ -65,6 +69,7 @@ class GV_Net_Link {
   Event On_Hello(ENetPeer* from, const ENetPacket* data);
   void Send_To(ENetPeer* to, const GV_Packet& packet);
   void Refuse(ENetPeer* to, uint32_t reason);
+  void Note_Peer_Heard(bool arrived);
   void Start_Serving();
   void Serve();
 
@@ -73,8 +78,11 @@ class GV_Net_Link {
   bool hosting = false;
   mutable std::mutex guard;      // ENet, `peer` and `arrivals` are used by both threads
   std::deque<Arrival> arrivals;  // the serving thread adds, Poll takes
+  std::condition_variable arrival_signal;  // told whenever `arrivals` grows
   std::thread server;
   std::atomic<bool> serving{false};
+  std::atomic<uint32_t> heard_at{0};    // SDL_GetTicks() when the peer was last heard
+  enet_uint32 peer_receive_time = 0;  // ENet's last answer of the peer, under `guard`
   std::atomic<unsigned> dropped[Packet_Verdicts] = {};
 };
 

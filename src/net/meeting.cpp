@@ -26,8 +26,6 @@ struct Net_Choice {
 
 // How long a joiner waits for the host to answer at all.
 const uint32_t Connect_Timeout_Ms = 5000;
-// One step of the meeting's waits: events and the network are looked at this often.
-const Uint32 Step_Ms = 20;
 
 // From here on this computer plays alone.
 int Play_Alone(const std::string& why) {
@@ -51,7 +49,8 @@ void Show_Picture(const char* file, bool black) {
 enum Meeting_Answer { Keep_Waiting, Cancel, Quit_Program };
 Meeting_Answer Meeting_Event() {
   SDL_Event meeting_event;
-  if (!GV_Wait_Event(&meeting_event, Step_Ms)) return Keep_Waiting;
+  // The link wakes this wait when the other computer says something.
+  if (!GV_Wait_Event_Or_Wake(&meeting_event, GV_Wait_Forever)) return Keep_Waiting;
   if (meeting_event.type == SDL_QUIT) return Quit_Program;
   if (meeting_event.type == SDL_KEYDOWN && meeting_event.key.keysym.sym == SDLK_ESCAPE) return Cancel;
   return Keep_Waiting;
@@ -84,7 +83,7 @@ int Host_Menu() {
   for (;;) {
     Host_Listen();
     SDL_Event menu_event;
-    if (!GV_Wait_Event(&menu_event, Step_Ms)) continue;
+    if (!GV_Wait_Event_Or_Wake(&menu_event, GV_Wait_Forever)) continue;
     const int answer = menu_event.type == SDL_QUIT ? Menu_Exit : GV_Menu_Pass(menu_event);
     if (answer == Menu_Stay) continue;
     GV_Current_Settings.Take_Menu_Choices();

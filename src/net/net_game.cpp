@@ -54,16 +54,6 @@ void Press(int sym) {
   SDL_PushEvent(&press);
 }
 
-// Wakes the input thread from its event wait (the game ended from the other side).
-void Wake_Input_Thread() {
-  SDL_Event wake_up;
-  wake_up.type = SDL_USEREVENT;
-  wake_up.user.code = 0;
-  wake_up.user.data1 = nullptr;
-  wake_up.user.data2 = nullptr;
-  SDL_PushEvent(&wake_up);
-}
-
 // The men of a network game are put down from its seed: before, each computer had its
 // own from the start of the program or the game before.
 void Place_Men() {
@@ -83,12 +73,12 @@ void GV_Net_Game::Begin(uint32_t seed, int local_player) {
   srand(seed);
   Place_Men();
   lockstep.Reset(local_player);
+  pace.Reset();
   hold.Reset();
   figures = Figures();
   local_keys = 0;
   bye_sent = bye_heard = peer_left = peer_out_of_step = waiting_shown = false;
   alive_at = GV_Ticks();
-  heard_at = SDL_GetTicks();
   GV_Turn_Keys_Sink = Keys_Hook;
   GV_Move_Wait_Hook = Wait_Hook;
   GV_Tick_Played_Hook = Tick_Hook;
@@ -132,7 +122,13 @@ void GV_Net_Game::On_Packet(const GV_Packet& packet) {
   switch (packet.kind) {
     case Packet_Turns: {
       const Packet_Verdict verdict = lockstep.Receive(packet);
-      if (verdict != Packet_Taken) link.Count_Drop(verdict);
+      if (verdict != Packet_Taken) {
+        link.Count_Drop(verdict);
+        break;
+      }
+      pace.Arrived(packet.tick, GV_Ticks());
+      int offset = 0;
+      if (GV_Net_Pace::Decode(packet.value, offset)) pace.Peer_Offset(offset);
       break;
     }
     case Packet_Hold:
@@ -164,7 +160,6 @@ bool GV_Net_Game::Service() {
   while (!early_start) {
     const GV_Net_Link::Event event = link.Poll(packet, 0);
     if (event == GV_Net_Link::None) break;
-    heard_at = SDL_GetTicks();
     if (event == GV_Net_Link::Got_Packet) On_Packet(packet);
     if (event == GV_Net_Link::Peer_Left) peer_left = true;
   }
@@ -175,11 +170,10 @@ bool GV_Net_Game::Service() {
   if (bye_heard) {
     // The other player confirmed the quit prompt: the game ends here too.
     Game = false;
-    Wake_Input_Thread();
     return true;
   }
   if (peer_left) return Break_Off("the other player left the game");
-  if (SDL_GetTicks() - heard_at >= Silence_Limit_Ms) return Break_Off("the other player stopped answering");
+  if (Silence() >= Silence_Limit_Ms) return Break_Off("the other player stopped answering");
   return true;
 }
 
@@ -252,17 +246,41 @@ bool GV_Net_Game::Break_Off(const char* why) {
   return false;
 }
 
+Uint32 GV_Net_Game::Silence() const { return SDL_GetTicks() - link.Heard_At(); }
+
+void GV_Net_Game::Send_Local_Keys() {
+  GV_Packet turns;
+  if (!lockstep.Stamp_Local(local_keys.exchange(0), turns)) return;
+  pace.Stamped(turns.tick, GV_Ticks());
+  int offset = 0;
+  const bool known = pace.Own_Offset(offset);
+  turns.value |= GV_Net_Pace::Encode(known, offset);
+  link.Send(turns);
+}
+
+Uint32 GV_Net_Game::Next_Look_In(Uint32 due_in, Uint32 due_at) const {
+  // The link wakes the main thread when the peer says something; else it looks again
+  // when the move falls due, the waiting picture is to show, this side is to say it is
+  // still there, or the peer's silence runs out.
+  Uint32 look_in = due_in;
+  if (due_in == 0) look_in = waiting_shown ? GV_Wait_Forever : Waiting_Picture_Ms - (GV_Ticks() - due_at);
+  const Uint32 alive_in = Alive_Every_Ms - (GV_Ticks() - alive_at);
+  const Uint32 silence = Silence();
+  const Uint32 silence_in = silence < Silence_Limit_Ms ? Silence_Limit_Ms - silence : 0;
+  if (alive_in < look_in) look_in = alive_in;
+  if (silence_in < look_in) look_in = silence_in;
+  return look_in;
+}
+
 bool GV_Net_Game::Wait_For_Move(Uint32 tick_start, Uint32 carry_over) {
-  const Uint32 period = static_cast<Uint32>(GrimsyVypra.Get_Speed());
-  // The countdown and the level change do not listen; silence counts from here, on the
-  // wall clock, which the network runs on whatever the game's clock does.
-  heard_at = SDL_GetTicks();
+  // The side that runs ahead of the other holds this move back a little.
+  const Uint32 hold_back = pace.Hold_Back();
   bool due = false;
   bool waited = false;  // the move was due and the peer's keys were not there
   Uint32 due_at = 0;
+  Uint32 look_in = 0;  // the first look collects events at once, however late the move
   for (;;) {
-    if (period <= carry_over) carry_over = 0;
-    GV_Delay(10);
+    GV_Sleep(look_in);
     if (!Service()) return false;
     if (!Game) {
       // A quit confirmed on either side: the last move runs as in a local game.
@@ -272,18 +290,19 @@ bool GV_Net_Game::Wait_For_Move(Uint32 tick_start, Uint32 carry_over) {
     }
     Follow_Hold();
     Keep_Alive();
-    if (GrimsyVypra.Get_Pause() == 1 || GV_Ticks() - tick_start < period - carry_over) continue;
-    if (!due) {
+    const Uint32 due_in = GV_Move_Due_In(tick_start, carry_over, hold_back);
+    if (due_in == 0 && !due) {
       due = true;
       due_at = GV_Ticks();
-      GV_Packet turns;
-      if (lockstep.Stamp_Local(local_keys.exchange(0), turns)) link.Send(turns);
+      Send_Local_Keys();
     }
-    if (lockstep.Ready()) break;
-    waited = true;
-    if (GV_Ticks() - due_at >= Waiting_Picture_Ms) Show_Waiting(true);
+    if (due_in == 0 && lockstep.Ready()) break;
+    if (due_in == 0) {
+      waited = true;
+      if (GV_Ticks() - due_at >= Waiting_Picture_Ms) Show_Waiting(true);
+    }
+    look_in = Next_Look_In(due_in, due_at);
   }
-  // A move made at the first step that found it due came on time, as in a local game.
   const Uint32 stalled = GV_Ticks() - due_at;
   if (waited) {
     figures.stalls++;

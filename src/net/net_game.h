@@ -9,6 +9,7 @@
 #include "net/hold_sync.h"
 #include "net/link.h"
 #include "net/lockstep.h"
+#include "net/pace.h"
 
 class GV_Snake;
 
@@ -73,15 +74,22 @@ class GV_Net_Game {
   void Keep_Alive();
   void Apply_Turns();
   void Show_Waiting(bool show);
+  // Stamps and sends this side's keys for the move now due, with its pace offset.
+  void Send_Local_Keys();
+  // How long the move wait may sleep before it has to look again.
+  Uint32 Next_Look_In(Uint32 due_in, Uint32 due_at) const;
+  // How long the peer has been silent (on the wall clock, which the network runs on
+  // whatever the game's clock does).
+  Uint32 Silence() const;
   // Ends play for good on this side: one line, the report if out of step.
   bool Break_Off(const char* why);
   void Say_Bye(uint32_t reason);
 
   GV_Lockstep lockstep;
+  GV_Net_Pace pace;
   GV_Hold_Sync hold;
   Figures figures;
   std::atomic<unsigned> local_keys{0};
-  Uint32 heard_at = 0;  // when the peer was last heard (or the current wait began)
   Uint32 alive_at = 0;  // when this side last said it is there
   bool bye_sent = false;
   bool bye_heard = false;

@@ -14,7 +14,7 @@
 //   bytes 12-15 extra        the kind's second value (settings, a hash's tick)
 //   bytes 16-19 hash         the state hash the sender had after tick `extra`
 // Nothing a peer sends is trusted: a packet is decoded only when every field is in range.
-const uint8_t Net_Version = 1;
+const uint8_t Net_Version = 2;
 const size_t Packet_Size = 20;
 // The port a host listens on when none is given.
 const uint16_t Net_Default_Port = 24512;
@@ -23,7 +23,8 @@ enum Packet_Kind : uint8_t {
   Packet_Hello = 1,    // joiner -> host: the version it speaks (byte 2)
   Packet_Refused = 2,  // host -> joiner: value is a Refusal reason
   Packet_Start = 3,    // host -> joiner: value the seed, extra the mode * 16 + difficulty
-  Packet_Turns = 4,    // both: value the held turn keys for `tick`, a hash of tick `extra`
+  Packet_Turns = 4,    // both: value the held turn keys for `tick` (Turn_Keys_Mask) and the
+                       // sender's pace offset (Turn_Pace_Mask, net/pace.h), a hash of tick `extra`
   Packet_Hold = 5,     // both: value the hold state (Hold_ below), for pause and quit prompt
   Packet_Bye = 6,      // both: the game has ended on this side; value a Bye reason
   Packet_Alive = 7,    // both: nothing to say, but still there (while a game holds)
@@ -45,6 +46,9 @@ const uint32_t Hold_Quit = 2;
 
 // The held turn keys travel as four bits, in the order up, down, left, right.
 const uint32_t Turn_Keys_Mask = 0xF;
+// The sender's pace offset travels in the upper half of a Turns value; the bits between
+// are always 0.
+const uint32_t Turn_Pace_Mask = 0xFFFF0000u;
 
 struct GV_Packet {
   uint8_t kind = 0;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Head to head across two computers, each in its own X server on this machine: the host
 # chooses the mode, the joiner connects on 127.0.0.1, both snakes turn on both screens
-# with each computer's own arrow keys, a pause on one side holds both, and a joiner that
-# is killed sends the host back to its menu within 6 seconds.
+# with each computer's own arrow keys, both screens show the same last tick, a pause on
+# one side holds both, and a joiner that is killed sends the host back to its menu
+# within 6 seconds.
 source "$(dirname "$0")/lib.sh" "$@"
 # A failure's report leaves out the threads of the games: gdb on two games takes minutes.
 game_stacks() { :; }
@@ -38,6 +39,28 @@ cleanup_both() {
 }
 trap cleanup_both EXIT
 
+# The joiner counts down with the host, so by the time the host's countdown was watched
+# to its end the joiner's may be over too: waits until the joiner plays (neither its
+# connecting picture nor a countdown shows), for at most about 30 seconds.
+wait_joiner_plays() {
+  for _ in $(seq 1 "$(tries 30 20)"); do
+    xshot
+    shows "$SHOT_FILE" text_connecting.png 180 150 || countdown_shows "$SHOT_FILE" grass || return 0
+  done
+  fail "the joiner's game never began"
+}
+
+# Waits until the game-over picture shows, for at most about 60 seconds: each snake
+# runs out of its lives at the border first.
+wait_game_over() {
+  for _ in $(seq 1 "$(tries 60 20)"); do
+    xshot
+    shows "$SHOT_FILE" text_gameover.png 160 150 && return 0
+    sleep 0.2
+  done
+  fail "the game never ended"
+}
+
 # The host, waiting in its menu.
 WORK=$ROOT/host GV_LOG=$ROOT/host/gv.log
 GV_ARGS="--window --host $PORT" start_game
@@ -51,12 +74,12 @@ CURRENT=JOIN
 JOIN_PID=$GV_PID JOIN_X=$XVFB_PID
 SHOOTER=xshot wait_for text_connecting.png 180 150
 
-# The host starts head to head; both count down the same game.
+# The host starts instant head to head; both count down the same game.
 switch_to HOST
-start_mode 2
+start_mode 3
 wait_countdown grass
 switch_to JOIN
-wait_countdown grass
+wait_joiner_plays
 
 # Each side turns its own snake with its arrow keys: the host player 1 down, the joiner
 # player 2 up. Both turns show on both screens.
@@ -71,6 +94,29 @@ for side in JOIN HOST; do
   heading "$SHOT_FILE" vypra_head-U2.png 400 above || wait_heading vypra_head-U2.png 400 above ||
     fail "$side: player 2 did not turn up"
 done
+
+# Both snakes run into the border: the game ends on both computers at the same tick,
+# and the two screens show the same picture of it.
+declare -A FINAL
+for side in HOST JOIN; do
+  switch_to $side
+  wait_game_over
+  FINAL[$side]=$SHOT_FILE
+done
+differing=$(compare -metric AE "${FINAL[HOST]}" "${FINAL[JOIN]}" null: 2>&1 || true)
+[ "$differing" = 0 ] || fail "the two screens of the game's last tick differ in $differing pixels"
+
+# A fresh game, head to head with lives: the host's mode row goes back one.
+switch_to JOIN
+press Return
+SHOOTER=xshot wait_for text_connecting.png 180 150
+switch_to HOST
+press Return
+wait_for menu_difficulty_alt.png 140 255
+press Down Left Down Down Return
+wait_countdown grass
+switch_to JOIN
+wait_joiner_plays
 
 # A pause on the host holds the joiner too; R on the joiner lifts it on both.
 press p

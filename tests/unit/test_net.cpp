@@ -2,6 +2,7 @@
 // their packets through queues in memory.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "frontend/bindings.h"
 #include "net/hold_sync.h"
 #include "net/lockstep.h"
+#include "net/pace.h"
 #include "net/protocol.h"
 
 namespace {
@@ -63,7 +65,7 @@ TEST(NetProtocol, MalformedPacketsAreRefused) {
       {"kind zero", Packet_Size, 3, 0, Packet_Bad_Kind},
       {"kind past the last", Packet_Size, 3, Packet_Kind_Last + 1, Packet_Bad_Kind},
       {"keys beyond four bits", Packet_Size, 8, 0x10, Packet_Bad_Value},
-      {"keys in a high byte", Packet_Size, 11, 0x01, Packet_Bad_Value},
+      {"bits between the keys and the pace", Packet_Size, 9, 0x01, Packet_Bad_Value},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes = Encoded(Turns(5, 1));
@@ -261,3 +263,92 @@ TEST(NetHold, BothSidesFollowEachOthersHold) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two computers' moves on a millisecond clock: the host's clock runs fast, the
+// joiner starts `start_late` after it, keys take `trip` (give or take a few ms) each way
+// and are played Input_Delay ticks after they were stamped, as in a network game.
+struct Two_Clocks {
+  bool paced = true;
+  double periods[2] = {89, 90};
+  int start_late = 50;
+  int trip = 50;
+
+  int stalls = 0;     // moves that found the peer's keys missing when due
+  int leads[2] = {};  // what each side made of its lead at the end
+
+  void Run(uint32_t ticks) {
+    struct Keys {
+      double at;
+      uint32_t tick;
+      uint32_t value;
+    };
+    std::deque<Keys> wire[2];  // wire[s]: on the way to side s
+    GV_Net_Pace pace[2];
+    uint32_t next[2] = {0, 0};
+    uint32_t heard_up_to[2] = {GV_Lockstep::Input_Delay, GV_Lockstep::Input_Delay};
+    double due[2] = {0, static_cast<double>(start_late)};
+    bool stamped[2] = {false, false};
+    int sent = 0;
+    for (int now = 0; next[0] < ticks || next[1] < ticks; now++) {
+      for (int s = 0; s < 2; s++) {
+        while (!wire[s].empty() && wire[s].front().at <= now) {
+          pace[s].Arrived(wire[s].front().tick, static_cast<uint32_t>(now));
+          int offset = 0;
+          if (GV_Net_Pace::Decode(wire[s].front().value, offset)) pace[s].Peer_Offset(offset);
+          heard_up_to[s] = wire[s].front().tick + 1;
+          wire[s].pop_front();
+        }
+        if (next[s] >= ticks || now < std::ceil(due[s])) continue;
+        if (!stamped[s]) {
+          stamped[s] = true;
+          const uint32_t tick = next[s] + GV_Lockstep::Input_Delay;
+          pace[s].Stamped(tick, static_cast<uint32_t>(now));
+          int offset = 0;
+          const bool known = pace[s].Own_Offset(offset);
+          const double jitter = (sent++ * 7) % 5;  // the network is never quite even
+          wire[1 - s].push_back({now + trip + jitter, tick, GV_Net_Pace::Encode(known, offset)});
+        }
+        if (heard_up_to[s] <= next[s]) continue;
+        if (now > std::ceil(due[s])) stalls++;
+        next[s]++;
+        stamped[s] = false;
+        due[s] = now + periods[s] + (paced ? pace[s].Hold_Back() : 0);
+      }
+    }
+    for (int s = 0; s < 2; s++) leads[s] = pace[s].Lead();
+  }
+};
+
+}  // namespace
+
+TEST(NetPace, TheSideThatRunsAheadWaitsBeforeItStalls) {
+  Two_Clocks free_running;
+  free_running.paced = false;
+  free_running.Run(3000);
+  EXPECT_GT(free_running.stalls, 0) << "the fast clock never ran a whole input delay ahead";
+
+  Two_Clocks paced;
+  paced.Run(3000);
+  EXPECT_EQ(paced.stalls, 0);
+  // Both see the same lead from either end, and it stays within what is left alone.
+  EXPECT_LE(std::abs(paced.leads[0]), GV_Net_Pace::Tolerance_Ms + GV_Net_Pace::Most_Hold_Back_Ms);
+  EXPECT_LE(std::abs(paced.leads[0] + paced.leads[1]), 1);
+}
+
+TEST(NetPace, OffsetsSurviveTheWireAndStayInReach) {
+  const int offsets[] = {0, 1, -1, 270, -270, 29999, -29999};
+  for (int offset : offsets) {
+    int read = 12345;
+    ASSERT_TRUE(GV_Net_Pace::Decode(GV_Net_Pace::Encode(true, offset), read)) << offset;
+    EXPECT_EQ(read, offset);
+  }
+  int read = 0;
+  EXPECT_FALSE(GV_Net_Pace::Decode(GV_Net_Pace::Encode(false, 5), read)) << "no offset known yet";
+  ASSERT_TRUE(GV_Net_Pace::Decode(GV_Net_Pace::Encode(true, 1 << 20), read));
+  EXPECT_EQ(read, 30000) << "an offset beyond reach is held at its edge";
+  // Whatever a peer sends in the upper half decodes to an offset within reach.
+  ASSERT_TRUE(GV_Net_Pace::Decode(0xFFFF0000u, read));
+  EXPECT_LE(read, 30000);
+}
