@@ -29,12 +29,7 @@ fail() {
   exit 1
 }
 
-if [ "${SDL_RUNTIME:-compat}" = classic ]; then
-  # The library and the one dependency of it that the compatibility layer does not bring.
-  (cd "$WORK" && apt-get download -qq libsdl1.2debian libcaca0 >/dev/null 2>&1 &&
-    for deb in ./*.deb; do dpkg -x "$deb" classic; done)
-  export LD_LIBRARY_PATH="$WORK/classic/usr/lib/x86_64-linux-gnu${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
-fi
+use_sdl_runtime
 
 start_x
 prepare_work
@@ -42,10 +37,7 @@ prepare_work
 [ "${GV_MUSIC:-on}" = off ] && printf 'music = off\n' >"$WORK/settings"
 export SDL_AUDIODRIVER=dummy
 
-# CPU seconds of all a process's threads so far, as the scheduler counts them to the
-# nanosecond (the tick-sampled user and system times are too coarse for programs that
-# wake for a moment every 10 ms), and its peak resident KiB.
-cpu_seconds() { cat /proc/"$1"/task/*/schedstat | awk '{ns += $1} END {printf "%.3f", ns / 1e9}'; }
+# A process's peak resident KiB.
 peak_kib() { awk '/VmHWM/ {print $2}' "/proc/$1/status"; }
 
 now_ms() { date +%s%3N; }

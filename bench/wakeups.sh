@@ -45,8 +45,6 @@ switches() {
   done
 }
 
-cpu_seconds() { cat /proc/"$1"/task/*/schedstat | awk '{ns += $1} END {printf "%.3f", ns / 1e9}'; }
-
 # Runs the command and prints, for its time: "voluntary/s involuntary/s cpu_s_per_minute"
 # of all the game's threads together, then the main thread's, then each other thread's
 # wake-ups a second (the classic library names no thread, so its audio thread shows
@@ -65,11 +63,7 @@ measure() {
          all_v, all_i, cpu, main, others}'
 }
 
-if [ "${SDL_RUNTIME:-compat}" = classic ]; then
-  (cd "$WORK" && apt-get download -qq libsdl1.2debian libcaca0 >/dev/null 2>&1 &&
-    for deb in ./*.deb; do dpkg -x "$deb" classic; done)
-  export LD_LIBRARY_PATH="$WORK/classic/usr/lib/x86_64-linux-gnu${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
-fi
+use_sdl_runtime
 
 start_x
 prepare_work

@@ -28,6 +28,12 @@ const enet_uint32 Peer_Timeout_Max_Ms = 30000;
 // resends, acknowledgements and pings.
 const enet_uint32 Serve_Every_Ms = 10;
 
+// Everything travels reliably and in order on the first channel; the second carries the
+// quick copies of Send_Twice, which are never resent and may overtake each other.
+const enet_uint8 Reliable_Channel = 0;
+const enet_uint8 Quick_Channel = 1;
+const size_t Channels = 2;
+
 }  // namespace
 
 bool GV_Net_Link::Listen(uint16_t port, std::string& error) {
@@ -35,7 +41,7 @@ bool GV_Net_Link::Listen(uint16_t port, std::string& error) {
   ENetAddress address;
   address.host = ENET_HOST_ANY;
   address.port = port;
-  if (Enet_Ready()) host = enet_host_create(&address, 4, 1, 0, 0);
+  if (Enet_Ready()) host = enet_host_create(&address, 4, Channels, 0, 0);
   if (!host) {
     error = "cannot listen on port " + std::to_string(port) + ": it is in use by another program";
     return false;
@@ -54,8 +60,8 @@ bool GV_Net_Link::Connect(const char* address_text, uint16_t port, uint32_t time
     error = "cannot find the host " + std::string(address_text);
     return false;
   }
-  host = enet_host_create(nullptr, 1, 1, 0, 0);
-  ENetPeer* connecting = host ? enet_host_connect(host, &address, 1, 0) : nullptr;
+  host = enet_host_create(nullptr, 1, Channels, 0, 0);
+  ENetPeer* connecting = host ? enet_host_connect(host, &address, Channels, 0) : nullptr;
   ENetEvent event;
   const int answer = connecting ? enet_host_service(host, &event, timeout_ms) : -1;
   if (answer <= 0 || event.type != ENET_EVENT_TYPE_CONNECT) {
@@ -117,11 +123,12 @@ bool GV_Net_Link::Has_Peer() const {
   return peer != nullptr;
 }
 
-void GV_Net_Link::Send_To(ENetPeer* to, const GV_Packet& packet) {
+void GV_Net_Link::Send_To(ENetPeer* to, const GV_Packet& packet, bool reliable) {
   uint8_t bytes[Packet_Size];
   GV_Encode_Packet(packet, bytes);
-  ENetPacket* data = enet_packet_create(bytes, Packet_Size, ENET_PACKET_FLAG_RELIABLE);
-  if (enet_peer_send(to, 0, data) != 0) enet_packet_destroy(data);
+  const enet_uint32 flags = reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED;
+  ENetPacket* data = enet_packet_create(bytes, Packet_Size, flags);
+  if (enet_peer_send(to, reliable ? Reliable_Channel : Quick_Channel, data) != 0) enet_packet_destroy(data);
   enet_host_flush(host);
 }
 
@@ -135,6 +142,13 @@ void GV_Net_Link::Send_Raw(const uint8_t* bytes, size_t size) {
 void GV_Net_Link::Send(const GV_Packet& packet) {
   std::lock_guard<std::mutex> lock(guard);
   if (peer) Send_To(peer, packet);
+}
+
+void GV_Net_Link::Send_Twice(const GV_Packet& packet) {
+  std::lock_guard<std::mutex> lock(guard);
+  if (!peer) return;
+  Send_To(peer, packet, false);
+  Send_To(peer, packet);
 }
 
 void GV_Net_Link::Refuse(ENetPeer* to, uint32_t reason) {

@@ -14,7 +14,8 @@
 #include "net/protocol.h"
 
 // The connection between the two computers, over ENet: the host listens for one joiner,
-// the joiner connects to the host. Packets travel reliable and in order on one channel.
+// the joiner connects to the host. Packets travel reliable and in order on one channel;
+// the turn keys also travel once more, unreliable, on a second.
 // Whatever arrives is decoded before anyone reads it; what is malformed is counted and
 // dropped. A thread of its own serves ENet while the link is open, asleep on the socket
 // between datagrams, so acknowledgements and resends go out while the game counts down or
@@ -38,6 +39,10 @@ class GV_Net_Link {
   bool Connect(const char* address, uint16_t port, uint32_t timeout_ms, std::string& error);
   // Sends to the peer, if there is one.
   void Send(const GV_Packet& packet);
+  // Sends to the peer twice: once as Send does, and once at once on a channel of its
+  // own that never waits for a resend, so a lost datagram does not hold up the keys
+  // behind it. The receiver takes whichever copy comes first.
+  void Send_Twice(const GV_Packet& packet);
   // Sends bytes as they are (the headless runner's malformed packets).
   void Send_Raw(const uint8_t* bytes, size_t size);
   // Waits at most `timeout_ms` for something to happen. A host sees Peer_Joined once a
@@ -67,7 +72,7 @@ class GV_Net_Link {
   bool Take_One(Arrival& arrival);
   Event On_Receive(ENetEvent& event, GV_Packet& packet);
   Event On_Hello(ENetPeer* from, const ENetPacket* data);
-  void Send_To(ENetPeer* to, const GV_Packet& packet);
+  void Send_To(ENetPeer* to, const GV_Packet& packet, bool reliable = true);
   void Refuse(ENetPeer* to, uint32_t reason);
   void Note_Peer_Heard(bool arrived);
   void Start_Serving();

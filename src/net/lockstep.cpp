@@ -37,6 +37,10 @@ bool GV_Lockstep::Stamp_Local(uint32_t keys, GV_Packet& out) {
   out.kind = Packet_Turns;
   out.tick = stamped;
   out.value = slot.keys[local];
+  for (uint32_t back = 1; back <= Keys_Carried && back <= stamped; back++) {
+    const Slot* before = Find(stamped - back);
+    if (before) out.value |= before->keys[local] << (4 * back);
+  }
   out.extra = None;
   const Slot* last = next > 0 ? Find(next - 1) : nullptr;
   if (last && last->hash_tick[local] == next - 1) {
@@ -49,17 +53,22 @@ bool GV_Lockstep::Stamp_Local(uint32_t keys, GV_Packet& out) {
 
 Packet_Verdict GV_Lockstep::Receive(const GV_Packet& packet) {
   if (packet.kind != Packet_Turns) return Packet_Bad_Kind;
-  // Keys come in order, each tick once: anything else is stale, doubled or made up.
-  if (packet.tick != remote_next || packet.tick > next + Future_Window) return Packet_Bad_Tick;
+  const uint32_t tick = packet.tick;
+  // The ticks an honest peer can speak of: its first keys' on, no further back than
+  // the history this side keeps, no further ahead than it can have stamped.
+  if (tick < Input_Delay || tick > next + Future_Window || tick + History < remote_next) return Packet_Bad_Tick;
   // The hash it carries is that of the tick its sender played last, if any.
-  const uint32_t hash_tick = packet.tick - Input_Delay - 1;
-  const bool first = packet.tick == Input_Delay;
-  if (packet.extra != None && (first || packet.extra != hash_tick)) return Packet_Bad_Tick;
+  const bool first = tick == Input_Delay;
+  if (packet.extra != None && (first || packet.extra != tick - Input_Delay - 1)) return Packet_Bad_Tick;
   const int remote = 1 - local;
-  Slot& slot = Slot_For(packet.tick);
-  slot.keys[remote] = packet.value & Turn_Keys_Mask;
-  slot.known[remote] = true;
-  remote_next++;
+  const uint32_t oldest = tick >= Input_Delay + Keys_Carried ? tick - Keys_Carried : Input_Delay;
+  // The keys the peer still owes, in order, when this packet carries the next of them.
+  for (uint32_t t = remote_next >= oldest ? remote_next : tick + 1; t <= tick; t++) {
+    Slot& slot = Slot_For(t);
+    slot.keys[remote] = (packet.value >> (4 * (tick - t))) & Turn_Keys_Mask;
+    slot.known[remote] = true;
+    remote_next = t + 1;
+  }
   if (packet.extra != None) Set_Hash(remote, packet.extra, packet.hash);
   return Packet_Taken;
 }

@@ -9,8 +9,10 @@
 // The schedule of a game played on two computers. Both run the same ticks; a tick runs
 // only when both players' turn keys for it are known. The keys held on this side before
 // tick t are played at tick t + Input_Delay on both sides, which gives them that many
-// ticks to cross the network. Each side sends the hash of its state with its keys; the
-// first hash that differs puts the game out of step. Main thread only.
+// ticks to cross the network. Each packet of keys also carries the keys of the
+// Keys_Carried ticks before, so when one is lost on the way the next stands in for it.
+// Each side sends the hash of its state with its keys; the first hash that differs puts
+// the game out of step. Main thread only.
 class GV_Lockstep {
  public:
   // 3 ticks (270 ms at difficulty 9) cover a 100 ms round trip, the half round trip by
@@ -20,6 +22,8 @@ class GV_Lockstep {
   static const uint32_t History = 64;
   // A tick further ahead than this of the next one to play is never an honest peer's.
   static const uint32_t Future_Window = 2 * Input_Delay + 2;
+  // Earlier ticks' keys that travel with each tick's (Turn_Carried_Mask of net/protocol.h).
+  static const uint32_t Keys_Carried = 3;
 
   // A fresh game; `local_player` is 0 on the host, 1 on the joiner.
   void Reset(int local_player);
@@ -27,8 +31,11 @@ class GV_Lockstep {
   // as the packet to send, with the hash of the tick before. Once per tick: false when
   // this tick's keys were stamped already.
   bool Stamp_Local(uint32_t keys, GV_Packet& out);
-  // The peer's Turns packet. Only the next tick the peer owes is taken; any other tick,
-  // or a hash of a tick that does not match it, is refused.
+  // The peer's Turns packet: the keys of the ticks it carries that the peer still owes,
+  // and its hash. A copy of keys taken already (packets travel twice, see GV_Net_Link)
+  // or one that comes after a gap (the lost packets' copies will follow) is taken for
+  // its hash alone. A tick before the first, beyond the history or too far ahead, or a
+  // hash of a tick that does not match the packet's, is refused.
   Packet_Verdict Receive(const GV_Packet& packet);
   // Both players' keys for the next tick are known.
   bool Ready() const;
@@ -39,6 +46,8 @@ class GV_Lockstep {
   // A hash of the peer differed from this side's for the same tick.
   bool Out_Of_Step() const { return out_of_step; }
   uint32_t Next_Tick() const { return next; }
+  // The first tick whose peer's keys are not known yet.
+  uint32_t Remote_Next() const { return remote_next; }
   int Local_Player() const { return local; }
   // The last ticks' keys and both sides' hashes, one tick a line.
   void Write_Report(FILE* to) const;

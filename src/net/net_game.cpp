@@ -121,12 +121,13 @@ bool GV_Net_Game::Take_Early_Start(GV_Packet& start) {
 void GV_Net_Game::On_Packet(const GV_Packet& packet) {
   switch (packet.kind) {
     case Packet_Turns: {
+      const uint32_t owed = lockstep.Remote_Next();
       const Packet_Verdict verdict = lockstep.Receive(packet);
       if (verdict != Packet_Taken) {
         link.Count_Drop(verdict);
         break;
       }
-      pace.Arrived(packet.tick, GV_Ticks());
+      for (uint32_t tick = owed; tick < lockstep.Remote_Next(); tick++) pace.Arrived(tick, GV_Ticks());
       int offset = 0;
       if (GV_Net_Pace::Decode(packet.value, offset)) pace.Peer_Offset(offset);
       break;
@@ -255,7 +256,7 @@ void GV_Net_Game::Send_Local_Keys() {
   int offset = 0;
   const bool known = pace.Own_Offset(offset);
   turns.value |= GV_Net_Pace::Encode(known, offset);
-  link.Send(turns);
+  link.Send_Twice(turns);
 }
 
 Uint32 GV_Net_Game::Next_Look_In(Uint32 due_in, Uint32 due_at) const {

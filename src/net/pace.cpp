@@ -33,6 +33,7 @@ void GV_Net_Pace::Stamped(uint32_t tick, uint32_t now) {
 
 void GV_Net_Pace::Arrived(uint32_t tick, uint32_t now) {
   Times& entry = Times_For(tick);
+  if (entry.arrived) return;  // the first copy is the one that counts
   entry.arrived = true;
   entry.arrived_at = now;
 }

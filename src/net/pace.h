@@ -24,7 +24,7 @@ class GV_Net_Pace {
   void Reset();
   // This side stamped its keys for `tick` at `now` (the game's clock).
   void Stamped(uint32_t tick, uint32_t now);
-  // The peer's keys for `tick` came at `now`.
+  // The peer's keys for `tick` came at `now` (a later copy changes nothing).
   void Arrived(uint32_t tick, uint32_t now);
   // The offset the peer sent with its keys.
   void Peer_Offset(int offset_ms);

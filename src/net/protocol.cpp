@@ -21,8 +21,6 @@ bool Values_In_Range(const GV_Packet& packet) {
       const uint32_t mode = packet.extra / 16, difficulty = packet.extra % 16;
       return mode <= 3 && difficulty >= 1 && difficulty <= 9;
     }
-    case Packet_Turns:
-      return (packet.value & ~(Turn_Keys_Mask | Turn_Pace_Mask)) == 0;
     case Packet_Hold:
       return packet.value <= Hold_Quit;
     case Packet_Bye:

@@ -23,8 +23,9 @@ enum Packet_Kind : uint8_t {
   Packet_Hello = 1,    // joiner -> host: the version it speaks (byte 2)
   Packet_Refused = 2,  // host -> joiner: value is a Refusal reason
   Packet_Start = 3,    // host -> joiner: value the seed, extra the mode * 16 + difficulty
-  Packet_Turns = 4,    // both: value the held turn keys for `tick` (Turn_Keys_Mask) and the
-                       // sender's pace offset (Turn_Pace_Mask, net/pace.h), a hash of tick `extra`
+  Packet_Turns = 4,    // both: value the held turn keys for `tick` (Turn_Keys_Mask), for the
+                       // ticks before it (Turn_Carried_Mask) and the sender's pace offset
+                       // (Turn_Pace_Mask, net/pace.h); a hash of tick `extra`
   Packet_Hold = 5,     // both: value the hold state (Hold_ below), for pause and quit prompt
   Packet_Bye = 6,      // both: the game has ended on this side; value a Bye reason
   Packet_Alive = 7,    // both: nothing to say, but still there (while a game holds)
@@ -46,8 +47,9 @@ const uint32_t Hold_Quit = 2;
 
 // The held turn keys travel as four bits, in the order up, down, left, right.
 const uint32_t Turn_Keys_Mask = 0xF;
-// The sender's pace offset travels in the upper half of a Turns value; the bits between
-// are always 0.
+// The keys of the three ticks before `tick` follow, four bits each, the latest first.
+const uint32_t Turn_Carried_Mask = 0xFFF0u;
+// The sender's pace offset travels in the upper half of a Turns value.
 const uint32_t Turn_Pace_Mask = 0xFFFF0000u;
 
 struct GV_Packet {

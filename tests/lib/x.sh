@@ -14,6 +14,21 @@ TIME_FACTOR=${GV_TIME_FACTOR:-1}
 # Tries for a wait of about SECONDS seconds in steps of STEP hundredths, times the factor.
 tries() { echo $((($1 * TIME_FACTOR * 100 + $2 - 1) / $2)); }
 
+# Benches: with SDL_RUNTIME=classic, Debian's classic SDL 1.2 library (and the one
+# dependency of it that the compatibility layer does not bring) is unpacked into WORK
+# and used instead of the compatibility layer by every program started from here on.
+use_sdl_runtime() {
+  [ "${SDL_RUNTIME:-compat}" = classic ] || return 0
+  (cd "$WORK" && apt-get download -qq libsdl1.2debian libcaca0 >/dev/null 2>&1 &&
+    for deb in ./*.deb; do dpkg -x "$deb" classic; done) || fail "cannot unpack the classic SDL 1.2 library"
+  export LD_LIBRARY_PATH="$WORK/classic/usr/lib/x86_64-linux-gnu${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+}
+
+# CPU seconds of all of process PID's threads so far, as the scheduler counts them to
+# the nanosecond (the tick-sampled user and system times are too coarse for programs
+# that wake for a moment now and then).
+cpu_seconds() { cat /proc/"$1"/task/*/schedstat | awk '{ns += $1} END {printf "%.3f", ns / 1e9}'; }
+
 # Stops the game and the X server and removes the working folder (kept with KEEP_WORK).
 cleanup() {
   [ -n "$GV_PID" ] && kill "$GV_PID" 2>/dev/null || true

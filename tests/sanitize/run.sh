@@ -25,9 +25,9 @@ esac
 export GV_STORM_SECONDS=20
 cd "$build"
 status=0
-# The long damaged-data runs, the package check and the network game stay out
-# (tests/CMakeLists.txt says why).
-ctest --output-on-failure -L 'unit|e2e' -LE 'slow|package|network' --timeout 600 || status=$?
+# The long damaged-data runs and the package check stay out (tests/CMakeLists.txt says
+# why).
+ctest --output-on-failure -L 'unit|e2e' -LE 'slow|package' --timeout 600 || status=$?
 if [ "$mode" = thread ]; then
   bash "$root/tests/sanitize/tsan_check.sh" "$reports" || status=1
 fi

@@ -64,8 +64,6 @@ TEST(NetProtocol, MalformedPacketsAreRefused) {
       {"another version", Packet_Size, 2, Net_Version + 1, Packet_Bad_Mark},
       {"kind zero", Packet_Size, 3, 0, Packet_Bad_Kind},
       {"kind past the last", Packet_Size, 3, Packet_Kind_Last + 1, Packet_Bad_Kind},
-      {"keys beyond four bits", Packet_Size, 8, 0x10, Packet_Bad_Value},
-      {"bits between the keys and the pace", Packet_Size, 9, 0x01, Packet_Bad_Value},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes = Encoded(Turns(5, 1));
@@ -185,7 +183,8 @@ TEST(NetLockstep, ADifferentHashPutsBothSidesOutOfStep) {
   EXPECT_TRUE(pair.side[0].Out_Of_Step());
 }
 
-// Packets of a peer that are stale, doubled, made up or far ahead change nothing.
+// Packets of a peer that are stale, made up or far ahead are refused; a copy changes
+// nothing.
 TEST(NetLockstep, TicksOutOfOrderAreRefused) {
   GV_Lockstep host;
   host.Reset(0);
@@ -194,10 +193,10 @@ TEST(NetLockstep, TicksOutOfOrderAreRefused) {
     const char* what;
     uint32_t tick;
   };
-  const Case cases[] = {{"past", first - 1}, {"a gap", first + 1}, {"far future", 0x7FFFFFFF}, {"zero", 0}};
+  const Case cases[] = {{"before the first", first - 1}, {"far future", 0x7FFFFFFF}, {"zero", 0}};
   for (const Case& c : cases) EXPECT_EQ(host.Receive(Turns(c.tick, 1)), Packet_Bad_Tick) << c.what;
   EXPECT_EQ(host.Receive(Turns(first, 1)), Packet_Taken);
-  EXPECT_EQ(host.Receive(Turns(first, 1)), Packet_Bad_Tick) << "doubled";
+  EXPECT_EQ(host.Receive(Turns(first, 2)), Packet_Taken) << "a copy";
   GV_Packet wrong_hash = Turns(first + 1, 0);
   wrong_hash.extra = 40;
   EXPECT_EQ(host.Receive(wrong_hash), Packet_Bad_Tick) << "a hash of another tick";
@@ -205,6 +204,41 @@ TEST(NetLockstep, TicksOutOfOrderAreRefused) {
   for (uint32_t t = first + 1; t <= GV_Lockstep::Future_Window; t++)
     ASSERT_EQ(host.Receive(Turns(t, 0)), Packet_Taken);
   EXPECT_EQ(host.Receive(Turns(GV_Lockstep::Future_Window + 1, 0)), Packet_Bad_Tick);
+  // The first keys stand as they came, whatever the copy said.
+  for (uint32_t t = 0; t <= first; t++) {
+    GV_Packet out;
+    host.Stamp_Local(0, out);
+    ASSERT_TRUE(host.Ready()) << "tick " << t;
+    uint32_t keys[2];
+    host.Take(keys);
+    if (t == first) EXPECT_EQ(keys[1], 1u);
+  }
+}
+
+// Packets lost on the way: the next one carries the lost keys along; after a longer gap
+// the late copies fill it in. Either way both sides play the same keys.
+TEST(NetLockstep, LostKeysComeWithTheNextPacketOrItsLateCopy) {
+  const size_t lost_in_a_row[] = {1, GV_Lockstep::Keys_Carried, GV_Lockstep::Keys_Carried + 2};
+  for (size_t lost : lost_in_a_row) {
+    Pair pair;
+    std::deque<std::vector<uint8_t>> late;
+    for (uint32_t t = 0; t < 60; t++) {
+      pair.Step(0, t % 16);
+      pair.Step(1, (t * 7) % 16);
+      // Side 1's packets from its tenth tick on are lost, and their copies come later.
+      while (t >= 10 && late.size() < lost && !pair.wire[0].empty()) {
+        late.push_back(pair.wire[0].front());
+        pair.wire[0].pop_front();
+      }
+      if (t == 20) pair.wire[0].insert(pair.wire[0].end(), late.begin(), late.end());
+      pair.Deliver(0);
+      pair.Deliver(1);
+    }
+    const size_t common = std::min(pair.played[0].size(), pair.played[1].size());
+    ASSERT_GT(common, 40u) << lost << " lost";
+    for (size_t t = 0; t < common; t++) ASSERT_EQ(pair.played[0][t], pair.played[1][t]) << "tick " << t;
+    EXPECT_FALSE(pair.side[0].Out_Of_Step());
+  }
 }
 
 TEST(NetLockstep, ReportListsTheLastTicks) {
