@@ -55,8 +55,7 @@ void Save_Picture(SDL_Surface* picture, const char* name) {
 // A copy of `screen` as it is now, or null when there is none.
 SDL_Surface* Copy_Screen() {
   std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
-  if (!screen) return nullptr;
-  return SDL_ConvertSurface(screen, screen->format, SDL_SWSURFACE);
+  return GV_Screen_Copy(nullptr);
 }
 
 // The gate: a turn is taken when the player's gate is open and the direction is neither
@@ -78,8 +77,12 @@ void Take_Direction(int player, const SDL_Event& input_event) {
   unsigned pressed = 0;
   // A player's pad steers like the keys: its held direction counts as a held key.
   const int pad = GV_Pads.Held(player);
-  for (int k = 0; k < 4; k++) {
-    if (pad == k || GV_Key_Pressed(input_event, GV_Keys.Direction_Key(player, k))) pressed |= 1u << k;
+  {
+    // The four keys are read at one moment of the key state, under one taking of its lock.
+    std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+    for (int k = 0; k < 4; k++) {
+      if (pad == k || GV_Key_Pressed(input_event, GV_Keys.Direction_Key(player, k))) pressed |= 1u << k;
+    }
   }
   void (*sink)(int, unsigned) = GV_Turn_Keys_Sink;
   if (sink) {
@@ -101,14 +104,9 @@ struct Held_Banner {
 // A copy of the part of `screen` that `banner` drawn at (x, y) will cover; null without
 // a screen or a banner.
 SDL_Surface* Copy_Under(SDL_Surface* banner, short x, short y) {
-  if (!screen || !banner) return nullptr;
-  const SDL_PixelFormat* format = screen->format;
-  SDL_Surface* copy = SDL_CreateRGBSurface(SDL_SWSURFACE, banner->w, banner->h, format->BitsPerPixel,
-                                           format->Rmask, format->Gmask, format->Bmask, format->Amask);
-  if (!copy) return nullptr;
-  SDL_Rect area = {x, y, static_cast<Uint16>(banner->w), static_cast<Uint16>(banner->h)};
-  SDL_BlitSurface(screen, &area, copy, nullptr);
-  return copy;
+  if (!banner) return nullptr;
+  const SDL_Rect area = {x, y, static_cast<Uint16>(banner->w), static_cast<Uint16>(banner->h)};
+  return GV_Screen_Copy(&area);
 }
 
 // Shows a banner over the playfield; the main thread pushes it to the window.

@@ -34,7 +34,7 @@ void (*Switch_Listener)(bool window) = nullptr;
 // The switch the hard way, for a display that cannot toggle in place: the mode is set
 // again and the picture copied back. A mode that cannot be set brings back the old one.
 bool Set_Mode_Again(bool window) {
-  SDL_Surface* copy = SDL_ConvertSurface(screen, screen->format, SDL_SWSURFACE);
+  SDL_Surface* copy = GV_Screen_Copy(nullptr);
   if (!copy) return false;
   SDL_Surface* again = SDL_SetVideoMode(screen->w, screen->h, screen->format->BitsPerPixel, window ? 0 : SDL_FULLSCREEN);
   if (!again) again = SDL_SetVideoMode(copy->w, copy->h, copy->format->BitsPerPixel, window ? SDL_FULLSCREEN : 0);
@@ -45,6 +45,21 @@ bool Set_Mode_Again(bool window) {
   SDL_FreeSurface(copy);
   return again && GV_Screen_Is_Window() == window;
 }
+
+}  // namespace
+
+SDL_Surface* GV_Screen_Copy(const SDL_Rect* area) {
+  if (!screen) return nullptr;
+  SDL_Rect part = {0, 0, static_cast<Uint16>(screen->w), static_cast<Uint16>(screen->h)};
+  if (area) part = *area;
+  const SDL_PixelFormat* format = screen->format;
+  SDL_Surface* copy = SDL_CreateRGBSurface(SDL_SWSURFACE, part.w, part.h, format->BitsPerPixel, format->Rmask,
+                                           format->Gmask, format->Bmask, format->Amask);
+  if (copy) SDL_BlitSurface(screen, &part, copy, nullptr);
+  return copy;
+}
+
+namespace {
 
 void Screen_Push(int count, SDL_Rect* rects) {
   if (!screen) return;

@@ -18,6 +18,10 @@
 // named in SDL_VIDEODRIVER (the tests' dummy one) is always taken as meant.
 bool GV_Screen_Has_Display();
 
+// A copy of `screen`, or of the `area` of it (null: all of it); null without a screen or
+// memory. The caller holds GV_Screen_Lock and frees the copy.
+SDL_Surface* GV_Screen_Copy(const SDL_Rect* area);
+
 // Pushes the whole of `screen` (main thread; caller holds GV_Screen_Lock).
 void GV_Screen_Push_Whole();
 // Pushes one rectangle of `screen` (main thread; caller holds GV_Screen_Lock).
