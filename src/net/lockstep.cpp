@@ -1,7 +1,7 @@
 #include "net/lockstep.h"
 
 void GV_Lockstep::Reset(int local_player) {
-  for (Slot& slot : slots) slot = Slot();
+  slots.Clear();
   local = local_player;
   next = 0;
   stamped = Input_Delay;
@@ -12,20 +12,6 @@ void GV_Lockstep::Reset(int local_player) {
     Slot& slot = Slot_For(t);
     slot.known[0] = slot.known[1] = true;
   }
-}
-
-GV_Lockstep::Slot& GV_Lockstep::Slot_For(uint32_t tick) {
-  Slot& slot = slots[tick % History];
-  if (slot.tick != tick) {
-    slot = Slot();
-    slot.tick = tick;
-  }
-  return slot;
-}
-
-const GV_Lockstep::Slot* GV_Lockstep::Find(uint32_t tick) const {
-  const Slot& slot = slots[tick % History];
-  return slot.tick == tick ? &slot : nullptr;
 }
 
 bool GV_Lockstep::Stamp_Local(uint32_t keys, GV_Packet& out) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "net/protocol.h"
+#include "net/tick_ring.h"
 
 // The schedule of a game played on two computers. Both run the same ticks; a tick runs
 // only when both players' turn keys for it are known. The keys held on this side before
@@ -61,11 +62,11 @@ class GV_Lockstep {
     uint32_t hash_tick[2] = {None, None};  // per side, the tick of the hash below
     uint32_t hash[2] = {0, 0};
   };
-  Slot& Slot_For(uint32_t tick);
-  const Slot* Find(uint32_t tick) const;
+  Slot& Slot_For(uint32_t tick) { return slots.For(tick); }
+  const Slot* Find(uint32_t tick) const { return slots.Find(tick); }
   void Set_Hash(int side, uint32_t tick, uint32_t hash);
 
-  Slot slots[History];
+  GV_Tick_Ring<Slot, History> slots;
   int local = 0;
   uint32_t next = 0;         // the next tick to play
   uint32_t stamped = 0;      // ticks below this have this side's keys

@@ -11,28 +11,19 @@ const int Offset_Shift = 16;
 }  // namespace
 
 void GV_Net_Pace::Reset() {
-  for (Times& entry : times) entry = Times();
+  times.Clear();
   peer_known = false;
   peer_offset = 0;
 }
 
-GV_Net_Pace::Times& GV_Net_Pace::Times_For(uint32_t tick) {
-  Times& entry = times[tick % Window];
-  if (entry.tick != tick) {
-    entry = Times();
-    entry.tick = tick;
-  }
-  return entry;
-}
-
 void GV_Net_Pace::Stamped(uint32_t tick, uint32_t now) {
-  Times& entry = Times_For(tick);
+  Times& entry = times.For(tick);
   entry.stamped = true;
   entry.stamped_at = now;
 }
 
 void GV_Net_Pace::Arrived(uint32_t tick, uint32_t now) {
-  Times& entry = Times_For(tick);
+  Times& entry = times.For(tick);
   if (entry.arrived) return;  // the first copy is the one that counts
   entry.arrived = true;
   entry.arrived_at = now;

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "net/tick_ring.h"
+
 // Keeps the two computers' moves in phase. Each side starts its game when it starts,
 // and each side's clock runs its own way, so one of them comes to run ahead; once it
 // is ahead by the whole input delay it has to wait for the other's keys at every move
@@ -47,9 +49,7 @@ class GV_Net_Pace {
     bool stamped = false, arrived = false;
     uint32_t stamped_at = 0, arrived_at = 0;
   };
-  Times& Times_For(uint32_t tick);
-
-  Times times[Window];
+  GV_Tick_Ring<Times, Window> times;
   bool peer_known = false;
   int peer_offset = 0;
 };

@@ -211,7 +211,9 @@ TEST(NetLockstep, TicksOutOfOrderAreRefused) {
     ASSERT_TRUE(host.Ready()) << "tick " << t;
     uint32_t keys[2];
     host.Take(keys);
-    if (t == first) EXPECT_EQ(keys[1], 1u);
+    if (t == first) {
+      EXPECT_EQ(keys[1], 1u);
+    }
   }
 }
 
