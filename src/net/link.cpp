@@ -24,9 +24,12 @@ bool Enet_Ready() {
 const enet_uint32 Peer_Timeout_Min_Ms = 10000;
 const enet_uint32 Peer_Timeout_Max_Ms = 30000;
 
-// Between two datagrams the serving thread still looks at ENet this often, for its
-// resends, acknowledgements and pings.
-const enet_uint32 Serve_Every_Ms = 10;
+// Between two datagrams the serving thread still looks at ENet this often while
+// something it sent may need a resend; this often while nothing is on its way (for the
+// pings); and this often with nobody connected (how long Close may wait for it).
+const enet_uint32 Resend_Look_Ms = 10;
+const enet_uint32 Ping_Look_Ms = 50;
+const enet_uint32 Lonely_Look_Ms = 100;
 
 // Everything travels reliably and in order on the first channel; the second carries the
 // quick copies of Send_Twice, which are never resent and may overtake each other.
@@ -87,10 +90,11 @@ void GV_Net_Link::Start_Serving() {
 void GV_Net_Link::Serve() {
   // `host` stays open until this thread is joined.
   const ENetSocket socket = host->socket;
+  enet_uint32 look_in = Lonely_Look_Ms;
   while (serving) {
     // Asleep until a datagram comes or ENet's timers are due a look.
     enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE;
-    enet_socket_wait(socket, &condition, Serve_Every_Ms);
+    enet_socket_wait(socket, &condition, look_in);
     bool arrived = false;
     {
       std::lock_guard<std::mutex> lock(guard);
@@ -101,12 +105,19 @@ void GV_Net_Link::Serve() {
         arrived = true;
       }
       Note_Peer_Heard(arrived);
+      look_in = Next_Look_In();
     }
     if (!arrived) continue;
     // Whoever waits for the peer, a Poll or the main thread's sleep, looks now.
     arrival_signal.notify_all();
     GV_Wake_Main();
   }
+}
+
+enet_uint32 GV_Net_Link::Next_Look_In() const {
+  if (!peer) return Lonely_Look_Ms;
+  const bool on_its_way = !enet_list_empty(&peer->sentReliableCommands) || !enet_list_empty(&peer->outgoingCommands);
+  return on_its_way ? Resend_Look_Ms : Ping_Look_Ms;
 }
 
 void GV_Net_Link::Note_Peer_Heard(bool arrived) {

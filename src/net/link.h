@@ -75,6 +75,8 @@ class GV_Net_Link {
   void Send_To(ENetPeer* to, const GV_Packet& packet, bool reliable = true);
   void Refuse(ENetPeer* to, uint32_t reason);
   void Note_Peer_Heard(bool arrived);
+  // How long the serving thread may sleep on the socket. Under `guard`.
+  enet_uint32 Next_Look_In() const;
   void Start_Serving();
   void Serve();
 
