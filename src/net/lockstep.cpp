@@ -63,6 +63,9 @@ void GV_Lockstep::Set_Hash(int side, uint32_t tick, uint32_t hash) {
   // A hash so old that its slot may already hold a coming tick's keys is not kept.
   if (tick + History <= next + Future_Window) return;
   Slot& slot = Slot_For(tick);
+  // The peer's first word on a tick stands: its copies say the same, and a stale or
+  // made-up packet cannot take it back.
+  if (side != local && slot.hash_tick[side] == tick) return;
   slot.hash_tick[side] = tick;
   slot.hash[side] = hash;
   if (slot.hash_tick[0] == tick && slot.hash_tick[1] == tick && slot.hash[0] != slot.hash[1])

@@ -183,6 +183,23 @@ TEST(NetLockstep, ADifferentHashPutsBothSidesOutOfStep) {
   EXPECT_TRUE(pair.side[0].Out_Of_Step());
 }
 
+// Keys travel twice, so a copy of an old packet is no fault; but the hash it carries
+// cannot take back what the first copy said.
+TEST(NetLockstep, AStaleCopyWithAnotherHashChangesNothing) {
+  Pair pair;
+  for (int t = 0; t < 20; t++) {
+    pair.Step(0, 0);
+    pair.Step(1, 0);
+    pair.Deliver(0);
+    pair.Deliver(1);
+  }
+  GV_Packet stale = Turns(10, 0);
+  stale.extra = 10 - GV_Lockstep::Input_Delay - 1;
+  stale.hash = 0xBAD;
+  EXPECT_EQ(pair.side[0].Receive(stale), Packet_Taken);
+  EXPECT_FALSE(pair.side[0].Out_Of_Step());
+}
+
 // Packets of a peer that are stale, made up or far ahead are refused; a copy changes
 // nothing.
 TEST(NetLockstep, TicksOutOfOrderAreRefused) {
