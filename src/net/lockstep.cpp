@@ -1,8 +1,9 @@
 #include "net/lockstep.h"
 
-void GV_Lockstep::Reset(int local_player) {
+void GV_Lockstep::Reset(int local_player, uint32_t game_number) {
   slots.Clear();
   local = local_player;
+  game = game_number & Turn_Game_Mask;
   next = 0;
   stamped = Input_Delay;
   remote_next = Input_Delay;
@@ -27,10 +28,10 @@ bool GV_Lockstep::Stamp_Local(uint32_t keys, GV_Packet& out) {
     const Slot* before = Find(stamped - back);
     if (before) out.value |= before->keys[local] << (4 * back);
   }
-  out.extra = None;
+  out.extra = game;
   const Slot* last = next > 0 ? Find(next - 1) : nullptr;
   if (last && last->hash_tick[local] == next - 1) {
-    out.extra = next - 1;
+    out.extra |= Turn_Hashed;
     out.hash = last->hash[local];
   }
   stamped++;
@@ -43,9 +44,11 @@ Packet_Verdict GV_Lockstep::Receive(const GV_Packet& packet) {
   // The ticks an honest peer can speak of: its first keys' on, no further back than
   // the history this side keeps, no further ahead than it can have stamped.
   if (tick < Input_Delay || tick > next + Future_Window || tick + History < remote_next) return Packet_Bad_Tick;
+  // A packet of the game before (its quick copy may come late) or of no game of ours.
+  if ((packet.extra & Turn_Game_Mask) != game) return Packet_Bad_Tick;
   // The hash it carries is that of the tick its sender played last, if any.
-  const bool first = tick == Input_Delay;
-  if (packet.extra != None && (first || packet.extra != tick - Input_Delay - 1)) return Packet_Bad_Tick;
+  const bool hashed = (packet.extra & Turn_Hashed) != 0;
+  if (hashed && tick == Input_Delay) return Packet_Bad_Tick;
   const int remote = 1 - local;
   const uint32_t oldest = tick >= Input_Delay + Keys_Carried ? tick - Keys_Carried : Input_Delay;
   // The keys the peer still owes, in order, when this packet carries the next of them.
@@ -55,7 +58,7 @@ Packet_Verdict GV_Lockstep::Receive(const GV_Packet& packet) {
     slot.known[remote] = true;
     remote_next = t + 1;
   }
-  if (packet.extra != None) Set_Hash(remote, packet.extra, packet.hash);
+  if (hashed) Set_Hash(remote, tick - Input_Delay - 1, packet.hash);
   return Packet_Taken;
 }
 

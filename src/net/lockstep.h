@@ -26,8 +26,9 @@ class GV_Lockstep {
   // Earlier ticks' keys that travel with each tick's (Turn_Carried_Mask of net/protocol.h).
   static const uint32_t Keys_Carried = 3;
 
-  // A fresh game; `local_player` is 0 on the host, 1 on the joiner.
-  void Reset(int local_player);
+  // A fresh game; `local_player` is 0 on the host, 1 on the joiner. Both sides know the
+  // game by `game_number` (its seed): a packet of another game is refused.
+  void Reset(int local_player, uint32_t game_number = 0);
   // Before the next tick: the keys held on this side, for tick Next_Tick() + Input_Delay,
   // as the packet to send, with the hash of the tick before. Once per tick: false when
   // this tick's keys were stamped already.
@@ -68,6 +69,7 @@ class GV_Lockstep {
 
   GV_Tick_Ring<Slot, History> slots;
   int local = 0;
+  uint32_t game = 0;         // the game's number, as its packets carry it
   uint32_t next = 0;         // the next tick to play
   uint32_t stamped = 0;      // ticks below this have this side's keys
   uint32_t remote_next = 0;  // the next tick the peer owes keys for

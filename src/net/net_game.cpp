@@ -72,7 +72,7 @@ void Place_Men() {
 void GV_Net_Game::Begin(uint32_t seed, int local_player) {
   srand(seed);
   Place_Men();
-  lockstep.Reset(local_player);
+  lockstep.Reset(local_player, seed);
   pace.Reset();
   hold.Reset();
   figures = Figures();

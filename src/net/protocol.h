@@ -11,8 +11,8 @@
 //   byte  3    type          one of the Packet_ kinds below
 //   bytes 4-7  tick          the tick the packet is about
 //   bytes 8-11 value         the kind's value (turn keys, seed, hold state, reason)
-//   bytes 12-15 extra        the kind's second value (settings, a hash's tick)
-//   bytes 16-19 hash         the state hash the sender had after tick `extra`
+//   bytes 12-15 extra        the kind's second value (settings, the game a Turns is of)
+//   bytes 16-19 hash         the state hash the sender had after its last tick
 // Nothing a peer sends is trusted: a packet is decoded only when every field is in range.
 const uint8_t Net_Version = 2;
 const size_t Packet_Size = 20;
@@ -25,7 +25,9 @@ enum Packet_Kind : uint8_t {
   Packet_Start = 3,    // host -> joiner: value the seed, extra the mode * 16 + difficulty
   Packet_Turns = 4,    // both: value the held turn keys for `tick` (Turn_Keys_Mask), for the
                        // ticks before it (Turn_Carried_Mask) and the sender's pace offset
-                       // (Turn_Pace_Mask, net/pace.h); a hash of tick `extra`
+                       // (Turn_Pace_Mask, net/pace.h); extra the game's number
+                       // (Turn_Game_Mask) and Turn_Hashed when `hash` is that of
+                       // the tick its sender played last (net/lockstep.h)
   Packet_Hold = 5,     // both: value the hold state (Hold_ below), for pause and quit prompt
   Packet_Bye = 6,      // both: the game has ended on this side; value a Bye reason
   Packet_Alive = 7,    // both: nothing to say, but still there (while a game holds)
@@ -51,6 +53,10 @@ const uint32_t Turn_Keys_Mask = 0xF;
 const uint32_t Turn_Carried_Mask = 0xFFF0u;
 // The sender's pace offset travels in the upper half of a Turns value.
 const uint32_t Turn_Pace_Mask = 0xFFFF0000u;
+// A Turns packet's `extra`: the number of the game it belongs to (the host's seed, cut
+// to these bits), and whether its `hash` is there.
+const uint32_t Turn_Game_Mask = 0x7FFFFFFFu;
+const uint32_t Turn_Hashed = 0x80000000u;
 
 struct GV_Packet {
   uint8_t kind = 0;

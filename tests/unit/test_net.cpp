@@ -26,7 +26,7 @@ GV_Packet Turns(uint32_t tick, uint32_t keys) {
   packet.kind = Packet_Turns;
   packet.tick = tick;
   packet.value = keys;
-  packet.extra = 0xFFFFFFFFu;
+  packet.extra = 0;  // the game numbered 0, no hash
   return packet;
 }
 
@@ -194,7 +194,7 @@ TEST(NetLockstep, AStaleCopyWithAnotherHashChangesNothing) {
     pair.Deliver(1);
   }
   GV_Packet stale = Turns(10, 0);
-  stale.extra = 10 - GV_Lockstep::Input_Delay - 1;
+  stale.extra = Turn_Hashed;
   stale.hash = 0xBAD;
   EXPECT_EQ(pair.side[0].Receive(stale), Packet_Taken);
   EXPECT_FALSE(pair.side[0].Out_Of_Step());
@@ -214,9 +214,12 @@ TEST(NetLockstep, TicksOutOfOrderAreRefused) {
   for (const Case& c : cases) EXPECT_EQ(host.Receive(Turns(c.tick, 1)), Packet_Bad_Tick) << c.what;
   EXPECT_EQ(host.Receive(Turns(first, 1)), Packet_Taken);
   EXPECT_EQ(host.Receive(Turns(first, 2)), Packet_Taken) << "a copy";
-  GV_Packet wrong_hash = Turns(first + 1, 0);
-  wrong_hash.extra = 40;
-  EXPECT_EQ(host.Receive(wrong_hash), Packet_Bad_Tick) << "a hash of another tick";
+  GV_Packet game_before = Turns(first + 1, 0);
+  game_before.extra = 40;
+  EXPECT_EQ(host.Receive(game_before), Packet_Bad_Tick) << "a packet of another game";
+  GV_Packet hash_before_play = Turns(first, 0);
+  hash_before_play.extra = Turn_Hashed;
+  EXPECT_EQ(host.Receive(hash_before_play), Packet_Bad_Tick) << "a hash before the first tick was played";
   // A peer running further ahead than it honestly can is refused too.
   for (uint32_t t = first + 1; t <= GV_Lockstep::Future_Window; t++)
     ASSERT_EQ(host.Receive(Turns(t, 0)), Packet_Taken);
