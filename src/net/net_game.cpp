@@ -247,7 +247,13 @@ bool GV_Net_Game::Break_Off(const char* why) {
   return false;
 }
 
-Uint32 GV_Net_Game::Silence() const { return SDL_GetTicks() - link.Heard_At(); }
+Uint32 GV_Net_Game::Silence() const {
+  // The link's thread may hear the peer between the two readings: a hearing after `now`
+  // is no silence (and must not wrap round into a very long one).
+  const Uint32 heard_at = link.Heard_At();
+  const Uint32 now = SDL_GetTicks();
+  return static_cast<int32_t>(now - heard_at) > 0 ? now - heard_at : 0;
+}
 
 void GV_Net_Game::Send_Local_Keys() {
   GV_Packet turns;
