@@ -17,11 +17,13 @@ const int Starving_Moves = 150;
 // on the way to him: his distance counts one n-th more, n by type.
 const int Walker_Slowdown[4] = {0, 8, 16, 8};
 
-// Work space of the flood fills; main thread only (every computer decides there).
+// Work space of the flood fills; main thread only (every computer decides there). A
+// flood starts from the wait of each cell and marks the cells it takes with Taken, so
+// one look tells whether a neighbour joins.
+const int Taken = INT_MAX;
 int Reached_At[Cells];
 int Queue[Cells];
-int Flood_Mark = 0;
-int Seen_Mark[Cells];
+int Waits[Cells];
 
 // The cost of reaching a man `steps` away: steps for a weak hunter; for a skilled one,
 // steps (stretched for a walker) divided by what he is worth.
@@ -61,7 +63,7 @@ uint32_t GV_Computer_Player::Next_Random() {
 // only once the body on it has moved off by the time the head gets there, and the body
 // is taken to grow by a meal on the way, so its tail moves off later. The men on the way
 // give the move its cost. The flood stops once it has found room enough (`enough`) and
-// no man still unseen could be cheaper than the best one seen.
+// no man still unseen could be cheaper than the best one seen, or none is left unseen.
 GV_Computer_Player::Move_Check GV_Computer_Player::Check_Move(const GV_Board_View& view, int direction,
                                                               int skill, int enough, int focus) {
   const bool weigh_worth = skill >= Skilled;
@@ -83,26 +85,31 @@ GV_Computer_Player::Move_Check GV_Computer_Player::Check_Move(const GV_Board_Vie
   check.cost = INT_MAX;
   // A skilled computer keeps room for the next meal's growth too.
   const int later_growth = growth + (skill >= Skilled ? view.man_growth + 1 : 0);
-  if (++Flood_Mark == INT_MAX) Flood_Mark = 1;
+  view.Fill_Waits(later_growth, Waits);
+  // The men the flood may still meet; once it has met them all, no cheaper one is left.
+  int unmet = 0;
+  for (int m = 0; m < view.men_count; m++) {
+    if (view.Man_At(view.men[m].cell) && view.men[m].cell != start && (focus < 0 || m == focus)) unmet++;
+  }
   int first = 0;
   int last = 0;
   Queue[last++] = start;
-  Seen_Mark[start] = Flood_Mark;
+  Waits[start] = Taken;
   Reached_At[start] = 1;
   while (first < last) {
     const int cell = Queue[first++];
     const int step = Reached_At[cell] + 1;
-    if (last >= enough && check.cost <= Cheapest_Cost(step, weigh_worth)) break;
+    if (last >= enough && (unmet == 0 || check.cost <= Cheapest_Cost(step, weigh_worth))) break;
     for (int d = 0; d < 4; d++) {
       const int next = cell + GV_Board_View::Step_Offsets[d];
-      if (Seen_Mark[next] == Flood_Mark || view.Free_After(next, later_growth) > step) continue;
-      Seen_Mark[next] = Flood_Mark;
+      if (Waits[next] > step) continue;
+      Waits[next] = Taken;
       Reached_At[next] = step;
       Queue[last++] = next;
-      if (view.Own_Body(next)) check.escape = true;
       if (!view.Man_At(next)) continue;
       for (int m = 0; m < view.men_count; m++) {
         if (view.men[m].cell != next || (focus >= 0 && m != focus)) continue;
+        unmet--;
         const int cost = Man_Cost(step, view.men[m].type, weigh_worth);
         if (cost < check.cost) check.cost = cost;
       }
@@ -111,7 +118,7 @@ GV_Computer_Player::Move_Check GV_Computer_Player::Check_Move(const GV_Board_Vie
   for (int m = 0; m < view.men_count; m++) {
     if (view.men[m].cell == start) check.cost = Man_Cost(1, view.men[m].type, weigh_worth);
   }
-  if (focus >= 0 && Seen_Mark[view.men[focus].cell] != Flood_Mark) check.cost = INT_MAX;
+  if (focus >= 0 && Waits[view.men[focus].cell] != Taken) check.cost = INT_MAX;
   check.room = last;
   return check;
 }

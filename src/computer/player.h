@@ -24,7 +24,6 @@ class GV_Computer_Player {
     bool safe = false;    // the next step does not kill
     int room = 0;         // cells the head can still reach from there
     int cost = 0;         // steps to the best man, weighed by his worth (lower is better)
-    bool escape = false;  // the flood reached a cell of the own body once it moved off
   };
 
   explicit GV_Computer_Player(int skill = 9, uint32_t seed = 1);

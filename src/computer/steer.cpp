@@ -10,11 +10,12 @@
 
 namespace {
 
-// The seated players and what each last saw of its score (a rise is a meal); main
-// thread only, set by GV_Computer_Seat and played by GV_Computer_Turns.
+// The seated players, what each last saw of its score (a rise is a meal) and its latest
+// look at the board; main thread only, set by GV_Computer_Seat and played by
+// GV_Computer_Turns.
 GV_Computer_Player Seated[2];
 int Last_Score[2] = {0, 0};
-GV_Board_View View;
+GV_Board_View Views[2];
 
 }  // namespace
 
@@ -32,8 +33,8 @@ void GV_Computer_Turns(GV_Snake* snakes) {
     if (snake.Get_Score() != Last_Score[p]) Seated[p].Fed();
     Last_Score[p] = snake.Get_Score();
     if (!snake.Get_Alive() || Control_Input[p]) continue;
-    View.Look(snakes, p);
-    GV_Take_Turn(p, Seated[p].Decide(View));
+    Views[p].Look(snakes, p);
+    GV_Take_Turn(p, Seated[p].Decide(Views[p]));
   }
 }
 
@@ -44,3 +45,5 @@ void GV_Computer_Take_Menu_Seats() {
 }
 
 const GV_Computer_Player& GV_Computer_Seated(int player) { return Seated[player & 1]; }
+
+const GV_Board_View& GV_Computer_View(int player) { return Views[player & 1]; }
