@@ -84,6 +84,7 @@ void GV_Board_View::Look(GV_Snake* snakes, int player) {
   direction = own.Get_Current_Direction();
   length = own.Get_Length();
   man_growth = GrimsyVypra.Get_Man_Length() + 1;
+  head_to_head = GrimsyVypra.Get_Players() == 2;
   men_count = 0;
   for (int m = 0; m < GrimsyVypra.Get_Men() && m < Max_Men; m++) {
     if (!On_Grid(HottMen[m].Get_X(), HottMen[m].Get_Y())) continue;

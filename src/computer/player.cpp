@@ -13,6 +13,13 @@ const int Skilled = 5;
 const int Sight_Per_Skill = 25;
 // Moves without a meal after which a computer asks for no more room than its body.
 const int Starving_Moves = 150;
+// In a head-to-head game a computer grows bolder once the game has gone this many moves
+// without a death (some two minutes at the fastest pace), one degree more each Bold_Step
+// moves: up to Spareless its spare room shrinks to none, from there the room it asks for
+// shrinks below its body, and at the last degree it heads for the men as the crow flies.
+const int Calm_Moves = 1200;
+const int Bold_Step = 120;
+const int Spareless = 4;
 // A man who walks (types 1 and 3 step with the snakes, type 2 at random) may step away
 // on the way to him: his distance counts one n-th more, n by type.
 const int Walker_Slowdown[4] = {0, 8, 16, 8};
@@ -40,8 +47,17 @@ int Cell_Distance(int from, int to) {
   return (columns < 0 ? -columns : columns) + (rows < 0 ? -rows : rows);
 }
 
-// The least a man `steps` away can cost: a man of the highest worth.
-int Cheapest_Cost(int steps, bool weigh_worth) { return Man_Cost(steps, 3, weigh_worth); }
+// The least any man still unmet can cost once the flood has come `step` steps: man m
+// (when unmet_from[m] is not 0) lies at least unmet_from[m] steps away.
+int Least_Cost(const GV_Board_View& view, const int* unmet_from, int step, bool weigh_worth) {
+  int least = INT_MAX;
+  for (int m = 0; m < view.men_count; m++) {
+    if (unmet_from[m] == 0) continue;
+    const int cost = Man_Cost(unmet_from[m] > step ? unmet_from[m] : step, view.men[m].type, weigh_worth);
+    if (cost < least) least = cost;
+  }
+  return least;
+}
 
 }  // namespace
 
@@ -63,7 +79,7 @@ uint32_t GV_Computer_Player::Next_Random() {
 // only once the body on it has moved off by the time the head gets there, and the body
 // is taken to grow by a meal on the way, so its tail moves off later. The men on the way
 // give the move its cost. The flood stops once it has found room enough (`enough`) and
-// no man still unseen could be cheaper than the best one seen, or none is left unseen.
+// no man still unmet could be cheaper than the best one met.
 GV_Computer_Player::Move_Check GV_Computer_Player::Check_Move(const GV_Board_View& view, int direction,
                                                               int skill, int enough, int focus) {
   const bool weigh_worth = skill >= Skilled;
@@ -86,11 +102,15 @@ GV_Computer_Player::Move_Check GV_Computer_Player::Check_Move(const GV_Board_Vie
   // A skilled computer keeps room for the next meal's growth too.
   const int later_growth = growth + (skill >= Skilled ? view.man_growth + 1 : 0);
   view.Fill_Waits(later_growth, Waits);
-  // The men the flood may still meet; once it has met them all, no cheaper one is left.
-  int unmet = 0;
+  // The men the flood may still meet, each no sooner than as the crow flies: once the
+  // best man met costs no more than any of them can, nothing cheaper is left.
+  int unmet_from[GV_Board_View::Max_Men];
   for (int m = 0; m < view.men_count; m++) {
-    if (view.Man_At(view.men[m].cell) && view.men[m].cell != start && (focus < 0 || m == focus)) unmet++;
+    const bool counts = view.Man_At(view.men[m].cell) && view.men[m].cell != start && (focus < 0 || m == focus);
+    unmet_from[m] = counts ? 1 + Cell_Distance(start, view.men[m].cell) : 0;
   }
+  int least_unmet = 0;
+  int least_at_step = 0;  // the step least_unmet was worked out for; 0: out of date
   int first = 0;
   int last = 0;
   Queue[last++] = start;
@@ -99,7 +119,13 @@ GV_Computer_Player::Move_Check GV_Computer_Player::Check_Move(const GV_Board_Vie
   while (first < last) {
     const int cell = Queue[first++];
     const int step = Reached_At[cell] + 1;
-    if (last >= enough && (unmet == 0 || check.cost <= Cheapest_Cost(step, weigh_worth))) break;
+    if (last >= enough) {
+      if (step != least_at_step) {
+        least_unmet = Least_Cost(view, unmet_from, step, weigh_worth);
+        least_at_step = step;
+      }
+      if (check.cost <= least_unmet) break;
+    }
     for (int d = 0; d < 4; d++) {
       const int next = cell + GV_Board_View::Step_Offsets[d];
       if (Waits[next] > step) continue;
@@ -109,7 +135,8 @@ GV_Computer_Player::Move_Check GV_Computer_Player::Check_Move(const GV_Board_Vie
       if (!view.Man_At(next)) continue;
       for (int m = 0; m < view.men_count; m++) {
         if (view.men[m].cell != next || (focus >= 0 && m != focus)) continue;
-        unmet--;
+        unmet_from[m] = 0;
+        least_at_step = 0;
         const int cost = Man_Cost(step, view.men[m].type, weigh_worth);
         if (cost < check.cost) check.cost = cost;
       }
@@ -130,11 +157,26 @@ int GV_Computer_Player::Room_Seen_Needed(const GV_Board_View& view) const {
   return need < Sight() ? need : Sight();
 }
 
+int GV_Computer_Player::Boldness(const GV_Board_View& view) const {
+  if (!view.head_to_head || calm_moves < Calm_Moves) return 0;
+  const int degree = 1 + (calm_moves - Calm_Moves) / Bold_Step;
+  return degree < Boldest ? degree : Boldest;
+}
+
+int GV_Computer_Player::Room_Asked(const GV_Board_View& view) const {
+  const int left = Boldest - Boldness(view);
+  const int share = left < Boldest - Spareless ? left : Boldest - Spareless;
+  const int asked = Room_Seen_Needed(view) * share / (Boldest - Spareless);
+  return asked > 1 ? asked : 1;
+}
+
 int GV_Computer_Player::Comfort_Room(const GV_Board_View& view) const {
   const int need = Room_Seen_Needed(view);
   const int hunger = hungry_moves < Starving_Moves ? hungry_moves : Starving_Moves;
   // A weak computer asks for no spare room at all.
-  return need + need * (Starving_Moves - hunger) / Starving_Moves * (skill - 1) / 8;
+  const int spare = need * (Starving_Moves - hunger) / Starving_Moves * (skill - 1) / 8;
+  const int left = Spareless - Boldness(view);
+  return Room_Asked(view) + (left > 0 ? spare * left / Spareless : 0);
 }
 
 // The best move of the first tier that has one: moves with comfortable room, then moves
@@ -145,7 +187,7 @@ int GV_Computer_Player::Choose(const GV_Board_View& view, const Move_Check* chec
   for (int d = 0; d < 4; d++) {
     if (checks[d].safe && checks[d].room > largest) largest = checks[d].room;
   }
-  const int tiers[3] = {Comfort_Room(view), Room_Seen_Needed(view), largest};
+  const int tiers[3] = {Comfort_Room(view), Room_Asked(view), largest};
   for (int floor : tiers) {
     int best = -1;
     for (int d = 0; d < 4; d++) {
@@ -171,14 +213,15 @@ int GV_Computer_Player::Choose(const GV_Board_View& view, const Move_Check* chec
 
 // When no flood found a man (his cell lies under a body, or behind one the snake keeps
 // circling), the snake heads for the nearest one as the crow flies rather than going
-// round for ever.
-void GV_Computer_Player::Cost_Unseen_Men(const GV_Board_View& view, Move_Check* checks, bool weigh_worth,
-                                         int focus) {
-  for (int d = 0; d < 4; d++) {
+// round for ever; so does a computer at its boldest, blind to the way there.
+void GV_Computer_Player::Cost_As_The_Crow_Flies(const GV_Board_View& view, Move_Check* checks, bool weigh_worth,
+                                                int focus, bool blind) {
+  for (int d = 0; d < 4 && !blind; d++) {
     if (checks[d].safe && checks[d].cost != INT_MAX) return;
   }
   for (int d = 0; d < 4; d++) {
     if (!checks[d].safe) continue;
+    checks[d].cost = INT_MAX;
     const int start = GV_Board_View::Step(view.head, d);
     for (int m = 0; m < view.men_count; m++) {
       if (view.men[m].walled_in || (focus >= 0 && m != focus)) continue;
@@ -203,6 +246,7 @@ int GV_Computer_Player::Focus(const GV_Board_View& view) const {
 
 int GV_Computer_Player::Decide(const GV_Board_View& view) {
   hungry_moves++;
+  calm_moves++;
   const bool weigh_worth = skill >= Skilled;
   Move_Check* checks = last_checks;
   const int enough = Comfort_Room(view);
@@ -212,7 +256,7 @@ int GV_Computer_Player::Decide(const GV_Board_View& view) {
     // Beyond its sight a weak computer takes all room for enough.
     if (checks[d].room > Sight()) checks[d].room = Sight();
   }
-  Cost_Unseen_Men(view, checks, weigh_worth, focus);
+  Cost_As_The_Crow_Flies(view, checks, weigh_worth, focus, Boldness(view) == Boldest);
   // A slow hand: now and then a weak computer keeps on straight while that is roomy.
   const bool late = Next_Random() % 100 < static_cast<uint32_t>((9 - skill) * 6);
   const Move_Check& ahead = view.direction >= 0 && view.direction < 4 ? checks[view.direction] : checks[0];

@@ -15,6 +15,7 @@ namespace {
 // GV_Computer_Turns.
 GV_Computer_Player Seated[2];
 int Last_Score[2] = {0, 0};
+bool Was_Alive[2] = {false, false};  // each snake at the latest turns, to see a death
 GV_Board_View Views[2];
 
 }  // namespace
@@ -23,11 +24,19 @@ void GV_Computer_Seat(int skill, uint32_t seed) {
   for (int p = 0; p < 2; p++) {
     Seated[p] = GV_Computer_Player(skill, seed + 7919u * static_cast<uint32_t>(p));
     Last_Score[p] = 0;
+    Was_Alive[p] = false;
   }
 }
 
 void GV_Computer_Turns(GV_Snake* snakes) {
-  for (int p = 0; p < GrimsyVypra.Get_Players() && p < 2; p++) {
+  const int players = GrimsyVypra.Get_Players() < 2 ? GrimsyVypra.Get_Players() : 2;
+  bool death = false;
+  for (int p = 0; p < players; p++) {
+    death = death || (Was_Alive[p] && !snakes[p].Get_Alive());
+    Was_Alive[p] = snakes[p].Get_Alive();
+  }
+  for (int p = 0; p < players; p++) {
+    if (death) Seated[p].Saw_Death();
     if (!GV_Computer_Steers[p]) continue;
     GV_Snake& snake = snakes[p];
     if (snake.Get_Score() != Last_Score[p]) Seated[p].Fed();
