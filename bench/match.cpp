@@ -3,6 +3,8 @@
 // moves and men per life, its deaths by cause and the longest time without a death.
 //   build/bench/gv_match [--games N] [--seed S] [--mode adventure|head-to-head|instant]
 //                        [--difficulty D] [--one computer|greedy|random] [--two ...] [--jobs J]
+// J processes share the games (one a processor unless told); each game stands on its own,
+// so the figures are the same whatever J.
 // Run from the repository root (the snakes' pictures tell their segments apart) on the dummy drivers:
 //   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy build/bench/gv_match --games 1000
 // It writes no file: the best score it could beat is set out of reach.
@@ -48,13 +50,18 @@ const char* const Cause_Names[] = {"border", "obstacle", "own body", "other snak
 const Uint32 Longest_Game_Ms = 30u * 60u * 1000u;
 const Uint32 Ten_Minutes_Ms = 10u * 60u * 1000u;
 
+int Processors() {
+  const long online = sysconf(_SC_NPROCESSORS_ONLN);
+  return online > 1 ? static_cast<int>(online) : 1;
+}
+
 struct Options {
   int games = 100;
   unsigned seed = 1;
   int mode = Mode_Adventure;
   int difficulty = 9;
   Pilot pilots[2] = {Pilot_Computer, Pilot_Computer};
-  int jobs = 1;  // processes that share the games
+  int jobs = Processors();  // processes that share the games; the figures do not depend on it
 };
 
 // What one snake did over all games.

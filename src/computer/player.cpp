@@ -28,7 +28,6 @@ const int Walker_Slowdown[4] = {0, 8, 16, 8};
 // flood starts from the wait of each cell and marks the cells it takes with Taken, so
 // one look tells whether a neighbour joins.
 const int Taken = INT_MAX;
-int Reached_At[Cells];
 int Queue[Cells];
 int Waits[Cells];
 
@@ -111,14 +110,19 @@ GV_Computer_Player::Move_Check GV_Computer_Player::Check_Move(const GV_Board_Vie
   }
   int least_unmet = 0;
   int least_at_step = 0;  // the step least_unmet was worked out for; 0: out of date
+  // Breadth first, a ring of cells a step: the ring of `step` ends at ring_end.
   int first = 0;
   int last = 0;
   Queue[last++] = start;
   Waits[start] = Taken;
-  Reached_At[start] = 1;
+  int step = 2;
+  int ring_end = last;
   while (first < last) {
+    if (first == ring_end) {
+      step++;
+      ring_end = last;
+    }
     const int cell = Queue[first++];
-    const int step = Reached_At[cell] + 1;
     if (last >= enough) {
       if (step != least_at_step) {
         least_unmet = Least_Cost(view, unmet_from, step, weigh_worth);
@@ -130,7 +134,6 @@ GV_Computer_Player::Move_Check GV_Computer_Player::Check_Move(const GV_Board_Vie
       const int next = cell + GV_Board_View::Step_Offsets[d];
       if (Waits[next] > step) continue;
       Waits[next] = Taken;
-      Reached_At[next] = step;
       Queue[last++] = next;
       if (!view.Man_At(next)) continue;
       for (int m = 0; m < view.men_count; m++) {
