@@ -13,11 +13,13 @@ const int Skilled = 5;
 const int Sight_Per_Skill = 25;
 // Moves without a meal after which a computer asks for no more room than its body.
 const int Starving_Moves = 150;
-// In a head-to-head game a computer grows bolder once the game has gone this many moves
-// without a death (some two minutes at the fastest pace), one degree more each Bold_Step
+// A computer grows bolder once a head-to-head game has gone this many moves without a
+// death (some two minutes at the fastest pace), or once it has gone this long without a
+// meal (a man it cannot reach safely, in any game), one degree more each Bold_Step
 // moves: up to Spareless its spare room shrinks to none, from there the room it asks for
 // shrinks below its body, and at the last degree it heads for the men as the crow flies.
 const int Calm_Moves = 1200;
+const int Desperate_Moves = 1000;
 const int Bold_Step = 120;
 const int Spareless = 4;
 // A man who walks (types 1 and 3 step with the snakes, type 2 at random) may step away
@@ -44,6 +46,13 @@ int Cell_Distance(int from, int to) {
   const int columns = GV_Board_View::Column(from) - GV_Board_View::Column(to);
   const int rows = GV_Board_View::Row(from) - GV_Board_View::Row(to);
   return (columns < 0 ? -columns : columns) + (rows < 0 ? -rows : rows);
+}
+
+// How bold `moves` make a computer that grows bold from `from` moves on.
+int Degree(int moves, int from) {
+  if (moves < from) return 0;
+  const int degree = 1 + (moves - from) / Bold_Step;
+  return degree < GV_Computer_Player::Boldest ? degree : GV_Computer_Player::Boldest;
 }
 
 // The least any man still unmet can cost once the flood has come `step` steps: man m
@@ -161,9 +170,9 @@ int GV_Computer_Player::Room_Seen_Needed(const GV_Board_View& view) const {
 }
 
 int GV_Computer_Player::Boldness(const GV_Board_View& view) const {
-  if (!view.head_to_head || calm_moves < Calm_Moves) return 0;
-  const int degree = 1 + (calm_moves - Calm_Moves) / Bold_Step;
-  return degree < Boldest ? degree : Boldest;
+  const int restless = Degree(view.head_to_head ? calm_moves : 0, Calm_Moves);
+  const int desperate = Degree(hungry_moves, Desperate_Moves);
+  return restless > desperate ? restless : desperate;
 }
 
 int GV_Computer_Player::Room_Asked(const GV_Board_View& view) const {

@@ -12,10 +12,11 @@
 //   the way moves off) and goes nowhere smaller than its body when a larger room exists;
 // - among the moves with room it hunts the man worth most for the steps to him, and the
 //   longer it goes hungry the less spare room it asks for;
-// - in a head-to-head game, the longer the game goes without a death the bolder it
-//   grows: it asks for less spare room, then for less room than its body, and at last
-//   heads for the men as the crow flies, blind to the way there; so neither two careful
-//   computers nor one left alone by a rival out of lives play on for ever;
+// - the longer a head-to-head game goes without a death, or the computer without a meal,
+//   the bolder it grows: it asks for less spare room, then for less room than its body,
+//   and at last heads for the men as the crow flies, blind to the way there; so neither
+//   two careful computers, nor one left alone by a rival out of lives, nor one whose
+//   men stand where it cannot safely go play on for ever;
 // - skill (1 to 9) lowers how well it hunts and how far it sees: a weak computer is slow
 //   to react, goes for the nearest man whatever he is worth, asks for no spare room and
 //   sees only a few cells of it, so it may wander into a dead end too small for its
@@ -36,8 +37,12 @@ class GV_Computer_Player {
   int Decide(const GV_Board_View& view);
   // Counts a man eaten: the computer is full again.
   void Fed() { hungry_moves = 0; }
-  // Counts a death of either snake: the computer is calm again.
-  void Saw_Death() { calm_moves = 0; }
+  // Counts a death of either snake: the computer is calm again, and after its own death
+  // no longer hungry either.
+  void Saw_Death(bool own) {
+    calm_moves = 0;
+    if (own) hungry_moves = 0;
+  }
   // How bold the computer has grown, 0 (calm) to Boldest.
   static constexpr int Boldest = 8;
   int Boldness(const GV_Board_View& view) const;

@@ -30,13 +30,13 @@ void GV_Computer_Seat(int skill, uint32_t seed) {
 
 void GV_Computer_Turns(GV_Snake* snakes) {
   const int players = GrimsyVypra.Get_Players() < 2 ? GrimsyVypra.Get_Players() : 2;
-  bool death = false;
+  bool died[2] = {false, false};
   for (int p = 0; p < players; p++) {
-    death = death || (Was_Alive[p] && !snakes[p].Get_Alive());
+    died[p] = Was_Alive[p] && !snakes[p].Get_Alive();
     Was_Alive[p] = snakes[p].Get_Alive();
   }
   for (int p = 0; p < players; p++) {
-    if (death) Seated[p].Saw_Death();
+    if (died[0] || died[1]) Seated[p].Saw_Death(died[p]);
     if (!GV_Computer_Steers[p]) continue;
     GV_Snake& snake = snakes[p];
     if (snake.Get_Score() != Last_Score[p]) Seated[p].Fed();

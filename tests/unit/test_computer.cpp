@@ -68,12 +68,15 @@ class Computer : public GV_Play_Fixture {
   }
 
   // The decision of a computer that has already made `moves_before` moves on this board
-  // without a death.
-  int Decide(int skill, unsigned seed, int moves_before = 0) {
+  // without a death, with a meal at each of them when `fed`.
+  int Decide(int skill, unsigned seed, int moves_before = 0, bool fed = false) {
     GV_Board_View view;
     view.Look(snakes.get(), 0);
     GV_Computer_Player player(skill, seed);
-    for (int move = 0; move < moves_before; move++) player.Decide(view);
+    for (int move = 0; move < moves_before; move++) {
+      player.Decide(view);
+      if (fed) player.Fed();
+    }
     return player.Decide(view);
   }
 };
@@ -212,38 +215,41 @@ TEST_F(Computer, ItLeavesACorridorThatEndsTooSoon) {
   }
 }
 
-// A head-to-head game that goes on without a death makes the computer bold: it goes in
-// for the bait in the pocket it kept out of, but never where the next step kills. Alone
-// in adventure it stays careful however long it lives.
-TEST_F(Computer, ALongCalmInAHeadToHeadGameMakesItBold) {
+// A head-to-head game that goes on without a death, or a long time without a meal in
+// any game, makes the computer bold: it goes in for the bait in the pocket it kept out
+// of, but never where the next step kills. Alone and fed it stays careful however long
+// it lives.
+TEST_F(Computer, ALongCalmOrALongHungerMakesItBold) {
   const std::vector<Spot> pocket = {{220, 180}, {240, 180}, {260, 200}, {220, 220}, {240, 220}};
   const std::vector<Spot> block_ahead = {{220, 200}};
-  const int long_calm = 5000;
+  const int long_time = 5000;
   const struct {
     const char* name;
     const std::vector<Spot>& blocks;
     int mode, moves_before;
-    bool into_pocket;
+    bool fed, into_pocket;
   } cases[] = {
-      {"calm head to head", pocket, Mode_Head_To_Head, 0, false},
-      {"long calm, alone", pocket, Mode_Adventure, long_calm, false},
-      {"long calm, head to head", pocket, Mode_Head_To_Head, long_calm, true},
-      {"long calm, a block ahead", block_ahead, Mode_Head_To_Head, long_calm, false},
+      {"calm head to head", pocket, Mode_Head_To_Head, 0, true, false},
+      {"long life alone, fed", pocket, Mode_Adventure, long_time, true, false},
+      {"long calm head to head, fed", pocket, Mode_Head_To_Head, long_time, true, true},
+      {"long hunger alone", pocket, Mode_Adventure, long_time, false, true},
+      {"long calm, a block ahead", block_ahead, Mode_Head_To_Head, long_time, false, false},
   };
   for (const auto& c : cases) {
     Lay_Board(c.blocks, {240, 200}, {200, 200}, c.mode);
-    const int chosen = Decide(9, 1, c.moves_before);
+    const int chosen = Decide(9, 1, c.moves_before, c.fed);
     EXPECT_EQ(chosen == Dir_Right, c.into_pocket) << c.name;
     EXPECT_NE(chosen, Dir_Left) << c.name;
   }
 }
 
-// The seated computers grow bold over a long calm, and a death of either snake calms
-// both again.
+// The seated computers grow bold over a long calm (well fed: a point at every move),
+// and a death of either snake calms both again.
 TEST_F(Computer, ADeathOfEitherSnakeCalmsBothComputers) {
   Start_Head_To_Head(true, 5);
   auto turns = [this](int count) {
     for (int turn = 0; turn < count; turn++) {
+      for (int p = 0; p < 2; p++) snakes[p].Set_Score(snakes[p].Get_Score() + 1);
       Control_Input[0] = Control_Input[1] = false;
       GV_Computer_Turns(snakes.get());
     }
