@@ -196,7 +196,7 @@ struct Snake_Watch {
   bool alive = false;
   int score = 0;
   long hungry = 0;
-  int length = 0;  // the snake's length when its pilot last decided
+  int length = 0;      // the snake's length when its pilot last decided
   GV_Board_View view;  // a reference pilot's look; the computer keeps its own
 };
 
@@ -258,8 +258,7 @@ void Play_One(const Options& options, int game, Run_Tally& run) {
       watch[p].score = snakes[p].Get_Score();
       if (snakes[p].Get_Alive()) tally.moves++;
       if (watch[p].alive && !snakes[p].Get_Alive()) {
-        const GV_Board_View& seen =
-            options.pilots[p] == Pilot_Computer ? GV_Computer_View(p) : watch[p].view;
+        const GV_Board_View& seen = options.pilots[p] == Pilot_Computer ? GV_Computer_View(p) : watch[p].view;
         Count_Death(tally, Cause_Of_Death(snakes, p), Look_Before(seen, watch[p].length));
         if (Fake_Now - last_death > longest) longest = Fake_Now - last_death;
         last_death = Fake_Now;

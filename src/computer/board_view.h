@@ -52,8 +52,8 @@ class GV_Board_View {
 
   int head = 0;
   int direction = Dir_Right;
-  int length = 0;      // index of the tail, as the snake counts it
-  int man_growth = 0;  // extra segments a man gives besides his type
+  int length = 0;             // index of the tail, as the snake counts it
+  int man_growth = 0;         // extra segments a man gives besides his type
   bool head_to_head = false;  // two snakes in the game
   int men_count = 0;
   Man_Seen men[Max_Men] = {};

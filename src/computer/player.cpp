@@ -114,7 +114,8 @@ GV_Computer_Player::Move_Check GV_Computer_Player::Check_Move(const GV_Board_Vie
   // best man met costs no more than any of them can, nothing cheaper is left.
   int unmet_from[GV_Board_View::Max_Men];
   for (int m = 0; m < view.men_count; m++) {
-    const bool counts = view.Man_At(view.men[m].cell) && view.men[m].cell != start && (focus < 0 || m == focus);
+    const bool counts =
+        view.Man_At(view.men[m].cell) && view.men[m].cell != start && (focus < 0 || m == focus);
     unmet_from[m] = counts ? 1 + Cell_Distance(start, view.men[m].cell) : 0;
   }
   int least_unmet = 0;
@@ -226,8 +227,8 @@ int GV_Computer_Player::Choose(const GV_Board_View& view, const Move_Check* chec
 // When no flood found a man (his cell lies under a body, or behind one the snake keeps
 // circling), the snake heads for the nearest one as the crow flies rather than going
 // round for ever; so does a computer at its boldest, blind to the way there.
-void GV_Computer_Player::Cost_As_The_Crow_Flies(const GV_Board_View& view, Move_Check* checks, bool weigh_worth,
-                                                int focus, bool blind) {
+void GV_Computer_Player::Cost_As_The_Crow_Flies(const GV_Board_View& view, Move_Check* checks,
+                                                bool weigh_worth, int focus, bool blind) {
   for (int d = 0; d < 4 && !blind; d++) {
     if (checks[d].safe && checks[d].cost != INT_MAX) return;
   }

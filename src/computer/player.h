@@ -26,9 +26,9 @@ class GV_Computer_Player {
  public:
   // What one look at the moves found, for the decision and for the match runner.
   struct Move_Check {
-    bool safe = false;    // the next step does not kill
-    int room = 0;         // cells the head can still reach from there
-    int cost = 0;         // steps to the best man, weighed by his worth (lower is better)
+    bool safe = false;  // the next step does not kill
+    int room = 0;       // cells the head can still reach from there
+    int cost = 0;       // steps to the best man, weighed by his worth (lower is better)
   };
 
   explicit GV_Computer_Player(int skill = 9, uint32_t seed = 1);
@@ -69,8 +69,8 @@ class GV_Computer_Player {
   // less once it has grown bold enough.
   int Room_Asked(const GV_Board_View& view) const;
   int Choose(const GV_Board_View& view, const Move_Check* checks);
-  static void Cost_As_The_Crow_Flies(const GV_Board_View& view, Move_Check* checks, bool weigh_worth, int focus,
-                                     bool blind);
+  static void Cost_As_The_Crow_Flies(const GV_Board_View& view, Move_Check* checks, bool weigh_worth,
+                                     int focus, bool blind);
   // The one man a starving computer goes for, or -1 to weigh them all.
   int Focus(const GV_Board_View& view) const;
 
