@@ -3,7 +3,9 @@
 // moves and men per life, its deaths by cause and the longest time without a death.
 //   build/bench/gv_match [--games N] [--seed S] [--mode adventure|head-to-head|instant]
 //                        [--difficulty D] [--one computer|greedy|random] [--two ...] [--jobs J]
-// Run from the repository root (it draws with the game's pictures) on the dummy drivers:
+// J processes share the games (one a processor unless told); each game stands on its own,
+// so the figures are the same whatever J.
+// Run from the repository root (the snakes' pictures tell their segments apart) on the dummy drivers:
 //   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy build/bench/gv_match --games 1000
 // It writes no file: the best score it could beat is set out of reach.
 #include "computer/board_view.h"
@@ -18,7 +20,6 @@
 #include "frontend/files.h"
 #include "frontend/input.h"
 #include "gfx/bitmap.h"
-#include "platform/screen.h"
 #include "playfield/man.h"
 #include "playfield/obstacles.h"
 #include "snake/snake.h"
@@ -49,13 +50,18 @@ const char* const Cause_Names[] = {"border", "obstacle", "own body", "other snak
 const Uint32 Longest_Game_Ms = 30u * 60u * 1000u;
 const Uint32 Ten_Minutes_Ms = 10u * 60u * 1000u;
 
+int Processors() {
+  const long online = sysconf(_SC_NPROCESSORS_ONLN);
+  return online > 1 ? static_cast<int>(online) : 1;
+}
+
 struct Options {
   int games = 100;
   unsigned seed = 1;
   int mode = Mode_Adventure;
   int difficulty = 9;
   Pilot pilots[2] = {Pilot_Computer, Pilot_Computer};
-  int jobs = 1;  // processes that share the games
+  int jobs = Processors();  // processes that share the games; the figures do not depend on it
 };
 
 // What one snake did over all games.
@@ -81,9 +87,6 @@ struct Run_Tally {
 Uint32 Fake_Now = 0;
 Uint32 Fake_Ticks() { return Fake_Now; }
 void Fake_Delay(Uint32 ms) { Fake_Now += ms; }
-
-// The runner shows nothing: pushes to the window go nowhere.
-void No_Push(SDL_Surface*, int, SDL_Rect*) {}
 
 // The random reference player's own generator (the game's draws stay the game's); set
 // at each game's start, used by Reference_Move.
@@ -149,12 +152,9 @@ struct Sight {
   bool roomy = false;
 };
 
-Sight Look_Before(const Options& options, GV_Snake* snakes, int p, GV_Board_View& view, int length_before) {
+// The runner's own full look at the board as the pilot found it, whatever the pilot saw.
+Sight Look_Before(const GV_Board_View& view, int length_before) {
   Sight sight;
-  // The runner's own full look at the board as the pilot found it, whatever the pilot saw.
-  (void)options;
-  (void)snakes;
-  (void)p;
   for (int d = 0; d < 4; d++) {
     if (d == GV_Opposite(view.direction)) continue;
     const GV_Computer_Player::Move_Check check = GV_Computer_Player::Check_Move(view, d, 9);
@@ -196,8 +196,8 @@ struct Snake_Watch {
   bool alive = false;
   int score = 0;
   long hungry = 0;
-  int length = 0;  // the snake's length when its pilot last decided
-  GV_Board_View view;
+  int length = 0;      // the snake's length when its pilot last decided
+  GV_Board_View view;  // a reference pilot's look; the computer keeps its own
 };
 
 // One game, start to end, or to the time limit.
@@ -243,10 +243,7 @@ void Play_One(const Options& options, int game, Run_Tally& run) {
       watch[p].view.Look(snakes, p);
       GV_Take_Turn(p, Reference_Move(watch[p].view, options.pilots[p]));
     }
-    for (int p = 0; p < players; p++) {
-      watch[p].length = snakes[p].Get_Length();
-      if (options.pilots[p] == Pilot_Computer && snakes[p].Get_Alive()) watch[p].view.Look(snakes, p);
-    }
+    for (int p = 0; p < players; p++) watch[p].length = snakes[p].Get_Length();
     won = GV_Tick(snakes, round.map.get(), no_thread) == Tick_Won;
     for (int p = 0; p < players; p++) {
       Tally& tally = run.snakes[p];
@@ -261,8 +258,8 @@ void Play_One(const Options& options, int game, Run_Tally& run) {
       watch[p].score = snakes[p].Get_Score();
       if (snakes[p].Get_Alive()) tally.moves++;
       if (watch[p].alive && !snakes[p].Get_Alive()) {
-        Count_Death(tally, Cause_Of_Death(snakes, p),
-                    Look_Before(options, snakes, p, watch[p].view, watch[p].length));
+        const GV_Board_View& seen = options.pilots[p] == Pilot_Computer ? GV_Computer_View(p) : watch[p].view;
+        Count_Death(tally, Cause_Of_Death(snakes, p), Look_Before(seen, watch[p].length));
         if (Fake_Now - last_death > longest) longest = Fake_Now - last_death;
         last_death = Fake_Now;
       }
@@ -420,13 +417,10 @@ int main(int argc, char** argv) {
   screen = SDL_SetVideoMode(800, 600, 16, SDL_SWSURFACE);
   if (!screen) return 1;
   GV_Set_Clock(Fake_Ticks, Fake_Delay);
-  GV_Screen_Set_Pusher(No_Push);
   GV_Load_Images();
-  // Nobody watches: the game draws onto a surface of one pixel, where every blit is
-  // clipped away. The rules look at positions, never at pixels.
-  SDL_Surface* window = screen;
-  screen = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 16, window->format->Rmask, window->format->Gmask,
-                                window->format->Bmask, 0);
+  // Nobody watches: with no screen the game draws and pushes nothing. The rules look at
+  // positions, never at pixels.
+  screen = nullptr;
   f = INT_MAX;               // no score is ever stored
   GV_Quit_Requested = true;  // a won game's picture closes at once
   const auto began = std::chrono::steady_clock::now();

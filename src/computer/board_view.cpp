@@ -5,6 +5,9 @@
 #include "playfield/obstacles.h"
 #include "snake/snake.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 bool In_Area(int column, int row) {
@@ -18,15 +21,34 @@ bool On_Grid(int x, int y) {
   return x >= 0 && y >= 0 && x < Grid_Columns * Cell_Size && y < Grid_Rows * Cell_Size;
 }
 
+// The empty board: the border kills, the playing area is free. Made once, copied at
+// every look.
+struct Empty_Board {
+  int other_free[Grid_Columns * Grid_Rows];
+  Empty_Board() {
+    for (int row = 0; row < Grid_Rows; row++) {
+      for (int column = 0; column < Grid_Columns; column++)
+        other_free[GV_Board_View::Cell(column, row)] = In_Area(column, row) ? 0 : GV_Board_View::Wall;
+    }
+  }
+};
+
 }  // namespace
 
 void GV_Board_View::Clear() {
-  for (int row = 0; row < Grid_Rows; row++) {
-    for (int column = 0; column < Grid_Columns; column++) {
-      own_free[Cell(column, row)] = 0;
-      man_here[Cell(column, row)] = 0;
-      other_free[Cell(column, row)] = In_Area(column, row) ? 0 : Wall;
-    }
+  static const Empty_Board empty;
+  std::copy(std::begin(empty.other_free), std::end(empty.other_free), other_free);
+  std::fill(std::begin(own_free), std::end(own_free), 0);
+  std::fill(std::begin(man_here), std::end(man_here), 0);
+}
+
+void GV_Board_View::Fill_Waits(int own_growth, int* __restrict waits) const {
+  // Free_After for all cells, written so the compiler does four cells at a time.
+  const int* __restrict own = own_free;
+  const int* __restrict other = other_free;
+  for (int cell = 0; cell < Grid_Columns * Grid_Rows; cell++) {
+    const int grown = own[cell] > 0 ? own[cell] - 1 + own_growth : 0;
+    waits[cell] = grown > other[cell] ? grown : other[cell];
   }
 }
 
@@ -62,6 +84,7 @@ void GV_Board_View::Look(GV_Snake* snakes, int player) {
   direction = own.Get_Current_Direction();
   length = own.Get_Length();
   man_growth = GrimsyVypra.Get_Man_Length() + 1;
+  head_to_head = GrimsyVypra.Get_Players() == 2;
   men_count = 0;
   for (int m = 0; m < GrimsyVypra.Get_Men() && m < Max_Men; m++) {
     if (!On_Grid(HottMen[m].Get_X(), HottMen[m].Get_Y())) continue;

@@ -41,6 +41,8 @@ class GV_Board_View {
     const int own = own_free[cell] > 0 ? own_free[cell] - 1 + own_growth : 0;
     return own > other_free[cell] ? own : other_free[cell];
   }
+  // Free_After(cell, own_growth) for every cell of the grid, into `waits`.
+  void Fill_Waits(int own_growth, int* waits) const;
   // True when `cell` is a cell of the own body (its tail end frees first).
   bool Own_Body(int cell) const { return own_free[cell] > 0; }
   // True when a man in play worth going for stands on `cell`.
@@ -50,8 +52,9 @@ class GV_Board_View {
 
   int head = 0;
   int direction = Dir_Right;
-  int length = 0;      // index of the tail, as the snake counts it
-  int man_growth = 0;  // extra segments a man gives besides his type
+  int length = 0;             // index of the tail, as the snake counts it
+  int man_growth = 0;         // extra segments a man gives besides his type
+  bool head_to_head = false;  // two snakes in the game
   int men_count = 0;
   Man_Seen men[Max_Men] = {};
 

@@ -13,15 +13,25 @@ const int Skilled = 5;
 const int Sight_Per_Skill = 25;
 // Moves without a meal after which a computer asks for no more room than its body.
 const int Starving_Moves = 150;
+// A computer grows bolder once a head-to-head game has gone this many moves without a
+// death (some two minutes at the fastest pace), or once it has gone this long without a
+// meal (a man it cannot reach safely, in any game), one degree more each Bold_Step
+// moves: up to Spareless its spare room shrinks to none, from there the room it asks for
+// shrinks below its body, and at the last degree it heads for the men as the crow flies.
+const int Calm_Moves = 1200;
+const int Desperate_Moves = 1000;
+const int Bold_Step = 120;
+const int Spareless = 4;
 // A man who walks (types 1 and 3 step with the snakes, type 2 at random) may step away
 // on the way to him: his distance counts one n-th more, n by type.
 const int Walker_Slowdown[4] = {0, 8, 16, 8};
 
-// Work space of the flood fills; main thread only (every computer decides there).
-int Reached_At[Cells];
+// Work space of the flood fills; main thread only (every computer decides there). A
+// flood starts from the wait of each cell and marks the cells it takes with Taken, so
+// one look tells whether a neighbour joins.
+const int Taken = INT_MAX;
 int Queue[Cells];
-int Flood_Mark = 0;
-int Seen_Mark[Cells];
+int Waits[Cells];
 
 // The cost of reaching a man `steps` away: steps for a weak hunter; for a skilled one,
 // steps (stretched for a walker) divided by what he is worth.
@@ -38,8 +48,24 @@ int Cell_Distance(int from, int to) {
   return (columns < 0 ? -columns : columns) + (rows < 0 ? -rows : rows);
 }
 
-// The least a man `steps` away can cost: a man of the highest worth.
-int Cheapest_Cost(int steps, bool weigh_worth) { return Man_Cost(steps, 3, weigh_worth); }
+// How bold `moves` make a computer that grows bold from `from` moves on.
+int Degree(int moves, int from) {
+  if (moves < from) return 0;
+  const int degree = 1 + (moves - from) / Bold_Step;
+  return degree < GV_Computer_Player::Boldest ? degree : GV_Computer_Player::Boldest;
+}
+
+// The least any man still unmet can cost once the flood has come `step` steps: man m
+// (when unmet_from[m] is not 0) lies at least unmet_from[m] steps away.
+int Least_Cost(const GV_Board_View& view, const int* unmet_from, int step, bool weigh_worth) {
+  int least = INT_MAX;
+  for (int m = 0; m < view.men_count; m++) {
+    if (unmet_from[m] == 0) continue;
+    const int cost = Man_Cost(unmet_from[m] > step ? unmet_from[m] : step, view.men[m].type, weigh_worth);
+    if (cost < least) least = cost;
+  }
+  return least;
+}
 
 }  // namespace
 
@@ -61,7 +87,7 @@ uint32_t GV_Computer_Player::Next_Random() {
 // only once the body on it has moved off by the time the head gets there, and the body
 // is taken to grow by a meal on the way, so its tail moves off later. The men on the way
 // give the move its cost. The flood stops once it has found room enough (`enough`) and
-// no man still unseen could be cheaper than the best one seen.
+// no man still unmet could be cheaper than the best one met.
 GV_Computer_Player::Move_Check GV_Computer_Player::Check_Move(const GV_Board_View& view, int direction,
                                                               int skill, int enough, int focus) {
   const bool weigh_worth = skill >= Skilled;
@@ -83,26 +109,47 @@ GV_Computer_Player::Move_Check GV_Computer_Player::Check_Move(const GV_Board_Vie
   check.cost = INT_MAX;
   // A skilled computer keeps room for the next meal's growth too.
   const int later_growth = growth + (skill >= Skilled ? view.man_growth + 1 : 0);
-  if (++Flood_Mark == INT_MAX) Flood_Mark = 1;
+  view.Fill_Waits(later_growth, Waits);
+  // The men the flood may still meet, each no sooner than as the crow flies: once the
+  // best man met costs no more than any of them can, nothing cheaper is left.
+  int unmet_from[GV_Board_View::Max_Men];
+  for (int m = 0; m < view.men_count; m++) {
+    const bool counts =
+        view.Man_At(view.men[m].cell) && view.men[m].cell != start && (focus < 0 || m == focus);
+    unmet_from[m] = counts ? 1 + Cell_Distance(start, view.men[m].cell) : 0;
+  }
+  int least_unmet = 0;
+  int least_at_step = 0;  // the step least_unmet was worked out for; 0: out of date
+  // Breadth first, a ring of cells a step: the ring of `step` ends at ring_end.
   int first = 0;
   int last = 0;
   Queue[last++] = start;
-  Seen_Mark[start] = Flood_Mark;
-  Reached_At[start] = 1;
+  Waits[start] = Taken;
+  int step = 2;
+  int ring_end = last;
   while (first < last) {
+    if (first == ring_end) {
+      step++;
+      ring_end = last;
+    }
     const int cell = Queue[first++];
-    const int step = Reached_At[cell] + 1;
-    if (last >= enough && check.cost <= Cheapest_Cost(step, weigh_worth)) break;
+    if (last >= enough) {
+      if (step != least_at_step) {
+        least_unmet = Least_Cost(view, unmet_from, step, weigh_worth);
+        least_at_step = step;
+      }
+      if (check.cost <= least_unmet) break;
+    }
     for (int d = 0; d < 4; d++) {
       const int next = cell + GV_Board_View::Step_Offsets[d];
-      if (Seen_Mark[next] == Flood_Mark || view.Free_After(next, later_growth) > step) continue;
-      Seen_Mark[next] = Flood_Mark;
-      Reached_At[next] = step;
+      if (Waits[next] > step) continue;
+      Waits[next] = Taken;
       Queue[last++] = next;
-      if (view.Own_Body(next)) check.escape = true;
       if (!view.Man_At(next)) continue;
       for (int m = 0; m < view.men_count; m++) {
         if (view.men[m].cell != next || (focus >= 0 && m != focus)) continue;
+        unmet_from[m] = 0;
+        least_at_step = 0;
         const int cost = Man_Cost(step, view.men[m].type, weigh_worth);
         if (cost < check.cost) check.cost = cost;
       }
@@ -111,7 +158,7 @@ GV_Computer_Player::Move_Check GV_Computer_Player::Check_Move(const GV_Board_Vie
   for (int m = 0; m < view.men_count; m++) {
     if (view.men[m].cell == start) check.cost = Man_Cost(1, view.men[m].type, weigh_worth);
   }
-  if (focus >= 0 && Seen_Mark[view.men[focus].cell] != Flood_Mark) check.cost = INT_MAX;
+  if (focus >= 0 && Waits[view.men[focus].cell] != Taken) check.cost = INT_MAX;
   check.room = last;
   return check;
 }
@@ -123,11 +170,26 @@ int GV_Computer_Player::Room_Seen_Needed(const GV_Board_View& view) const {
   return need < Sight() ? need : Sight();
 }
 
+int GV_Computer_Player::Boldness(const GV_Board_View& view) const {
+  const int restless = Degree(view.head_to_head ? calm_moves : 0, Calm_Moves);
+  const int desperate = Degree(hungry_moves, Desperate_Moves);
+  return restless > desperate ? restless : desperate;
+}
+
+int GV_Computer_Player::Room_Asked(const GV_Board_View& view) const {
+  const int left = Boldest - Boldness(view);
+  const int share = left < Boldest - Spareless ? left : Boldest - Spareless;
+  const int asked = Room_Seen_Needed(view) * share / (Boldest - Spareless);
+  return asked > 1 ? asked : 1;
+}
+
 int GV_Computer_Player::Comfort_Room(const GV_Board_View& view) const {
   const int need = Room_Seen_Needed(view);
   const int hunger = hungry_moves < Starving_Moves ? hungry_moves : Starving_Moves;
   // A weak computer asks for no spare room at all.
-  return need + need * (Starving_Moves - hunger) / Starving_Moves * (skill - 1) / 8;
+  const int spare = need * (Starving_Moves - hunger) / Starving_Moves * (skill - 1) / 8;
+  const int left = Spareless - Boldness(view);
+  return Room_Asked(view) + (left > 0 ? spare * left / Spareless : 0);
 }
 
 // The best move of the first tier that has one: moves with comfortable room, then moves
@@ -138,7 +200,7 @@ int GV_Computer_Player::Choose(const GV_Board_View& view, const Move_Check* chec
   for (int d = 0; d < 4; d++) {
     if (checks[d].safe && checks[d].room > largest) largest = checks[d].room;
   }
-  const int tiers[3] = {Comfort_Room(view), Room_Seen_Needed(view), largest};
+  const int tiers[3] = {Comfort_Room(view), Room_Asked(view), largest};
   for (int floor : tiers) {
     int best = -1;
     for (int d = 0; d < 4; d++) {
@@ -164,14 +226,15 @@ int GV_Computer_Player::Choose(const GV_Board_View& view, const Move_Check* chec
 
 // When no flood found a man (his cell lies under a body, or behind one the snake keeps
 // circling), the snake heads for the nearest one as the crow flies rather than going
-// round for ever.
-void GV_Computer_Player::Cost_Unseen_Men(const GV_Board_View& view, Move_Check* checks, bool weigh_worth,
-                                         int focus) {
-  for (int d = 0; d < 4; d++) {
+// round for ever; so does a computer at its boldest, blind to the way there.
+void GV_Computer_Player::Cost_As_The_Crow_Flies(const GV_Board_View& view, Move_Check* checks,
+                                                bool weigh_worth, int focus, bool blind) {
+  for (int d = 0; d < 4 && !blind; d++) {
     if (checks[d].safe && checks[d].cost != INT_MAX) return;
   }
   for (int d = 0; d < 4; d++) {
     if (!checks[d].safe) continue;
+    checks[d].cost = INT_MAX;
     const int start = GV_Board_View::Step(view.head, d);
     for (int m = 0; m < view.men_count; m++) {
       if (view.men[m].walled_in || (focus >= 0 && m != focus)) continue;
@@ -196,6 +259,7 @@ int GV_Computer_Player::Focus(const GV_Board_View& view) const {
 
 int GV_Computer_Player::Decide(const GV_Board_View& view) {
   hungry_moves++;
+  calm_moves++;
   const bool weigh_worth = skill >= Skilled;
   Move_Check* checks = last_checks;
   const int enough = Comfort_Room(view);
@@ -205,7 +269,7 @@ int GV_Computer_Player::Decide(const GV_Board_View& view) {
     // Beyond its sight a weak computer takes all room for enough.
     if (checks[d].room > Sight()) checks[d].room = Sight();
   }
-  Cost_Unseen_Men(view, checks, weigh_worth, focus);
+  Cost_As_The_Crow_Flies(view, checks, weigh_worth, focus, Boldness(view) == Boldest);
   // A slow hand: now and then a weak computer keeps on straight while that is roomy.
   const bool late = Next_Random() % 100 < static_cast<uint32_t>((9 - skill) * 6);
   const Move_Check& ahead = view.direction >= 0 && view.direction < 4 ? checks[view.direction] : checks[0];

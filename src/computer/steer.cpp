@@ -10,11 +10,13 @@
 
 namespace {
 
-// The seated players and what each last saw of its score (a rise is a meal); main
-// thread only, set by GV_Computer_Seat and played by GV_Computer_Turns.
+// The seated players, what each last saw of its score (a rise is a meal) and its latest
+// look at the board; main thread only, set by GV_Computer_Seat and played by
+// GV_Computer_Turns.
 GV_Computer_Player Seated[2];
 int Last_Score[2] = {0, 0};
-GV_Board_View View;
+bool Was_Alive[2] = {false, false};  // each snake at the latest turns, to see a death
+GV_Board_View Views[2];
 
 }  // namespace
 
@@ -22,18 +24,26 @@ void GV_Computer_Seat(int skill, uint32_t seed) {
   for (int p = 0; p < 2; p++) {
     Seated[p] = GV_Computer_Player(skill, seed + 7919u * static_cast<uint32_t>(p));
     Last_Score[p] = 0;
+    Was_Alive[p] = false;
   }
 }
 
 void GV_Computer_Turns(GV_Snake* snakes) {
-  for (int p = 0; p < GrimsyVypra.Get_Players() && p < 2; p++) {
+  const int players = GrimsyVypra.Get_Players() < 2 ? GrimsyVypra.Get_Players() : 2;
+  bool died[2] = {false, false};
+  for (int p = 0; p < players; p++) {
+    died[p] = Was_Alive[p] && !snakes[p].Get_Alive();
+    Was_Alive[p] = snakes[p].Get_Alive();
+  }
+  for (int p = 0; p < players; p++) {
+    if (died[0] || died[1]) Seated[p].Saw_Death(died[p]);
     if (!GV_Computer_Steers[p]) continue;
     GV_Snake& snake = snakes[p];
     if (snake.Get_Score() != Last_Score[p]) Seated[p].Fed();
     Last_Score[p] = snake.Get_Score();
     if (!snake.Get_Alive() || Control_Input[p]) continue;
-    View.Look(snakes, p);
-    GV_Take_Turn(p, Seated[p].Decide(View));
+    Views[p].Look(snakes, p);
+    GV_Take_Turn(p, Seated[p].Decide(Views[p]));
   }
 }
 
@@ -44,3 +54,5 @@ void GV_Computer_Take_Menu_Seats() {
 }
 
 const GV_Computer_Player& GV_Computer_Seated(int player) { return Seated[player & 1]; }
+
+const GV_Board_View& GV_Computer_View(int player) { return Views[player & 1]; }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+class GV_Board_View;
 class GV_Computer_Player;
 class GV_Snake;
 
@@ -18,6 +19,9 @@ void GV_Computer_Seat(int skill, uint32_t seed);
 void GV_Computer_Take_Menu_Seats();
 // The player seated at a snake (the match runner reads what its decisions saw).
 const GV_Computer_Player& GV_Computer_Seated(int player);
+// What the player seated at a snake saw at its latest turn (the match runner judges a
+// death on it).
+const GV_Board_View& GV_Computer_View(int player);
 // At the start of a move, before the directions are applied: each computer snake that is
 // alive and whose gate is open takes its turn through the gate, as a key would.
 void GV_Computer_Turns(GV_Snake* snakes);

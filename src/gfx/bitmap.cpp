@@ -25,7 +25,10 @@ void GV_Draw(SDL_Surface* surface, short x, short y) {
 }
 
 void GV_Set_Key(SDL_Surface* surface) {
-  if (!surface) return;
+  // Every snake segment is keyed again each frame; a sprite keyed already is left alone.
+  // This is the only place that keys a surface, always to the blue of its own format,
+  // and no palette changes, so a keyed surface has that key.
+  if (!surface || (surface->flags & SDL_SRCCOLORKEY)) return;
   SDL_SetColorKey(surface, SDL_SRCCOLORKEY | SDL_RLEACCEL, SDL_MapRGB(surface->format, 0, 0, 255));
 }
 

@@ -49,11 +49,12 @@ class Computer : public GV_Play_Fixture {
     Start(Mode_Head_To_Head, 9);
   }
 
-  // A quiet field for a hand-made board: player 1 alone, the blocks where given (the rest
-  // far away in the bottom row), one man of type 3 as bait, the snake's head at `head`
-  // heading right with its body lying to the left.
-  void Lay_Board(const std::vector<Spot>& blocks, Spot bait, Spot head) {
-    Start(Mode_Adventure, 9);
+  // A quiet field for a hand-made board: player 1 (alone, or with player 2 far off at
+  // its start), the blocks where given (the rest far away in the bottom row), one man of
+  // type 3 as bait, the snake's head at `head` heading right with its body lying to the
+  // left.
+  void Lay_Board(const std::vector<Spot>& blocks, Spot bait, Spot head, int mode = Mode_Adventure) {
+    Start(mode, 9);
     for (int k = 0; k < 22; k++) {
       const Spot at = k < static_cast<int>(blocks.size()) ? blocks[k] : Spot{20 + 20 * k, 500};
       Ob[k].Set_Coords(at.x, at.y);
@@ -66,10 +67,16 @@ class Computer : public GV_Play_Fixture {
     snakes[0].Set_Current_Direction(Dir_Right);
   }
 
-  int Decide(int skill, unsigned seed) {
+  // The decision of a computer that has already made `moves_before` moves on this board
+  // without a death, with a meal at each of them when `fed`.
+  int Decide(int skill, unsigned seed, int moves_before = 0, bool fed = false) {
     GV_Board_View view;
     view.Look(snakes.get(), 0);
     GV_Computer_Player player(skill, seed);
+    for (int move = 0; move < moves_before; move++) {
+      player.Decide(view);
+      if (fed) player.Fed();
+    }
     return player.Decide(view);
   }
 };
@@ -206,6 +213,55 @@ TEST_F(Computer, ItLeavesACorridorThatEndsTooSoon) {
       EXPECT_EQ(Decide(skill, seed), Dir_Up) << "skill " << skill << " seed " << seed;
     }
   }
+}
+
+// A head-to-head game that goes on without a death, or a long time without a meal in
+// any game, makes the computer bold: it goes in for the bait in the pocket it kept out
+// of, but never where the next step kills. Alone and fed it stays careful however long
+// it lives.
+TEST_F(Computer, ALongCalmOrALongHungerMakesItBold) {
+  const std::vector<Spot> pocket = {{220, 180}, {240, 180}, {260, 200}, {220, 220}, {240, 220}};
+  const std::vector<Spot> block_ahead = {{220, 200}};
+  const int long_time = 5000;
+  const struct {
+    const char* name;
+    const std::vector<Spot>& blocks;
+    int mode, moves_before;
+    bool fed, into_pocket;
+  } cases[] = {
+      {"calm head to head", pocket, Mode_Head_To_Head, 0, true, false},
+      {"long life alone, fed", pocket, Mode_Adventure, long_time, true, false},
+      {"long calm head to head, fed", pocket, Mode_Head_To_Head, long_time, true, true},
+      {"long hunger alone", pocket, Mode_Adventure, long_time, false, true},
+      {"long calm, a block ahead", block_ahead, Mode_Head_To_Head, long_time, false, false},
+  };
+  for (const auto& c : cases) {
+    Lay_Board(c.blocks, {240, 200}, {200, 200}, c.mode);
+    const int chosen = Decide(9, 1, c.moves_before, c.fed);
+    EXPECT_EQ(chosen == Dir_Right, c.into_pocket) << c.name;
+    EXPECT_NE(chosen, Dir_Left) << c.name;
+  }
+}
+
+// The seated computers grow bold over a long calm (well fed: a point at every move),
+// and a death of either snake calms both again.
+TEST_F(Computer, ADeathOfEitherSnakeCalmsBothComputers) {
+  Start_Head_To_Head(true, 5);
+  auto turns = [this](int count) {
+    for (int turn = 0; turn < count; turn++) {
+      for (int p = 0; p < 2; p++) snakes[p].Set_Score(snakes[p].Get_Score() + 1);
+      Control_Input[0] = Control_Input[1] = false;
+      GV_Computer_Turns(snakes.get());
+    }
+  };
+  turns(5000);
+  for (int p = 0; p < 2; p++)
+    EXPECT_EQ(GV_Computer_Seated(p).Boldness(GV_Computer_View(p)), GV_Computer_Player::Boldest) << p;
+  snakes[0].Set_Alive(0);
+  turns(1);
+  snakes[0].Set_Alive(1);
+  turns(1);
+  for (int p = 0; p < 2; p++) EXPECT_EQ(GV_Computer_Seated(p).Boldness(GV_Computer_View(p)), 0) << p;
 }
 
 TEST_F(Computer, TheMenusOpponentSeatsTheComputerAtPlayerTwoHeadToHead) {
