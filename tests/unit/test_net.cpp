@@ -119,6 +119,15 @@ struct Pair {
     side[s].Record_Hash(static_cast<uint32_t>(played[s].size()) * 7u);
     return true;
   }
+  // Both sides play `ticks` ticks with nothing pressed, every packet delivered at once.
+  void Play_In_Step(int ticks) {
+    for (int t = 0; t < ticks; t++) {
+      Step(0, 0);
+      Step(1, 0);
+      Deliver(0);
+      Deliver(1);
+    }
+  }
   void Deliver(int s) {
     while (!wire[s].empty()) {
       GV_Packet packet;
@@ -165,21 +174,11 @@ TEST(NetLockstep, KeysPressedArePlayedAfterTheDelayAndNeverBefore) {
 
 TEST(NetLockstep, ADifferentHashPutsBothSidesOutOfStep) {
   Pair pair;
-  for (int t = 0; t < 20; t++) {
-    pair.Step(0, 0);
-    pair.Step(1, 0);
-    pair.Deliver(0);
-    pair.Deliver(1);
-  }
+  pair.Play_In_Step(20);
   ASSERT_FALSE(pair.side[0].Out_Of_Step());
   // Side 1's state drifts at the next tick.
   pair.side[1].Record_Hash(12345);
-  for (int t = 0; t < 3; t++) {
-    pair.Step(0, 0);
-    pair.Step(1, 0);
-    pair.Deliver(0);
-    pair.Deliver(1);
-  }
+  pair.Play_In_Step(3);
   EXPECT_TRUE(pair.side[0].Out_Of_Step());
 }
 
@@ -187,12 +186,7 @@ TEST(NetLockstep, ADifferentHashPutsBothSidesOutOfStep) {
 // cannot take back what the first copy said.
 TEST(NetLockstep, AStaleCopyWithAnotherHashChangesNothing) {
   Pair pair;
-  for (int t = 0; t < 20; t++) {
-    pair.Step(0, 0);
-    pair.Step(1, 0);
-    pair.Deliver(0);
-    pair.Deliver(1);
-  }
+  pair.Play_In_Step(20);
   GV_Packet stale = Turns(10, 0);
   stale.extra = Turn_Hashed;
   stale.hash = 0xBAD;
