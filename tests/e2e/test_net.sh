@@ -50,6 +50,29 @@ wait_joiner_plays() {
   fail "the joiner's game never began"
 }
 
+# Checks that both turns show on both screens. A turned snake has about two seconds
+# before it meets the border (and blinks for most of them), so the two screens are
+# captured in turn, each by the X server (quicker than the game's own screenshot, above
+# all in a sanitizer build), until each has shown both heads turned; for at most about
+# 10 seconds.
+check_turns() {
+  local deadline=$((SECONDS + 10 * TIME_FACTOR)) side
+  declare -A seen=()
+  while [ "$SECONDS" -lt "$deadline" ] && [ "${#seen[@]}" -lt 4 ]; do
+    for side in JOIN HOST; do
+      switch_to $side
+      xshot
+      heading "$SHOT_FILE" vypra_head-D.png 100 below && seen[$side.1]=yes
+      heading "$SHOT_FILE" vypra_head-U2.png 400 above && seen[$side.2]=yes
+    done
+  done
+  for side in JOIN HOST; do
+    [ -n "${seen[$side.1]:-}" ] || fail "$side: player 1 was never seen turned down"
+    [ -n "${seen[$side.2]:-}" ] || fail "$side: player 2 was never seen turned up"
+  done
+  echo "both turns seen on both screens"
+}
+
 # Waits until the game-over picture shows, for at most about 60 seconds: each snake
 # runs out of its lives at the border first.
 wait_game_over() {
@@ -87,13 +110,7 @@ switch_to HOST
 press Down
 switch_to JOIN
 press Up
-for side in JOIN HOST; do
-  switch_to $side
-  echo "checking the turns on $side"
-  wait_heading vypra_head-D.png 100 below || fail "$side: player 1 did not turn down"
-  heading "$SHOT_FILE" vypra_head-U2.png 400 above || wait_heading vypra_head-U2.png 400 above ||
-    fail "$side: player 2 did not turn up"
-done
+check_turns
 
 # Both snakes run into the border: the game ends on both computers at the same tick,
 # and the two screens show the same picture of it.
@@ -127,9 +144,12 @@ press r
 wait_banner_gone text_paused.png 208 150
 switch_to HOST
 wait_banner_gone text_paused.png 208 150
-switch_to JOIN
 
-# The joiner's computer goes away: the host waits, then is back in its menu in time.
+# The joiner's computer goes away while the host holds the game (so that no game over
+# can come first on a slow build): the host waits, then is back in its menu in time.
+press p
+wait_for_banner text_paused.png 208 150
+switch_to JOIN
 kill -9 "$GV_PID"
 wait "$GV_PID" 2>/dev/null || true
 GV_PID="" JOIN_PID=""
