@@ -25,7 +25,7 @@ void Lay_Winding(GV_Snake& snake, int length) {
   for (int k = length; k >= 0; k--) {
     snake.parts[k].x = column * 20;
     snake.parts[k].y = row * 20;
-    snake.parts[k].image = snake.Get_Sprite(Body_LR);
+    snake.parts[k].sprite = Body_LR;
     column += step;
     if (column > 38 || column < 1) {
       step = -step;

@@ -51,7 +51,7 @@ void Lay(GV_Snake& snake, const std::vector<Cell>& path, int head, int length, i
   for (int k = 0; k <= length; k++) {
     snake.parts[k].x = path[head - k].x;
     snake.parts[k].y = path[head - k].y;
-    snake.parts[k].image = snake.Get_Sprite(Body_LR);
+    snake.parts[k].sprite = Body_LR;
   }
   snake.Set_Alive(1);
   snake.Set_Lives(3);

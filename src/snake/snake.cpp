@@ -50,18 +50,29 @@ SDL_Surface* Load_Sprite(int sprite, int player) {
   return converted;
 }
 
-SDL_Surface** Sprite_Set(int player) {
+void Load_Sprite_Set(int player) {
+  if (Player_Loaded[player - 1]) return;
   SDL_Surface** set = Player_Sprites[player - 1];
-  if (!Player_Loaded[player - 1]) {
-    for (int sprite = 0; sprite < Snake_Sprite_Count; ++sprite) set[sprite] = Load_Sprite(sprite, player);
-    Player_Loaded[player - 1] = true;
-    return set;
-  }
-  // A set coming back from a blinking snake must look freshly loaded: fully opaque.
+  for (int sprite = 0; sprite < Snake_Sprite_Count; ++sprite) set[sprite] = Load_Sprite(sprite, player);
+  Player_Loaded[player - 1] = true;
+}
+
+// The blending a snake's pieces are shown with, as last given to each player's set.
+struct Set_Blend {
+  bool blending = false;
+  int alpha = SDL_ALPHA_OPAQUE;
+};
+Set_Blend Shown_Blend[2];
+
+// Gives the set's pieces (all but the dead face, which never blinks) the snake's blending.
+void Blend_Set(int player, bool blending, int alpha) {
+  Set_Blend& shown = Shown_Blend[player - 1];
+  if (shown.blending == blending && shown.alpha == alpha) return;
   for (int sprite = 0; sprite < Snake_Sprite_Count; ++sprite) {
-    if (sprite != Dead && set[sprite]) SDL_SetAlpha(set[sprite], 0, SDL_ALPHA_OPAQUE);
+    SDL_Surface* surface = Player_Sprites[player - 1][sprite];
+    if (sprite != Dead && surface) SDL_SetAlpha(surface, blending ? SDL_SRCALPHA : 0, static_cast<Uint8>(alpha));
   }
-  return set;
+  shown = {blending, alpha};
 }
 
 // The body pieces without the lump; each one's lump-carrying twin follows it in the set.
@@ -94,24 +105,23 @@ int Head_Sprite(int direction) {
   }
 }
 
-// The tail points at the segment ahead of it; if both share a cell it keeps its sprite.
-SDL_Surface* Tail_Sprite(SDL_Surface* const* set, const Snake_Part& ahead, const Snake_Part& tail) {
-  SDL_Surface* chosen = tail.image;
-  if (ahead.y < tail.y) chosen = set[Tail_U];
-  if (ahead.y > tail.y) chosen = set[Tail_D];
-  if (ahead.x < tail.x) chosen = set[Tail_L];
-  if (ahead.x > tail.x) chosen = set[Tail_R];
+// The tail points at the segment ahead of it; if both share a cell it keeps its piece.
+int Tail_Sprite(const Snake_Part& ahead, const Snake_Part& tail) {
+  int chosen = tail.sprite;
+  if (ahead.y < tail.y) chosen = Tail_U;
+  if (ahead.y > tail.y) chosen = Tail_D;
+  if (ahead.x < tail.x) chosen = Tail_L;
+  if (ahead.x > tail.x) chosen = Tail_R;
   return chosen;
 }
 
 // The same piece with or without the swallowed lump; heads and tails have no lump form.
-SDL_Surface* Lump_Sprite(SDL_Surface* const* set, SDL_Surface* image, bool full) {
-  if (!image) return image;
+int Lump_Sprite(int sprite, bool full) {
   for (int piece : Plain_Pieces) {
-    if (full && image == set[piece]) return set[piece + 1];
-    if (!full && image == set[piece + 1]) return set[piece];
+    if (full && sprite == piece) return piece + 1;
+    if (!full && sprite == piece + 1) return piece;
   }
-  return image;
+  return sprite;
 }
 
 }  // namespace
@@ -124,7 +134,6 @@ GV_Snake::GV_Snake() {
     if (!Shared_Blank) Shared_Blank = Make_Blank();
     Blank_Loaded = true;
   }
-  blank = Shared_Blank;
   current_direction = Dir_Right;
   Reset(100, 100, Dir_Right, 1);
   lives = 0;
@@ -135,9 +144,16 @@ GV_Snake::GV_Snake() {
 
 void GV_Snake::Reset(int x, int y, int direction, int player) {
   length = 5;
-  if (player == 1 || player == 2) sprites = Sprite_Set(player);
+  if (player == 1 || player == 2) {
+    Load_Sprite_Set(player);
+    sprite_set = player;
+    // A snake coming back in mid-blink shows freshly loaded pieces: fully opaque.
+    blending = false;
+    shown_alpha = SDL_ALPHA_OPAQUE;
+  }
+  late_tail = -1;
   for (Snake_Part& part : parts) {
-    part.image = blank;
+    part.sprite = Sprite_Blank;
     part.size = 20;
     part.x = x;
     part.y = y;
@@ -148,7 +164,7 @@ void GV_Snake::Reset(int x, int y, int direction, int player) {
   // A fresh snake lies in a row to the left of its head.
   for (int i = 0; i <= length; ++i) {
     parts[i].x = x - 20 * i;
-    parts[i].image = Get_Sprite(Body_LR);
+    parts[i].sprite = Body_LR;
     parts[i].in_use = 1;
   }
   Draw(Dir_Right, Dir_Right);
@@ -163,7 +179,7 @@ void GV_Snake::Move(int direction) {
   // the slot past the tail keeps the cell the tail leaves, ready for growth.
   const int last = length + 1 < Capacity ? length + 1 : Capacity - 1;
   for (int i = last; i >= 1; --i) {
-    parts[i].image = parts[i - 1].image;
+    parts[i].sprite = parts[i - 1].sprite;
     parts[i].x = parts[i - 1].x;
     parts[i].y = parts[i - 1].y;
   }
@@ -194,7 +210,7 @@ void GV_Snake::Add_Piece(int count) {
 void GV_Snake::Rem_Piece(int count) {
   // The head is the last thing a shrinking snake keeps.
   for (int i = 0; i < count && length > 0; ++i) {
-    parts[length].image = blank;
+    parts[length].sprite = Sprite_Blank;
     parts[length].in_use = 0;
     --length;
   }
@@ -205,33 +221,35 @@ void GV_Snake::Set_Full(int) { parts[1].full = 1; }
 int GV_Snake::Get_Blank(int index) {
   // Nothing lies outside the body, and nothing there can be run into.
   if (index < 0 || index >= Capacity) return 1;
-  return parts[index].image == blank ? 1 : 0;
+  return parts[index].sprite == Sprite_Blank ? 1 : 0;
 }
 
-void GV_Snake::Draw(int current, int previous) {
-  SDL_Surface* const* set = sprites;
+void GV_Snake::Choose_Pieces(int current, int previous) {
   bool blank_met = false;
+  late_tail = -1;
   for (int k = 0; k <= length && k < Capacity; ++k) {
     Snake_Part& part = parts[k];
     if (!part.in_use) continue;
     if (k == 0) {
       const int head = Head_Sprite(current);
-      if (head >= 0) part.image = set[head];
-    } else if (k == length && part.image != blank) {
-      part.image = Tail_Sprite(set, parts[k - 1], part);
-    } else if (part.image == blank && !blank_met) {
+      if (head >= 0) part.sprite = head;
+    } else if (k == length && part.sprite != Sprite_Blank) {
+      part.sprite = Tail_Sprite(parts[k - 1], part);
+    } else if (part.sprite == Sprite_Blank && !blank_met) {
       // Growth is still to come out: the last segment before it ends the visible body.
-      // It was blitted already, so its tail shows from the next frame on.
+      // It is shown as it was in this frame, so its tail shows from the next one on.
       blank_met = true;
-      if (k >= 2) parts[k - 1].image = Tail_Sprite(set, parts[k - 2], parts[k - 1]);
+      if (k >= 2) {
+        late_tail = k - 1;
+        late_tail_shown = parts[k - 1].sprite;
+        parts[k - 1].sprite = Tail_Sprite(parts[k - 2], parts[k - 1]);
+      }
     } else if (k == 1 && current >= Dir_Up && current <= Dir_Down && previous >= Dir_Up &&
                previous <= Dir_Down) {
       const int neck = Neck_Pieces[current][previous];
-      if (neck >= 0) part.image = set[neck];
+      if (neck >= 0) part.sprite = neck;
     }
-    part.image = Lump_Sprite(set, part.image, part.full == 1);
-    GV_Set_Key(part.image);
-    GV_Draw(part.image, static_cast<Sint16>(part.x), static_cast<Sint16>(part.y));
+    part.sprite = Lump_Sprite(part.sprite, part.full == 1);
   }
   // The lump moves two segments per frame while the body shifts one per move, so it
   // shows one cell further toward the tail each tick; one landing on another merges.
@@ -246,13 +264,27 @@ void GV_Snake::Draw(int current, int previous) {
   }
 }
 
-void GV_Snake::Switch_Alpha() {
-  alpha = alpha == 128 ? 255 : 128;
-  // The dead face and the blank never blink.
-  for (int sprite = 0; sprite < Snake_Sprite_Count; ++sprite) {
-    SDL_Surface* surface = Get_Sprite(sprite);
-    if (sprite != Dead && surface) SDL_SetAlpha(surface, SDL_SRCALPHA, static_cast<Uint8>(alpha));
+void GV_Snake::Blit() {
+  if (sprite_set == 1 || sprite_set == 2) Blend_Set(sprite_set, blending, shown_alpha);
+  for (int k = 0; k <= length && k < Capacity; ++k) {
+    const Snake_Part& part = parts[k];
+    if (!part.in_use) continue;
+    SDL_Surface* image = Get_Sprite(k == late_tail ? late_tail_shown : part.sprite);
+    GV_Set_Key(image);
+    GV_Draw(image, static_cast<Sint16>(part.x), static_cast<Sint16>(part.y));
   }
+}
+
+void GV_Snake::Draw(int current, int previous) {
+  Choose_Pieces(current, previous);
+  Blit();
+}
+
+void GV_Snake::Switch_Alpha() {
+  // The dead face and the blank never blink (the set's blending leaves them out).
+  alpha = alpha == 128 ? 255 : 128;
+  blending = true;
+  shown_alpha = alpha;
 }
 
 void GV_Snake::Set_Score(int value) { score = value; }
@@ -271,16 +303,18 @@ void GV_Snake::Set_Alpha(int value) { alpha = value; }
 int GV_Snake::Get_Alpha() { return alpha; }
 
 SDL_Surface* GV_Snake::Get_Sprite(int sprite) {
-  if (!sprites || sprite < 0 || sprite >= Snake_Sprite_Count) return nullptr;
-  return sprites[sprite];
+  if (sprite == Sprite_Blank) return Shared_Blank;
+  if (sprite_set < 1 || sprite_set > 2 || sprite < 0 || sprite >= Snake_Sprite_Count) return nullptr;
+  return Player_Sprites[sprite_set - 1][sprite];
 }
 
-SDL_Surface* GV_Snake::Get_Blank_Sprite() { return blank; }
+SDL_Surface* GV_Snake::Get_Blank_Sprite() { return Shared_Blank; }
 
 void GV_Unload_Snake_Sprites() {
   for (int player = 0; player < 2; ++player) {
     for (SDL_Surface*& sprite : Player_Sprites[player]) GV_Free(sprite);
     Player_Loaded[player] = false;
+    Shown_Blend[player] = Set_Blend();
   }
   GV_Free(Shared_Blank);
   Blank_Loaded = false;

@@ -6,7 +6,7 @@
 // One segment of a snake's body.
 class Snake_Part {
  public:
-  SDL_Surface* image = nullptr;  // sprite drawn for this segment (a piece of the set, or blank)
+  int sprite = -1;  // piece of the set drawn for this segment (GV_Snake_Sprite), or Sprite_Blank
   int full = 0;                  // 1 while the segment carries the swallowed lump
   int in_use = 0;                // 1 while the segment belongs to the body
   int x = 0;
@@ -31,6 +31,9 @@ enum GV_Snake_Sprite {
   Tail_U, Tail_D, Tail_L, Tail_R, Dead,
   Snake_Sprite_Count
 };
+// The see-through piece of segments whose growth has not come out yet, or that have left
+// the body: nothing can run into them.
+const int Sprite_Blank = -1;
 
 // One player's snake: a fixed body of 1200 segments (0 is the head, `length` the
 // tail), the player's score, lives and state, and the sprite set it is drawn with.
@@ -49,6 +52,10 @@ class GV_Snake {
   void Rem_Piece(int count);
   void Set_Full(int value);
   int Get_Blank(int index);
+  // Picks each segment's piece for a frame (head, neck, tail, the lump) and moves the lump
+  // on; then Blit shows the snake as picked. Draw does both.
+  void Choose_Pieces(int current, int previous);
+  void Blit();
   void Draw(int current, int previous);
   void Switch_Alpha();
 
@@ -78,8 +85,15 @@ class GV_Snake {
   int current_direction = 1;
   int blink = 0;
   int alpha = 255;
-  SDL_Surface* blank = nullptr;
-  SDL_Surface** sprites = nullptr;  // the player's set, shared by every snake of that player
+  int sprite_set = 0;  // whose pieces it wears: player 1's or 2's set, 0 before any Reset
+  // How the set's pieces blend when shown: a respawn shows them opaque (no blending at
+  // all), a blink switches them between half and full.
+  bool blending = false;
+  int shown_alpha = 255;
+  // The segment whose tail piece was picked after that segment had been shown, and the
+  // piece it was shown with: its tail appears from the next frame on.
+  int late_tail = -1;
+  int late_tail_shown = Sprite_Blank;
 };
 
 // Frees both players' sprite sets and the shared blank, which are loaded by the first

@@ -64,7 +64,7 @@ TEST_F(Loop, DirectionIsAppliedBeforeTheGateOpensAndRememberedAfterDrawing) {
   EXPECT_EQ(One().parts[0].y, 120);
   EXPECT_FALSE(Control_Input[0]);
   // The neck was drawn while the previous direction (right) was still remembered.
-  EXPECT_EQ(One().parts[1].image, One().Get_Sprite(Body_LU_DR));
+  EXPECT_EQ(One().parts[1].sprite, Body_LU_DR);
   EXPECT_EQ(Last_Directions[0], Dir_Down);
 }
 

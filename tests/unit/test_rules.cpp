@@ -175,7 +175,7 @@ TEST_F(Rules, Collisions) {
        [](Rules& r) {
          r.snakes[0].Add_Piece(3);
          r.snakes[0].parts[6].x = 200;
-         r.snakes[0].parts[6].image = r.snakes[0].Get_Blank_Sprite();
+         r.snakes[0].parts[6].sprite = Sprite_Blank;
          r.Head_To(0, 200, 100);
        },
        1, 1},

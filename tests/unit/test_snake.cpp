@@ -60,10 +60,9 @@ void Frame(GV_Snake& snake, int current, int previous) {
 }
 
 int Sprite_Of(GV_Snake& snake, int index) {
-  for (int sprite = 0; sprite < Snake_Sprite_Count; ++sprite) {
-    if (snake.parts[index].image == snake.Get_Sprite(sprite)) return sprite;
-  }
-  return snake.parts[index].image == snake.Get_Blank_Sprite() ? Background : Kept;
+  const int sprite = snake.parts[index].sprite;
+  if (sprite == Sprite_Blank) return Background;
+  return sprite >= 0 && sprite < Snake_Sprite_Count ? sprite : Kept;
 }
 
 }  // namespace
@@ -141,7 +140,7 @@ TEST(SnakeBody, BadDirectionComplainsAndMovesNothing) {
     for (int i = 0; i < 8; ++i) {
       EXPECT_EQ(snake.parts[i].x, before.parts[i].x);
       EXPECT_EQ(snake.parts[i].y, before.parts[i].y);
-      EXPECT_EQ(snake.parts[i].image, before.parts[i].image);
+      EXPECT_EQ(snake.parts[i].sprite, before.parts[i].sprite);
     }
   }
 }
@@ -234,8 +233,8 @@ TEST(SnakeSprites, HeadAndNeckFollowTheDirections) {
     SCOPED_TRACE(testing::Message() << "current " << c.current << " previous " << c.previous);
     snake.Reset(140, 100, 1, 1);
     // Pieces no rule would pick, so a kept sprite shows as itself.
-    snake.parts[0].image = snake.Get_Sprite(Tail_U);
-    snake.parts[1].image = snake.Get_Sprite(Tail_D);
+    snake.parts[0].sprite = Tail_U;
+    snake.parts[1].sprite = Tail_D;
     Frame(snake, c.current, c.previous);
     EXPECT_EQ(Shown(140, 100), c.head == Kept ? Tail_U : c.head);
     EXPECT_EQ(Shown(120, 100), c.neck == Kept ? Tail_D : c.neck);
@@ -254,7 +253,7 @@ TEST(SnakeSprites, TailPointsAtTheSegmentAheadOfIt) {
     snake.Reset(140, 100, 1, 1);
     snake.parts[4].Set_X(40 + c.dx);
     snake.parts[4].Set_Y(100 + c.dy);
-    snake.parts[5].image = snake.Get_Sprite(Body_UD);
+    snake.parts[5].sprite = Body_UD;
     snake.Draw(1, 1);
     EXPECT_EQ(Sprite_Of(snake, 5), c.tail == Kept ? Body_UD : c.tail) << c.dx << "," << c.dy;
   }
@@ -264,7 +263,7 @@ TEST(SnakeSprites, TailPointsAtTheSegmentAheadOfIt) {
   snake.Add_Piece(2);
   snake.parts[4].Set_X(40);
   snake.parts[4].Set_Y(80);
-  snake.parts[5].image = snake.Get_Sprite(Body_UD);
+  snake.parts[5].sprite = Body_UD;
   Frame(snake, 1, 1);
   EXPECT_EQ(Shown(40, 100), Body_UD);
   Frame(snake, 1, 1);

@@ -1,0 +1,187 @@
+// Seeded games of every mode, played tick by tick on the dummy screen, end exactly as
+// they were recorded: the same scores, lengths, heads, lives and level, the same number
+// of random draws and the same last picture. Anything that reshapes how a move is
+// played and drawn must leave every one of them as it was.
+//
+// To record them anew (only when a change of the game's rules is meant):
+//   GV_RECORD_GAMES=tests/unit/data/recorded_games.txt build/tests/test_recorded_games
+#include "computer/steer.h"
+#include "core/game.h"
+#include "core/loop.h"
+#include "frontend/input.h"
+#include "gfx/bitmap.h"
+#include "snake/snake.h"
+#include "support/play_fixture.h"
+#include "support/sdl_env.h"
+
+#include <dlfcn.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every rand() of the game in this process, counted on its way to the C library's.
+long Random_Draws = 0;
+
+}  // namespace
+
+extern "C" int rand(void) {
+  using Rand = int (*)(void);
+  static const Rand real_rand = reinterpret_cast<Rand>(dlsym(RTLD_NEXT, "rand"));
+  Random_Draws++;
+  return real_rand();
+}
+
+namespace {
+
+// A game stops here if nobody has lost by then: long enough for levels to change.
+const int Most_Moves = 1500;
+
+// One recorded game: who plays which mode, and the seed of both the game's draws and
+// the keys' own generator.
+struct Game_Setup {
+  int mode;
+  bool computer_one;  // the computer steers player 1 (else random keys)
+  bool computer_two;  // the computer steers player 2 in a two-player mode
+  int difficulty;
+  unsigned seed;
+};
+
+// How many games each kind of pilot plays in each mode: random keys die soon and cost
+// little, the computer plays long games through levels and respawns.
+struct Pilots {
+  bool computer_one;
+  bool computer_two;
+  int games;
+};
+
+std::vector<Game_Setup> All_Setups() {
+  const Pilots one_player[] = {{false, false, 40}, {true, false, 4}};
+  const Pilots two_players[] = {{false, false, 40}, {true, true, 4}, {false, true, 8}};
+  std::vector<Game_Setup> setups;
+  unsigned seed = 1;
+  auto add = [&](int mode, const Pilots& pilots) {
+    for (int game = 0; game < pilots.games; game++, seed++)
+      setups.push_back({mode, pilots.computer_one, pilots.computer_two, 1 + static_cast<int>(seed % 9), seed});
+  };
+  for (int mode : {Mode_Adventure, Mode_Longest})
+    for (const Pilots& pilots : one_player) add(mode, pilots);
+  for (int mode : {Mode_Head_To_Head, Mode_Instant_Head_To_Head})
+    for (const Pilots& pilots : two_players) add(mode, pilots);
+  return setups;
+}
+
+// The keys' own generator, so the game's draws stay the game's alone.
+uint32_t Next_Key_Random(uint32_t& state) {
+  state ^= state << 13;
+  state ^= state >> 17;
+  state ^= state << 5;
+  return state;
+}
+
+uint64_t Screen_Hash() {
+  uint64_t hash = 1469598103934665603ull;
+  SDL_LockSurface(screen);
+  for (int y = 0; y < screen->h; y++) {
+    const auto* row = static_cast<const uint8_t*>(screen->pixels) + y * screen->pitch;
+    for (int x = 0; x < screen->w * screen->format->BytesPerPixel; x++) hash = (hash ^ row[x]) * 1099511628211ull;
+  }
+  SDL_UnlockSurface(screen);
+  return hash;
+}
+
+class Recorded_Games : public GV_Play_Fixture {
+ protected:
+  void SetUp() override {
+    GV_Play_Fixture::SetUp();
+    GV_Stores_Best_Score = false;
+    // A won game waits on its picture for Escape: the record closes it at once.
+    GV_Fake_Clock::on_wait = [] {
+      if (GrimsyVypra.Get_Win() == 1) GV_Quit_Requested = true;
+    };
+  }
+  void TearDown() override {
+    GV_Fake_Clock::on_wait = nullptr;
+    GV_Quit_Requested = false;
+    GV_Stores_Best_Score = true;
+    GV_Computer_Steers[0] = false;
+    GV_Computer_Steers[1] = false;
+    GV_Play_Fixture::TearDown();
+  }
+
+  // Plays one game to its end (or Most_Moves) and describes how it ended, in one line.
+  std::string Play(const Game_Setup& setup) {
+    GV_Game_Reset();
+    GV_New_Round(round);
+    srand(setup.seed);
+    const long draws_before = Random_Draws;
+    GV_Computer_Steers[0] = setup.computer_one;
+    GV_Computer_Steers[1] = setup.computer_two;
+    GV_Computer_Seat(setup.difficulty, setup.seed);
+    GrimsyVypra.Set_Opponent(setup.computer_two ? Opponent_Computer : Opponent_Human);
+    Game = true;
+    Start(setup.mode, setup.difficulty);
+    uint32_t key_random = setup.seed * 2654435761u + 1;
+    int moves = 0;
+    SDL_Thread* no_thread = nullptr;
+    while (Game && moves < Most_Moves) {
+      Press_Random_Keys(key_random);
+      if (GV_Tick(snakes.get(), map.get(), no_thread) == Tick_Won) break;
+      moves++;
+    }
+    return Describe(setup, moves, Random_Draws - draws_before);
+  }
+
+  // A player at random keys turns now and then, through the keys' own gate.
+  void Press_Random_Keys(uint32_t& key_random) {
+    for (int p = 0; p < GrimsyVypra.Get_Players(); p++) {
+      if (GV_Computer_Steers[p]) continue;
+      const uint32_t draw = Next_Key_Random(key_random);
+      if (draw % 5 == 0) GV_Take_Turn(p, static_cast<int>((draw >> 8) % 4));
+    }
+  }
+
+  std::string Describe(const Game_Setup& setup, int moves, long draws) {
+    std::ostringstream line;
+    line << "mode " << setup.mode << " pilots " << setup.computer_one << setup.computer_two << " difficulty "
+         << setup.difficulty << " seed " << setup.seed << ": moves " << moves << " level " << GrimsyVypra.Get_Level()
+         << " win " << GrimsyVypra.Get_Win();
+    for (int p = 0; p < GrimsyVypra.Get_Players(); p++) {
+      GV_Snake& snake = snakes[p];
+      line << " | p" << p + 1 << " score " << snake.Get_Score() << " lives " << snake.Get_Lives() << " length "
+           << snake.Get_Length() << " head " << snake.parts[0].x << "," << snake.parts[0].y;
+    }
+    char hash[32];
+    snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Screen_Hash()));
+    line << " | draws " << draws << " picture " << hash;
+    return line.str();
+  }
+};
+
+std::vector<std::string> Read_Lines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST_F(Recorded_Games, EndAsRecorded) {
+  std::vector<std::string> played;
+  for (const Game_Setup& setup : All_Setups()) played.push_back(Play(setup));
+  if (const char* record_to = getenv("GV_RECORD_GAMES")) {
+    std::ofstream out(record_to);
+    for (const std::string& line : played) out << line << "\n";
+    GTEST_SKIP() << "recorded " << played.size() << " games to " << record_to;
+  }
+  const std::vector<std::string> recorded = Read_Lines(GV_SOURCE_DIR "/tests/unit/data/recorded_games.txt");
+  ASSERT_EQ(recorded.size(), played.size()) << "the record lists other games";
+  for (size_t g = 0; g < played.size(); g++) EXPECT_EQ(recorded[g], played[g]) << "game " << g + 1;
+}
+
+}  // namespace
