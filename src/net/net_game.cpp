@@ -290,7 +290,11 @@ Uint32 GV_Net_Game::Silence() const {
 void GV_Net_Game::Send_Local_Keys() {
   GV_Packet turns;
   // After a hold, the ticks it left unstamped go out at once (each in a packet of its own).
-  while (hold.May_Stamp(lockstep.Unstamped(), Local_Hold()) && lockstep.Stamp_Local(local_keys.exchange(0), turns)) {
+  // The keys held are taken only for a stamp: a key pressed after this move's stamp is
+  // the next move's.
+  while (lockstep.Unstamped() <= lockstep.Next_Tick() + GV_Lockstep::Input_Delay &&
+         hold.May_Stamp(lockstep.Unstamped(), Local_Hold())) {
+    if (!lockstep.Stamp_Local(local_keys.exchange(0), turns)) break;
     pace.Stamped(turns.tick, GV_Ticks());
     int offset = 0;
     const bool known = pace.Own_Offset(offset);
