@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Head to head across two computers, each in its own X server on this machine: the host
-# chooses the mode, the joiner connects on 127.0.0.1, both snakes turn on both screens
-# with each computer's own arrow keys, both screens show the same last tick, the next
+# chooses the mode (and changes its mind at once), the joiner connects on 127.0.0.1,
+# both snakes turn on both screens with each computer's own arrow keys, both screens show the same last tick, the next
 # game waits for both players' Return, a pause on one side holds both, and a joiner that
 # is killed sends the host back to its menu within 6 seconds.
 source "$(dirname "$0")/lib.sh" "$@"
@@ -97,9 +97,20 @@ CURRENT=JOIN
 JOIN_PID=$GV_PID JOIN_X=$XVFB_PID
 SHOOTER=xshot wait_for text_connecting.png 180 150
 
-# The host starts instant head to head; both count down the same game.
+# The host chooses instant head to head and presses Escape right after START: both
+# computers are back where they were (the host in its menu, no quit prompt; the joiner
+# never counts down). START again begins the game; both count down the same game.
 switch_to HOST
-start_mode 3
+press Down Right Right Right Down Down
+xdotool key --delay 20 Return Escape
+wait_for menu_difficulty.png 140 255
+shows "$SHOT_FILE" text_quitgame.png 180 150 && fail "Escape right after START opened the quit prompt"
+shows "$SHOT_FILE" text_waiting.png 180 150 && fail "Escape right after START left the waiting picture"
+switch_to JOIN
+xshot
+shows "$SHOT_FILE" text_connecting.png 180 150 || fail "the joiner began a game the host had left"
+switch_to HOST
+press Return
 wait_countdown grass
 switch_to JOIN
 wait_joiner_plays
