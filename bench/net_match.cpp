@@ -101,7 +101,7 @@ void Send_Malformed(uint32_t tick) {
     case 2: packet.tick = tick > 40 ? tick - 40 : 0; GV_Encode_Packet(packet, bytes); break;
     case 3: packet.tick = tick + 100000; GV_Encode_Packet(packet, bytes); break;
     case 4: packet.kind = Packet_Hold; packet.value = Hold_Quit + 1 + Steering() % 1000; GV_Encode_Packet(packet, bytes); break;
-    case 5: GV_Encode_Packet(packet, bytes); bytes[3] = static_cast<uint8_t>(8 + Steering() % 248); break;
+    case 5: GV_Encode_Packet(packet, bytes); bytes[3] = static_cast<uint8_t>(Packet_Kind_Last + 1 + Steering() % (255 - Packet_Kind_Last)); break;
     default: packet.kind = Packet_Hello; GV_Encode_Packet(packet, bytes); break;
   }
   GV_Network.link.Send_Raw(bytes, size);

@@ -3,7 +3,7 @@
 #include "frontend/bindings.h"
 #include "net/protocol.h"
 
-bool GV_Hold_Sync::Local(uint32_t state, uint32_t& send) {
+bool GV_Hold_Sync::Local(uint32_t state, uint32_t unstamped, uint32_t& send, uint32_t& stop_tick) {
   if (awaiting) {
     // Until the key pressed for the peer is carried out, this side's hold is in passage.
     if (state == peer) awaiting = false;
@@ -12,12 +12,17 @@ bool GV_Hold_Sync::Local(uint32_t state, uint32_t& send) {
   if (to_follow || state == peer) return false;
   // This side's player changed the hold: the peer follows it.
   peer = send = state;
+  if (state == Hold_None) stop = 0;
+  if (state != Hold_None && unstamped > stop) stop = unstamped;
+  stop_tick = stop;
   return true;
 }
 
-void GV_Hold_Sync::Remote(uint32_t state) {
+void GV_Hold_Sync::Remote(uint32_t state, uint32_t stop_tick) {
   peer = state;
   to_follow = true;
+  if (state == Hold_None) stop = 0;
+  if (state != Hold_None && stop_tick > stop) stop = stop_tick;
 }
 
 int GV_Hold_Sync::Key_To_Follow(uint32_t local) {
@@ -32,5 +37,13 @@ int GV_Hold_Sync::Key_To_Follow(uint32_t local) {
   awaiting = action != -1;
   return action;
 }
+
+GV_Hold_Sync::Course GV_Hold_Sync::At(uint32_t next, uint32_t local) const {
+  if (!Held(local)) return Play;
+  if (next < stop) return local != Hold_None ? Catch_Up : Play;
+  return Hold;
+}
+
+bool GV_Hold_Sync::May_Stamp(uint32_t tick, uint32_t local) const { return !Held(local) || tick < stop; }
 
 void GV_Hold_Sync::Reset() { *this = GV_Hold_Sync(); }

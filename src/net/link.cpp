@@ -235,7 +235,11 @@ GV_Net_Link::Event GV_Net_Link::Poll(GV_Packet& packet, uint32_t timeout_ms) {
 
 void GV_Net_Link::Drop_Peer() {
   std::lock_guard<std::mutex> lock(guard);
+  // What it said and nobody read yet goes with it: a next peer starts afresh.
+  arrivals.clear();
   if (!peer) return;
+  // One goodbye, then the connection is gone at once on this side (ENet would
+  // otherwise keep it until its own timeout, and turn a new joiner away meanwhile).
   enet_peer_disconnect_now(peer, 0);
   peer = nullptr;
 }

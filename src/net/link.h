@@ -50,7 +50,8 @@ class GV_Net_Link {
   // is answered with a refusal and let go); a joiner sees Refused with the reason in
   // `packet.value`. Packets come decoded; the malformed are counted, never returned.
   Event Poll(GV_Packet& packet, uint32_t timeout_ms);
-  // Lets the peer go (a host goes on listening).
+  // Gives the peer up at once, with a goodbye it hears if it is still there, and forgets
+  // what it sent: a host goes on listening and admits the next joiner at once.
   void Drop_Peer();
   // Closes everything.
   void Close();

@@ -16,7 +16,7 @@ void GV_Lockstep::Reset(int local_player, uint32_t game_number) {
 }
 
 bool GV_Lockstep::Stamp_Local(uint32_t keys, GV_Packet& out) {
-  if (stamped != next + Input_Delay) return false;
+  if (stamped > next + Input_Delay) return false;
   Slot& slot = Slot_For(stamped);
   slot.keys[local] = keys & Turn_Keys_Mask;
   slot.known[local] = true;
@@ -29,7 +29,9 @@ bool GV_Lockstep::Stamp_Local(uint32_t keys, GV_Packet& out) {
     if (before) out.value |= before->keys[local] << (4 * back);
   }
   out.extra = game;
-  const Slot* last = next > 0 ? Find(next - 1) : nullptr;
+  // The peer reads the hash as that of the tick Input_Delay + 1 before the keys' tick:
+  // keys stamped late (after a hold) go without it.
+  const Slot* last = next > 0 && stamped == next + Input_Delay ? Find(next - 1) : nullptr;
   if (last && last->hash_tick[local] == next - 1) {
     out.extra |= Turn_Hashed;
     out.hash = last->hash[local];

@@ -29,10 +29,13 @@ class GV_Lockstep {
   // A fresh game; `local_player` is 0 on the host, 1 on the joiner. Both sides know the
   // game by `game_number` (its seed): a packet of another game is refused.
   void Reset(int local_player, uint32_t game_number = 0);
-  // Before the next tick: the keys held on this side, for tick Next_Tick() + Input_Delay,
-  // as the packet to send, with the hash of the tick before. Once per tick: false when
-  // this tick's keys were stamped already.
+  // Before the next tick: the keys held on this side, for the first tick not stamped yet
+  // (Next_Tick() + Input_Delay, or an earlier one that a hold left unstamped), as the
+  // packet to send, with the hash of the tick before. False once every tick up to
+  // Next_Tick() + Input_Delay is stamped.
   bool Stamp_Local(uint32_t keys, GV_Packet& out);
+  // The first tick this side has not stamped its keys for.
+  uint32_t Unstamped() const { return stamped; }
   // The peer's Turns packet: the keys of the ticks it carries that the peer still owes,
   // and its hash. A copy of keys taken already (packets travel twice, see GV_Net_Link)
   // or one that comes after a gap (the lost packets' copies will follow) is taken for

@@ -26,6 +26,10 @@ struct Net_Choice {
 
 // How long a joiner waits for the host to answer at all.
 const uint32_t Connect_Timeout_Ms = 5000;
+// Once the joiner is there, START still waits this long before the game begins: an
+// Escape pressed right after START (or while the joiner came) goes back to the menu
+// before the joiner has heard of any game.
+const Uint32 Change_Of_Mind_Ms = 250;
 
 // From here on this computer plays alone.
 int Play_Alone(const std::string& why) {
@@ -46,31 +50,55 @@ void Show_Picture(const char* file, bool black) {
 }
 
 // The answer of one event in a meeting's wait: Escape cancels, a closed window quits.
-enum Meeting_Answer { Keep_Waiting, Cancel, Quit_Program };
-Meeting_Answer Meeting_Event() {
+// Begin_Game is the host's wait's end: the joiner is ready.
+enum Meeting_Answer { Keep_Waiting, Cancel, Quit_Program, Begin_Game };
+Meeting_Answer Meeting_Event(Uint32 timeout_ms = GV_Wait_Forever) {
   SDL_Event meeting_event;
   // The link wakes this wait when the other computer says something.
-  if (!GV_Wait_Event_Or_Wake(&meeting_event, GV_Wait_Forever)) return Keep_Waiting;
+  if (!GV_Wait_Event_Or_Wake(&meeting_event, timeout_ms)) return Keep_Waiting;
   if (meeting_event.type == SDL_QUIT) return Quit_Program;
   if (meeting_event.type == SDL_KEYDOWN && meeting_event.key.keysym.sym == SDLK_ESCAPE) return Cancel;
   return Keep_Waiting;
 }
 
-// Hears the link while the host is in its menu or waits: a joiner says hello, leaves.
-void Host_Listen() {
-  GV_Packet packet;
-  while (GV_Network.link.Poll(packet, 0) != GV_Net_Link::None) {
+// The events of the last moment before a game begins, Escape and a closed window among
+// them (pressed before, or during it).
+Meeting_Answer Change_Of_Mind() {
+  const Uint32 from = SDL_GetTicks();
+  for (;;) {
+    const Uint32 waited = SDL_GetTicks() - from;
+    if (waited >= Change_Of_Mind_Ms) return Keep_Waiting;
+    const Meeting_Answer answer = Meeting_Event(Change_Of_Mind_Ms - waited);
+    if (answer != Keep_Waiting) return answer;
   }
 }
 
-// The host's START in a head-to-head mode: true once a joiner is there.
-bool Await_Joiner() {
+// The host's START in a head-to-head mode: Begin_Game once a joiner is there whose
+// player asked for a game. A joiner still on the game before's last picture is given
+// up after the silence limit; a new one is let in at once.
+Meeting_Answer Await_Joiner() {
   Show_Picture("waiting", false);
+  const Uint32 asked_at = SDL_GetTicks();
   for (;;) {
-    Host_Listen();
-    if (GV_Network.link.Has_Peer()) return true;
-    const Meeting_Answer answer = Meeting_Event();
-    if (answer != Keep_Waiting) return false;
+    GV_Network.Hear_Between_Games();
+    if (GV_Network.Joiner_Ready()) {
+      const Meeting_Answer answer = Change_Of_Mind();
+      if (answer != Keep_Waiting) return answer;
+      GV_Network.Hear_Between_Games();
+      if (GV_Network.Joiner_Ready()) return Begin_Game;
+    }
+    Uint32 wait = GV_Wait_Forever;
+    if (GV_Network.link.Has_Peer() && !GV_Network.Joiner_Ready()) {
+      const Uint32 waited = SDL_GetTicks() - asked_at;
+      if (waited >= GV_Net_Game::Silence_Limit_Ms) {
+        fprintf(stderr, "gv: the other player did not ask for another game; waiting for another\n");
+        GV_Network.link.Drop_Peer();
+      } else {
+        wait = GV_Net_Game::Silence_Limit_Ms - waited;
+      }
+    }
+    const Meeting_Answer answer = Meeting_Event(wait);
+    if (answer != Keep_Waiting) return answer;
   }
 }
 
@@ -81,7 +109,7 @@ int Host_Menu() {
   keys = SDL_GetKeyState(nullptr);
   GV_Draw_Menu(GrimsyVypra.Get_Menu_Location());
   for (;;) {
-    Host_Listen();
+    GV_Network.Hear_Between_Games();
     SDL_Event menu_event;
     if (!GV_Wait_Event_Or_Wake(&menu_event, GV_Wait_Forever)) continue;
     const int answer = menu_event.type == SDL_QUIT ? Menu_Exit : GV_Menu_Pass(menu_event);
@@ -90,10 +118,12 @@ int Host_Menu() {
     GV_Settings_Store();
     // The one-player modes are played on this computer alone.
     if (answer == Menu_Exit || GrimsyVypra.Get_Players() != 2) return answer;
-    if (Await_Joiner()) {
+    const Meeting_Answer joined = Await_Joiner();
+    if (joined == Begin_Game) {
       GV_Network.Start_As_Host();
       return Menu_Start;
     }
+    if (joined == Quit_Program) return Menu_Exit;
     GV_Draw_Menu(GrimsyVypra.Get_Menu_Location());
   }
 }
@@ -108,9 +138,12 @@ std::string Refusal_Text(uint32_t reason) {
 int Join_Host() {
   std::string error;
   Show_Picture("connecting", true);
-  if (!GV_Network.link.Has_Peer() &&
-      !GV_Network.link.Connect(Choice.address.c_str(), Choice.port, Connect_Timeout_Ms, error))
+  if (GV_Network.link.Has_Peer()) {
+    // The game before was played with this host: its player asked for the next one.
+    GV_Network.Say_Ready();
+  } else if (!GV_Network.link.Connect(Choice.address.c_str(), Choice.port, Connect_Timeout_Ms, error)) {
     return Play_Alone(error);
+  }
   for (;;) {
     GV_Packet packet;
     GV_Net_Link::Event event = GV_Network.link.Poll(packet, 0);

@@ -92,6 +92,7 @@ void GV_Net_Game::Start_As_Host() {
   start.value = seed;
   start.extra = static_cast<uint32_t>(GrimsyVypra.Get_Mode() * 16 + GrimsyVypra.Get_Difficulty());
   link.Send(start);
+  joiner_ready = false;
   Begin(seed, 0);
 }
 
@@ -109,6 +110,24 @@ void GV_Net_Game::End() {
   GV_Move_Wait_Hook = nullptr;
   GV_Tick_Played_Hook = nullptr;
   GV_Stores_Best_Score = true;
+}
+
+void GV_Net_Game::Hear_Between_Games() {
+  GV_Packet packet;
+  for (;;) {
+    const GV_Net_Link::Event event = link.Poll(packet, 0);
+    if (event == GV_Net_Link::None) return;
+    if (event == GV_Net_Link::Peer_Joined) joiner_ready = true;
+    if (event == GV_Net_Link::Peer_Left) joiner_ready = false;
+    // What else the joiner says belongs to the game before.
+    if (event == GV_Net_Link::Got_Packet && packet.kind == Packet_Ready) joiner_ready = true;
+  }
+}
+
+void GV_Net_Game::Say_Ready() {
+  GV_Packet ready;
+  ready.kind = Packet_Ready;
+  link.Send(ready);
 }
 
 bool GV_Net_Game::Take_Early_Start(GV_Packet& start) {
@@ -133,13 +152,21 @@ void GV_Net_Game::On_Packet(const GV_Packet& packet) {
       break;
     }
     case Packet_Hold:
-      hold.Remote(packet.value);
+      // An honest peer's stop is never beyond the keys it can have had from this side.
+      if (packet.tick > lockstep.Next_Tick() + GV_Lockstep::Future_Window) {
+        link.Count_Drop(Packet_Bad_Tick);
+        break;
+      }
+      hold.Remote(packet.value, packet.tick);
       break;
     case Packet_Bye:
       bye_heard = true;
       if (packet.value == Bye_Out_Of_Step) peer_out_of_step = true;
       break;
     case Packet_Alive:
+      break;
+    case Packet_Ready:
+      link.Count_Drop(Packet_Bad_Kind);  // the next game is asked for between games only
       break;
     case Packet_Start:
       if (lockstep.Local_Player() == 0) {
@@ -180,11 +207,12 @@ bool GV_Net_Game::Service() {
 
 void GV_Net_Game::Follow_Hold() {
   const uint32_t local = Local_Hold();
-  uint32_t send = 0;
-  if (hold.Local(local, send)) {
+  uint32_t send = 0, stop = 0;
+  if (hold.Local(local, lockstep.Unstamped(), send, stop)) {
     GV_Packet told;
     told.kind = Packet_Hold;
     told.value = send;
+    told.tick = stop;
     link.Send(told);
   }
   const int action = hold.Key_To_Follow(local);
@@ -243,6 +271,10 @@ bool GV_Net_Game::Break_Off(const char* why) {
     }
   }
   fprintf(stderr, "gv: %s; back to the menu\n", why);
+  // The other side is given up for good: START then waits for a joiner (a new one is
+  // let in at once), and a side that still waits hears the goodbye.
+  link.Drop_Peer();
+  joiner_ready = false;
   End();
   return false;
 }
@@ -257,12 +289,35 @@ Uint32 GV_Net_Game::Silence() const {
 
 void GV_Net_Game::Send_Local_Keys() {
   GV_Packet turns;
-  if (!lockstep.Stamp_Local(local_keys.exchange(0), turns)) return;
-  pace.Stamped(turns.tick, GV_Ticks());
-  int offset = 0;
-  const bool known = pace.Own_Offset(offset);
-  turns.value |= GV_Net_Pace::Encode(known, offset);
-  link.Send_Twice(turns);
+  // After a hold, the ticks it left unstamped go out at once (each in a packet of its own).
+  // The keys held are taken only for a stamp: a key pressed after this move's stamp is
+  // the next move's.
+  while (lockstep.Unstamped() <= lockstep.Next_Tick() + GV_Lockstep::Input_Delay &&
+         hold.May_Stamp(lockstep.Unstamped(), Local_Hold())) {
+    if (!lockstep.Stamp_Local(local_keys.exchange(0), turns)) break;
+    pace.Stamped(turns.tick, GV_Ticks());
+    int offset = 0;
+    const bool known = pace.Own_Offset(offset);
+    turns.value |= GV_Net_Pace::Encode(known, offset);
+    link.Send_Twice(turns);
+  }
+}
+
+Uint32 GV_Net_Game::Due_In(Uint32 tick_start, Uint32 carry_over, Uint32 hold_back) const {
+  switch (hold.At(lockstep.Next_Tick(), Local_Hold())) {
+    case GV_Hold_Sync::Hold:
+      return GV_Wait_Forever;
+    case GV_Hold_Sync::Catch_Up:
+      return 0;  // under this side's banner, up to the tick both stop before
+    default:
+      return GV_Move_Due_In(tick_start, carry_over, hold_back);
+  }
+}
+
+Uint32 GV_Net_Game::Stall() const {
+  if (!stalled) return 0;
+  const Uint32 now = SDL_GetTicks();
+  return static_cast<int32_t>(now - stalled_since) > 0 ? now - stalled_since : 0;
 }
 
 Uint32 GV_Net_Game::Next_Look_In(Uint32 due_in, Uint32 due_at) const {
@@ -272,7 +327,7 @@ Uint32 GV_Net_Game::Next_Look_In(Uint32 due_in, Uint32 due_at) const {
   Uint32 look_in = due_in;
   if (due_in == 0) look_in = waiting_shown ? GV_Wait_Forever : Waiting_Picture_Ms - (GV_Ticks() - due_at);
   const Uint32 alive_in = Alive_Every_Ms - (GV_Ticks() - alive_at);
-  const Uint32 silence = Silence();
+  const Uint32 silence = Silence() > Stall() ? Silence() : Stall();
   const Uint32 silence_in = silence < Silence_Limit_Ms ? Silence_Limit_Ms - silence : 0;
   if (alive_in < look_in) look_in = alive_in;
   if (silence_in < look_in) look_in = silence_in;
@@ -286,6 +341,7 @@ bool GV_Net_Game::Wait_For_Move(Uint32 tick_start, Uint32 carry_over) {
   bool waited = false;  // the move was due and the peer's keys were not there
   Uint32 due_at = 0;
   Uint32 look_in = 0;  // the first look collects events at once, however late the move
+  stalled = false;
   for (;;) {
     GV_Sleep(look_in);
     if (!Service()) return false;
@@ -297,16 +353,23 @@ bool GV_Net_Game::Wait_For_Move(Uint32 tick_start, Uint32 carry_over) {
     }
     Follow_Hold();
     Keep_Alive();
-    const Uint32 due_in = GV_Move_Due_In(tick_start, carry_over, hold_back);
+    const Uint32 due_in = Due_In(tick_start, carry_over, hold_back);
     if (due_in == 0 && !due) {
       due = true;
       due_at = GV_Ticks();
-      Send_Local_Keys();
     }
+    if (due_in == 0) Send_Local_Keys();
     if (due_in == 0 && lockstep.Ready()) break;
     if (due_in == 0) {
       waited = true;
       if (GV_Ticks() - due_at >= Waiting_Picture_Ms) Show_Waiting(true);
+      // Whatever else the other side still sends, a game that gets no keys for the
+      // tick it waits on is given up after the silence limit.
+      if (!stalled) stalled_since = SDL_GetTicks();
+      stalled = true;
+      if (Stall() >= Silence_Limit_Ms) return Break_Off("the other player stopped answering");
+    } else {
+      stalled = false;  // a hold is no stall
     }
     look_in = Next_Look_In(due_in, due_at);
   }

@@ -56,6 +56,15 @@ class GV_Net_Game {
   // joiner's meeting takes it first. False when none came.
   bool Take_Early_Start(GV_Packet& start);
 
+  // Between games, on the host: hears the link (a joiner says hello, asks for the next
+  // game, or leaves).
+  void Hear_Between_Games();
+  // The joiner is there and its player asked for a game (its hello, or Return after the
+  // game before): only then may START begin one.
+  bool Joiner_Ready() const { return joiner_ready && link.Has_Peer(); }
+  // The joiner: tells the host that its player asked for the next game.
+  void Say_Ready();
+
   // The wait before a move (the game loop's hook): the move is due, not held, and both
   // players' keys for it are known; the keys then turn the snakes through the turn rule.
   // False when play breaks off (the peer lost or out of step), with one line said.
@@ -81,6 +90,12 @@ class GV_Net_Game {
   // How long the peer has been silent (on the wall clock, which the network runs on
   // whatever the game's clock does).
   Uint32 Silence() const;
+  // How long the move now due has waited for the peer's keys (wall clock); 0 when it
+  // does not wait.
+  Uint32 Stall() const;
+  // When the next move is due: as in a local game, at once while this side catches up
+  // with a hold, never while both hold.
+  Uint32 Due_In(Uint32 tick_start, Uint32 carry_over, Uint32 hold_back) const;
   // Ends play for good on this side: one line, the report if out of step.
   bool Break_Off(const char* why);
   void Say_Bye(uint32_t reason);
@@ -91,12 +106,15 @@ class GV_Net_Game {
   Figures figures;
   std::atomic<unsigned> local_keys{0};
   Uint32 alive_at = 0;  // when this side last said it is there
+  bool stalled = false;     // the move due waits for the peer's keys
+  Uint32 stalled_since = 0;  // since when (SDL_GetTicks)
   bool bye_sent = false;
   bool bye_heard = false;
   bool peer_left = false;
   bool peer_out_of_step = false;
   bool waiting_shown = false;
   bool early_start = false;
+  bool joiner_ready = false;  // the host heard the joiner ask for a game since the last Start
   GV_Packet early_start_packet;
 };
 

@@ -14,7 +14,7 @@
 //   bytes 12-15 extra        the kind's second value (settings, the game a Turns is of)
 //   bytes 16-19 hash         the state hash the sender had after its last tick
 // Nothing a peer sends is trusted: a packet is decoded only when every field is in range.
-const uint8_t Net_Version = 2;
+const uint8_t Net_Version = 3;
 const size_t Packet_Size = 20;
 // The port a host listens on when none is given.
 const uint16_t Net_Default_Port = 24512;
@@ -28,10 +28,13 @@ enum Packet_Kind : uint8_t {
                        // (Turn_Pace_Mask, net/pace.h); extra the game's number
                        // (Turn_Game_Mask) and Turn_Hashed when `hash` is that of
                        // the tick its sender played last (net/lockstep.h)
-  Packet_Hold = 5,     // both: value the hold state (Hold_ below), for pause and quit prompt
+  Packet_Hold = 5,     // both: value the hold state (Hold_ below), for pause and quit prompt;
+                       // tick the one both sides hold before (net/hold_sync.h)
   Packet_Bye = 6,      // both: the game has ended on this side; value a Bye reason
   Packet_Alive = 7,    // both: nothing to say, but still there (while a game holds)
-  Packet_Kind_Last = Packet_Alive
+  Packet_Ready = 8,    // joiner -> host: its player asked for the next game (a hello says
+                       // so for the first)
+  Packet_Kind_Last = Packet_Ready
 };
 
 // Why a host turned a joiner away.

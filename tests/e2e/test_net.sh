@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Head to head across two computers, each in its own X server on this machine: the host
-# chooses the mode, the joiner connects on 127.0.0.1, both snakes turn on both screens
-# with each computer's own arrow keys, both screens show the same last tick, a pause on
-# one side holds both, and a joiner that is killed sends the host back to its menu
-# within 6 seconds.
+# chooses the mode (and changes its mind at once), the joiner connects on 127.0.0.1,
+# both snakes turn on both screens with each computer's own arrow keys, both screens show the same last tick, the next
+# game waits for both players' Return, a pause on one side holds both, and a joiner that
+# is killed sends the host back to its menu within 6 seconds.
 source "$(dirname "$0")/lib.sh" "$@"
 # A failure's report leaves out the threads of the games: gdb on two games takes minutes.
 game_stacks() { :; }
@@ -97,9 +97,20 @@ CURRENT=JOIN
 JOIN_PID=$GV_PID JOIN_X=$XVFB_PID
 SHOOTER=xshot wait_for text_connecting.png 180 150
 
-# The host starts instant head to head; both count down the same game.
+# The host chooses instant head to head and presses Escape right after START: both
+# computers are back where they were (the host in its menu, no quit prompt; the joiner
+# never counts down). START again begins the game; both count down the same game.
 switch_to HOST
-start_mode 3
+press Down Right Right Right Down Down
+xdotool key --delay 20 Return Escape
+wait_for menu_difficulty.png 140 255
+shows "$SHOT_FILE" text_quitgame.png 180 150 && fail "Escape right after START opened the quit prompt"
+shows "$SHOT_FILE" text_waiting.png 180 150 && fail "Escape right after START left the waiting picture"
+switch_to JOIN
+xshot
+shows "$SHOT_FILE" text_connecting.png 180 150 || fail "the joiner began a game the host had left"
+switch_to HOST
+press Return
 wait_countdown grass
 switch_to JOIN
 wait_joiner_plays
@@ -123,15 +134,26 @@ done
 differing=$(compare -metric AE "${FINAL[HOST]}" "${FINAL[JOIN]}" null: 2>&1 || true)
 [ "$differing" = 0 ] || fail "the two screens of the game's last tick differ in $differing pixels"
 
-# A fresh game, head to head with lives: the host's mode row goes back one.
-switch_to JOIN
-press Return
-SHOOTER=xshot wait_for text_connecting.png 180 150
+# A fresh game, head to head with lives (the host's mode row goes back one), asked for
+# on the host first: its START shows the waiting picture, and no countdown, until the
+# joiner's player has left the game-over picture with Return too.
 switch_to HOST
 press Return
 wait_for menu_difficulty_alt.png 140 255
 press Down Left Down Down Return
-wait_countdown grass
+SHOOTER=xshot wait_for text_waiting.png 180 150
+switch_to JOIN
+xshot
+shows "$SHOT_FILE" text_gameover.png 160 150 || fail "the joiner left its game-over picture alone"
+switch_to HOST
+xshot
+shows "$SHOT_FILE" text_waiting.png 180 150 || fail "the host began the next game before the joiner asked for it"
+switch_to JOIN
+press Return
+# The host's meeting still takes its keys for a moment (an Escape there goes back to the
+# menu): its countdown is watched in X captures.
+switch_to HOST
+SHOOTER=xshot wait_countdown grass
 switch_to JOIN
 wait_joiner_plays
 

@@ -2,13 +2,22 @@
 // their packets through queues in memory.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
+#include <thread>
 #include <vector>
 
+#include "support/sdl_env.h"
+
+#include "core/clock.h"
+#include "core/game.h"
 #include "frontend/bindings.h"
 #include "net/hold_sync.h"
+#include "net/net_game.h"
 #include "net/lockstep.h"
 #include "net/pace.h"
 #include "net/protocol.h"
@@ -290,8 +299,8 @@ TEST(NetHold, BothSidesFollowEachOthersHold) {
   auto settle = [&side] {
     for (int round = 0; round < 4; round++) {
       for (int s = 0; s < 2; s++) {
-        uint32_t told = 0;
-        if (side[s].sync.Local(side[s].hold, told)) side[1 - s].sync.Remote(told);
+        uint32_t told = 0, stop = 0;
+        if (side[s].sync.Local(side[s].hold, 10, told, stop)) side[1 - s].sync.Remote(told, stop);
         const int action = side[s].sync.Key_To_Follow(side[s].hold);
         if (action == Action_Pause) side[s].hold = Hold_Pause;
         if (action == Action_Quit) side[s].hold = Hold_Quit;
@@ -312,6 +321,79 @@ TEST(NetHold, BothSidesFollowEachOthersHold) {
   }
 }
 
+
+// Two games in step whose holds follow each other, with the lag of a real network: a
+// told hold reaches the other side only at its next look, and the key pressed for it is
+// carried out by the input thread one look later. Each look is a pass of the move wait.
+struct Held_Pair : Pair {
+  GV_Hold_Sync sync[2];
+  uint32_t hold[2] = {Hold_None, Hold_None};  // each side's hold as its input thread has it
+  int pressed[2] = {-1, -1};                  // a key pressed for the peer, not yet carried out
+  std::deque<GV_Packet> holds[2];             // told holds on their way to side s
+
+  void Look(int s) {
+    Deliver(s);
+    while (!holds[s].empty()) {
+      sync[s].Remote(holds[s].front().value, holds[s].front().tick);
+      holds[s].pop_front();
+    }
+    if (pressed[s] == Action_Pause) hold[s] = Hold_Pause;
+    if (pressed[s] == Action_Resume) hold[s] = Hold_None;
+    GV_Packet told;
+    told.kind = Packet_Hold;
+    if (sync[s].Local(hold[s], side[s].Unstamped(), told.value, told.tick)) holds[1 - s].push_back(told);
+    pressed[s] = sync[s].Key_To_Follow(hold[s]);
+    const GV_Hold_Sync::Course course = sync[s].At(side[s].Next_Tick(), hold[s]);
+    if (course == GV_Hold_Sync::Hold) return;
+    GV_Packet out;
+    while (sync[s].May_Stamp(side[s].Unstamped(), hold[s]) && side[s].Stamp_Local(0, out)) wire[1 - s].push_back(Encoded(out));
+    if (!side[s].Ready()) return;
+    uint32_t both[2];
+    side[s].Take(both);
+    played[s].push_back({both[0], both[1]});
+    side[s].Record_Hash(static_cast<uint32_t>(played[s].size()) * 7u);
+  }
+  void Settle() {
+    for (int round = 0; round < 40; round++) {
+      Look(0);
+      Look(1);
+    }
+  }
+};
+
+// The joiner's computer stops for a while; the host runs up to the tick it has no keys
+// for and its player pauses there. The joiner then plays on with the keys it has from
+// the host before it hears of the pause, so both must stop before the same tick, or the
+// two paused pictures show different moves (dying snakes then differ in their tails).
+// After the pause both go on in step.
+TEST(NetHold, APauseAfterAStallStopsBothSidesAtTheSameTick) {
+  const int stalls[] = {0, 1, 2, 5};  // how far behind the stopped side is left
+  for (int behind : stalls) {
+    Held_Pair pair;
+    for (int t = 0; t < 20; t++) {
+      pair.Look(0);
+      pair.Look(1);
+    }
+    for (int t = 0; t < 10; t++) pair.Look(0);  // side 1 is stopped
+    for (int t = 0; t < behind; t++) pair.Look(1);
+    pair.hold[0] = Hold_Pause;
+    pair.Settle();
+    ASSERT_EQ(pair.hold[1], Hold_Pause) << behind;
+    EXPECT_EQ(pair.side[0].Next_Tick(), pair.side[1].Next_Tick()) << "side 1 had played " << behind;
+    pair.hold[1] = Hold_None;
+    pair.Settle();
+    ASSERT_EQ(pair.hold[0], Hold_None);
+    const size_t ticks = pair.played[0].size();
+    for (int t = 0; t < 10; t++) {
+      pair.Look(0);
+      pair.Look(1);
+    }
+    EXPECT_GT(pair.played[0].size(), ticks) << "play went on after the pause";
+    EXPECT_EQ(pair.played[0], pair.played[1]);
+    EXPECT_FALSE(pair.side[0].Out_Of_Step());
+    EXPECT_FALSE(pair.side[1].Out_Of_Step());
+  }
+}
 }  // namespace
 
 namespace {
@@ -402,3 +484,140 @@ TEST(NetPace, OffsetsSurviveTheWireAndStayInReach) {
   ASSERT_TRUE(GV_Net_Pace::Decode(0xFFFF0000u, read));
   EXPECT_LE(read, 30000);
 }
+
+namespace {
+
+// A network game and its other side in one process, over 127.0.0.1: the game under test
+// is this computer's, the other side a bare link (or bare ENet) that the test speaks for.
+class NetGame : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { GV_Test_Open_Screen(); }
+  void SetUp() override {
+    Game = true;
+    GrimsyVypra.Set_Pause(0);
+    GrimsyVypra.Set_Mode(Mode_Instant_Head_To_Head);
+    GrimsyVypra.Set_Difficulty(9);
+    ASSERT_NE(port = Listen(game.link), 0) << "no free port";
+  }
+  void TearDown() override {
+    game.End();
+    game.link.Close();
+  }
+
+  // Listens on a port of its own: other tests (and other builds' tests) run at the same
+  // time on this machine.
+  static uint16_t Listen(GV_Net_Link& link) {
+    std::string error;
+    for (unsigned attempt = 0; attempt < 20; attempt++) {
+      const uint16_t port = static_cast<uint16_t>(30000 + (getpid() * 31u + attempt * 977u) % 20000u);
+      if (link.Listen(port, error)) return port;
+    }
+    return 0;
+  }
+  // Hears the link until a joiner is there that asked for a game, for at most 3 s.
+  bool Joiner_Comes() {
+    for (Uint32 from = SDL_GetTicks(); SDL_GetTicks() - from < 3000; SDL_Delay(5)) {
+      game.Hear_Between_Games();
+      if (game.Joiner_Ready()) return true;
+    }
+    return false;
+  }
+  bool Join(GV_Net_Link& joiner) {
+    std::string error;
+    return joiner.Connect("127.0.0.1", port, 2000, error) && Joiner_Comes();
+  }
+  // The host plays its moves until its game breaks off; how long that took (wall clock).
+  Uint32 Play_Until_Broken(Uint32 limit_ms) {
+    const Uint32 from = SDL_GetTicks();
+    while (SDL_GetTicks() - from < limit_ms && game.Wait_For_Move(GV_Ticks(), 0)) {
+    }
+    return SDL_GetTicks() - from;
+  }
+
+  GV_Net_Game game;
+  uint16_t port = 0;
+};
+
+// A joiner whose program was killed: gone without a word, its ENet answers nothing.
+struct Killed_Joiner {
+  ENetHost* host = nullptr;
+  bool Connect(uint16_t port) {
+    host = enet_host_create(nullptr, 1, 2, 0, 0);
+    ENetAddress address;
+    enet_address_set_host(&address, "127.0.0.1");
+    address.port = port;
+    ENetPeer* peer = host ? enet_host_connect(host, &address, 2, 0) : nullptr;
+    ENetEvent event;
+    if (!peer || enet_host_service(host, &event, 2000) <= 0 || event.type != ENET_EVENT_TYPE_CONNECT) return false;
+    GV_Packet hello;
+    hello.kind = Packet_Hello;
+    uint8_t bytes[Packet_Size];
+    GV_Encode_Packet(hello, bytes);
+    enet_peer_send(peer, 0, enet_packet_create(bytes, Packet_Size, ENET_PACKET_FLAG_RELIABLE));
+    enet_host_flush(host);
+    return true;
+  }
+  void Kill() {
+    if (host) enet_host_destroy(host);
+    host = nullptr;
+  }
+  ~Killed_Joiner() { Kill(); }
+};
+
+// The host gives a killed joiner up: from then on the connection is gone, so START waits
+// for a joiner and a new one is let in at once (not turned away as a second player).
+TEST_F(NetGame, AJoinerGivenUpIsGoneAtOnce) {
+  Killed_Joiner killed;
+  ASSERT_TRUE(killed.Connect(port));
+  ASSERT_TRUE(Joiner_Comes());
+  game.Start_As_Host();
+  killed.Kill();
+  Play_Until_Broken(15000);
+  ASSERT_TRUE(game.Stats().lost_peer);
+  EXPECT_FALSE(game.link.Has_Peer());
+  game.Hear_Between_Games();
+  EXPECT_FALSE(game.Joiner_Ready()) << "START would begin a game against nobody";
+  GV_Net_Link next;
+  EXPECT_TRUE(Join(next)) << "a new joiner was not let in";
+}
+
+// A joiner that is still there but plays no more (its game gone, or stopped and given
+// up): it says it is alive, but sends no keys for the tick the host waits on. The host
+// gives it up after the silence limit, and the joiner hears of it.
+TEST_F(NetGame, APeerThatSendsNoKeysIsGivenUpAfterTheSilenceLimit) {
+  GV_Net_Link joiner;
+  ASSERT_TRUE(Join(joiner));
+  game.Start_As_Host();
+  std::atomic<bool> told_gone{false};
+  std::thread alive([&joiner, &told_gone] {
+    GV_Packet alive, heard;
+    alive.kind = Packet_Alive;
+    for (Uint32 from = SDL_GetTicks(); SDL_GetTicks() - from < 10000 && !told_gone;) {
+      joiner.Send(alive);
+      if (joiner.Poll(heard, 100) == GV_Net_Link::Peer_Left) told_gone = true;
+    }
+    joiner.Close();
+  });
+  const Uint32 took = Play_Until_Broken(15000);
+  alive.join();
+  EXPECT_TRUE(game.Stats().lost_peer);
+  EXPECT_LT(took, GV_Net_Game::Silence_Limit_Ms + 2000);
+  EXPECT_TRUE(told_gone) << "the joiner was never told";
+}
+
+// After a game the host's START begins the next one only once the joiner's player asked
+// for it too (Return on its game-over picture); its hello counts for the first.
+TEST_F(NetGame, TheNextGameWaitsForTheJoinersReturn) {
+  GV_Net_Link joiner;
+  ASSERT_TRUE(Join(joiner));
+  game.Start_As_Host();
+  game.End();
+  game.Hear_Between_Games();
+  EXPECT_FALSE(game.Joiner_Ready()) << "the joiner still shows the game before";
+  GV_Packet ready;
+  ready.kind = Packet_Ready;
+  joiner.Send(ready);
+  EXPECT_TRUE(Joiner_Comes());
+}
+
+}  // namespace
