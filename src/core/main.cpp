@@ -129,8 +129,7 @@ int GV_Entry() {
   GV_Current_Settings.Give_Menu_Choices();
   const int asked = GV_Command_Line.Screen();
   const bool window = asked == GV_Options::Screen_Unset ? GV_Current_Settings.window : asked == GV_Options::Screen_Window;
-  screen = SDL_SetVideoMode(800, 600, 16, window ? 0 : SDL_FULLSCREEN);
-  if (!screen) {
+  if (!GV_Screen_Set_Mode(window)) {
     printf("Unable to set 800x600x16 video: %s\n", SDL_GetError());
     return 1;
   }
