@@ -37,6 +37,7 @@ void (*Switch_Listener)(bool window) = nullptr;
 // Where the game's X window stood, and how large it was, before the game itself made it
 // cover a screen that no window manager looks after; written and read by the main thread.
 XWindowChanges Window_Place_Before_Cover = {};
+// True while the window covers the screen by the game's own doing; main thread only.
 bool Window_Covers_By_Itself = false;
 
 // True when the window manager of DISPLAY announces that it carries out full-screen
@@ -65,6 +66,9 @@ bool Manager_Does_Full_Screen(Display* display) {
 // set: the window covers the whole screen in full screen, and gets its place and size
 // back in a window.
 void Fit_Window_Without_Manager(bool window) {
+  char driver[16] = "";
+  SDL_VideoDriverName(driver, sizeof driver);
+  if (strcmp(driver, "x11") != 0) return;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11) return;
