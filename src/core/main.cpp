@@ -37,11 +37,13 @@ namespace {
 
 // The sound device is opened by the first game and kept for the whole run. Without one,
 // the game ends unless its starter (the launcher, scripts/play) set GV_SILENT_FALLBACK
-// to let it play silently: a player without speakers still gets to play.
+// to let it play silently: a player without speakers still gets to play. With the
+// fallback, the game's notice line stands in for the sound libraries' complaints.
 void Open_Audio() {
-  if (GV_Audio_Open()) return;
   const char* fallback = getenv("GV_SILENT_FALLBACK");
-  if (fallback && strcmp(fallback, "1") == 0 && GV_Audio_Open_Silent()) {
+  const bool may_fall_back = fallback && strcmp(fallback, "1") == 0;
+  if (may_fall_back ? GV_Audio_Open_Holding_Library_Lines() : GV_Audio_Open()) return;
+  if (may_fall_back && GV_Audio_Open_Silent()) {
     fprintf(stderr, "No sound device could be opened; the game plays silently.\n");
     return;
   }
@@ -129,8 +131,7 @@ int GV_Entry() {
   GV_Current_Settings.Give_Menu_Choices();
   const int asked = GV_Command_Line.Screen();
   const bool window = asked == GV_Options::Screen_Unset ? GV_Current_Settings.window : asked == GV_Options::Screen_Window;
-  screen = SDL_SetVideoMode(800, 600, 16, window ? 0 : SDL_FULLSCREEN);
-  if (!screen) {
+  if (!GV_Screen_Set_Mode(window)) {
     printf("Unable to set 800x600x16 video: %s\n", SDL_GetError());
     return 1;
   }

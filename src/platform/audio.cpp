@@ -1,7 +1,9 @@
 #include "platform/audio.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -25,6 +27,15 @@ void Rest_Device_If_Silent() {
   if (Audio_Is_Open && !Mix_PlayingMusic() && Mix_Playing(-1) == 0) SDL_PauseAudio(1);
 }
 
+// Writes what FILE holds, from its start, to standard error.
+void Pass_On_To_Stderr(FILE* file) {
+  rewind(file);
+  char buffer[4096];
+  size_t read;
+  while ((read = fread(buffer, 1, sizeof buffer, file)) > 0) fwrite(buffer, 1, read, stderr);
+  fflush(stderr);
+}
+
 }  // namespace
 
 bool GV_Audio_Open() {
@@ -33,6 +44,25 @@ bool GV_Audio_Open() {
   Mix_AllocateChannels(Effect_Channels);
   Audio_Is_Open = true;
   return true;
+}
+
+bool GV_Audio_Open_Holding_Library_Lines() {
+  if (Audio_Is_Open) return true;
+  FILE* held = tmpfile();
+  const int own_stderr = held ? dup(STDERR_FILENO) : -1;
+  if (own_stderr < 0) {
+    if (held) fclose(held);
+    return GV_Audio_Open();
+  }
+  fflush(stderr);
+  dup2(fileno(held), STDERR_FILENO);
+  const bool opened = GV_Audio_Open();
+  fflush(stderr);
+  dup2(own_stderr, STDERR_FILENO);
+  close(own_stderr);
+  if (opened) Pass_On_To_Stderr(held);
+  fclose(held);
+  return opened;
 }
 
 bool GV_Audio_Open_Silent() {

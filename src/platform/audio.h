@@ -10,6 +10,12 @@
 // Opens the device once for the whole process (22050 Hz, 16 bits, stereo, five effect
 // channels); later calls only say whether it is open. False if it cannot be opened.
 bool GV_Audio_Open();
+// Opens the device as GV_Audio_Open does while what the sound libraries print goes
+// aside (ALSA writes eight lines to standard error on a machine without a sound card):
+// the lines are passed on if the device opened after all, and dropped if it did not, for
+// a caller that then says so in a line of its own. Main thread, before any other thread
+// of the game writes to standard error.
+bool GV_Audio_Open_Holding_Library_Lines();
 // Opens the silent stand-in device in place of a real one that failed to open: the game
 // then plays as usual without sound. False if even that cannot be opened.
 bool GV_Audio_Open_Silent();

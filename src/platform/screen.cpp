@@ -4,6 +4,8 @@
 
 #include "gfx/bitmap.h"
 
+#include <SDL_syswm.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +32,72 @@ std::atomic<bool> Screen_Switch_Asked{false};
 
 // Who hears of a switch: the settings, which remember it.
 void (*Switch_Listener)(bool window) = nullptr;
+
+#ifdef SDL_VIDEO_DRIVER_X11
+// Where the game's X window stood, and how large it was, before the game itself made it
+// cover a screen that no window manager looks after; written and read by the main thread.
+XWindowChanges Window_Place_Before_Cover = {};
+// True while the window covers the screen by the game's own doing; main thread only.
+bool Window_Covers_By_Itself = false;
+
+// True when the window manager of DISPLAY announces that it carries out full-screen
+// requests. Without one nobody does, and SDL draws for a screen-sized window that the X
+// server never gave: the picture is cut to the window.
+bool Manager_Does_Full_Screen(Display* display) {
+  const Atom supported = XInternAtom(display, "_NET_SUPPORTED", True);
+  const Atom full = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", True);
+  if (supported == None || full == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, left = 0;
+  unsigned char* data = nullptr;
+  bool found = false;
+  if (XGetWindowProperty(display, DefaultRootWindow(display), supported, 0, 4096, False, XA_ATOM, &type,
+                         &format, &count, &left, &data) == Success &&
+      type == XA_ATOM && format == 32) {
+    const Atom* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < count && !found; ++i) found = atoms[i] == full;
+  }
+  if (data) XFree(data);
+  return found;
+}
+
+// On an X display without a window manager, does what one would do for the mode just
+// set: the window covers the whole screen in full screen, and gets its place and size
+// back in a window.
+void Fit_Window_Without_Manager(bool window) {
+  char driver[16] = "";
+  SDL_VideoDriverName(driver, sizeof driver);
+  if (strcmp(driver, "x11") != 0) return;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = info.info.x11.display;
+  const Window xwindow = info.info.x11.window;
+  if (!display || !xwindow || Manager_Does_Full_Screen(display)) return;
+  if (!window && !Window_Covers_By_Itself) {
+    XWindowAttributes now;
+    if (!XGetWindowAttributes(display, xwindow, &now)) return;
+    Window_Place_Before_Cover.x = now.x;
+    Window_Place_Before_Cover.y = now.y;
+    Window_Place_Before_Cover.width = now.width;
+    Window_Place_Before_Cover.height = now.height;
+    const int number = DefaultScreen(display);
+    XMoveResizeWindow(display, xwindow, 0, 0, DisplayWidth(display, number), DisplayHeight(display, number));
+    Window_Covers_By_Itself = true;
+  } else if (window && Window_Covers_By_Itself) {
+    XMoveResizeWindow(display, xwindow, Window_Place_Before_Cover.x, Window_Place_Before_Cover.y,
+                      Window_Place_Before_Cover.width, Window_Place_Before_Cover.height);
+    Window_Covers_By_Itself = false;
+  }
+  // SDL learns the new size from the X server's answer: it must have taken it before the
+  // next push, or that push is drawn for the old size.
+  XSync(display, False);
+  SDL_PumpEvents();
+}
+#else
+void Fit_Window_Without_Manager(bool) {}
+#endif
 
 // The switch the hard way, for a display that cannot toggle in place: the mode is set
 // again and the picture copied back. A mode that cannot be set brings back the old one.
@@ -106,12 +174,19 @@ void GV_Screen_Ask_Whole_Push() {
 
 void GV_Screen_Carry_Out_Asked_Push() { Screen_Push(0, nullptr); }
 
+SDL_Surface* GV_Screen_Set_Mode(bool window) {
+  screen = SDL_SetVideoMode(800, 600, 16, window ? 0 : SDL_FULLSCREEN);
+  if (screen) Fit_Window_Without_Manager(window);
+  return screen;
+}
+
 bool GV_Screen_Is_Window() { return screen && !(screen->flags & SDL_FULLSCREEN); }
 
 bool GV_Screen_Switch() {
   if (!screen) return false;
   const bool window = !GV_Screen_Is_Window();
   const bool switched = SDL_WM_ToggleFullScreen(screen) ? GV_Screen_Is_Window() == window : Set_Mode_Again(window);
+  Fit_Window_Without_Manager(GV_Screen_Is_Window());
   // The whole picture is shown again in the new mode.
   GV_Screen_Push_Whole();
   if (switched && Switch_Listener) Switch_Listener(window);

@@ -35,6 +35,9 @@ void GV_Screen_Ask_Whole_Push();
 // Main thread, under GV_Screen_Lock: carries out a push asked for by another thread.
 void GV_Screen_Carry_Out_Asked_Push();
 
+// Main thread, at start: opens the 800x600 picture in a window or on the whole screen,
+// sets `screen` and returns it (null when the display refuses; SDL_GetError says why).
+SDL_Surface* GV_Screen_Set_Mode(bool window);
 // Main thread, under GV_Screen_Lock: switches between an 800x600 window and the whole
 // screen, keeps the picture and pushes it whole. A switch the display refuses leaves
 // the mode as it was and returns false.

@@ -15,6 +15,7 @@
 #include "frontend/input.h"
 #include "gfx/bitmap.h"
 #include "platform/audio.h"
+#include "platform/screen.h"
 #include "playfield/map.h"
 #include "snake/snake.h"
 
@@ -77,8 +78,7 @@ void Open_Window() {
     exit(2);
   }
   SDL_WM_SetCaption("Grimsy Vypra storm", nullptr);
-  screen = SDL_SetVideoMode(800, 600, 16, SDL_FULLSCREEN);
-  if (!screen) {
+  if (!GV_Screen_Set_Mode(false)) {
     printf("FAIL: no window: %s\n", SDL_GetError());
     exit(2);
   }

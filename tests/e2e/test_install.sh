@@ -55,9 +55,13 @@ ls "$FOLDER"/pixmaps.moved-*/mine.png >/dev/null 2>&1 || fail "the folder in the
 [ "$(cat "$FOLDER/data")" = "4321 HighScore" ] || fail "best score file holds '$(cat "$FOLDER/data")'"
 [ "$(cat "$FOLDER/data1")" = "2 Snap" ] || fail "counter file holds '$(cat "$FOLDER/data1")'"
 
-# A machine whose sound device cannot be opened still gets its game, silent, with a notice.
-start_game SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/nonexistent/out.raw
-grep -q "plays silently" "$GV_LOG" || fail "no notice of silent play"
+# A machine whose sound device cannot be opened still gets its game, silent, with one
+# notice line in place of the sound library's complaints (ALSA's, about a device it
+# does not know).
+start_game SDL_AUDIODRIVER=alsa AUDIODEV=gv-no-such-device
 press Escape
 expect_exit 0
+grep -q "plays silently" "$GV_LOG" || fail "no notice of silent play"
+others=$(grep -vx -e "No sound device could be opened; the game plays silently." -e "GV safely exited" "$GV_LOG" || true)
+[ -z "$others" ] || fail "more than the notice line: $others"
 echo "install: ok"

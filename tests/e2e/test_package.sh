@@ -25,17 +25,18 @@ dpkg-deb --field "$deb" Maintainer | grep -Eq '^[^<]+ <[^@ ]+@[^> ]+>$' || fail 
 [ "$(dpkg-deb --field "$deb" Description | wc -l)" -gt 3 ] || fail "no long description"
 
 # Depends is worked out from the game binary: the C and C++ runtimes and SDL 1.2 (the
-# compatibility layer first) with its image and mixer libraries and ENet (network play), each named, and
+# compatibility layer first) with its image and mixer libraries, ENet (network play) and
+# Xlib (the full screen of an X server without a window manager), each named, and
 # nothing else: no build or test tool, no development package.
 depends=$(dpkg-deb --field "$deb" Depends)
 echo "Depends: $depends"
 names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*)//; s/ //g')
-for want in libc6 libstdc++6 libsdl1.2-compat-shim libsdl-image1.2 libsdl-mixer1.2 libenet7; do
+for want in libc6 libstdc++6 libsdl1.2-compat-shim libsdl-image1.2 libsdl-mixer1.2 libenet7 libx11-6; do
   grep -qxF "$want" <<<"$names" || fail "Depends names no $want"
 done
 for name in $names; do
   case $name in
-    libc6 | libgcc-s1 | libstdc++6 | libsdl1.2-compat-shim | libsdl1.2debian | libsdl-image1.2 | libsdl-mixer1.2 | libenet7) ;;
+    libc6 | libgcc-s1 | libstdc++6 | libsdl1.2-compat-shim | libsdl1.2debian | libsdl-image1.2 | libsdl-mixer1.2 | libenet7 | libx11-6) ;;
     *) fail "Depends names $name" ;;
   esac
 done

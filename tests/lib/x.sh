@@ -1,6 +1,7 @@
 # The real game in a real X server, for the end-to-end tests and the CPU bench: a
-# private Xvfb (800x600x16), a working folder as a player's checkout holds it, the game
-# started in it and left waiting in its menu, and real key presses (xdotool).
+# private Xvfb (800x600x16, or the WIDTHxHEIGHTxDEPTH in X_SCREEN) with no window
+# manager, a working folder as a player's checkout holds it, the game started in it and
+# left waiting in its menu, and real key presses (xdotool).
 # The caller sets GV_BIN (the game), GV_SRC (the source tree), WORK (a folder of its
 # own) and GV_LOG (the game's output), and defines `fail MESSAGE`, which reports and
 # does not return: a test fails, the bench gives up. GV_PID is the game being watched.
@@ -80,7 +81,7 @@ start_x() {
   # press would act twice. No reset when the last client leaves: between two programs
   # of one test the server would otherwise tear down and rebuild itself, and a program
   # started in that moment finds no server.
-  Xvfb -displayfd 3 -noreset -ardelay 60000 -arinterval 60000 -screen 0 800x600x16 -nolisten tcp \
+  Xvfb -displayfd 3 -noreset -ardelay 60000 -arinterval 60000 -screen 0 "${X_SCREEN:-800x600x16}" -nolisten tcp \
     3>"$fifo" >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   read -r -t $((20 * TIME_FACTOR)) number <"$fifo" || fail "no X server could be started"
