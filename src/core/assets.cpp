@@ -3,8 +3,8 @@
 #include "gfx/bitmap.h"
 #include "platform/audio.h"
 
-Mix_Music* music[4] = {};
-Mix_Chunk* sfx[4] = {};
+GV_Track* music[4] = {};
+GV_Effect* sfx[4] = {};
 
 SDL_Surface* ouch = nullptr;
 SDL_Surface* num[10] = {};
@@ -110,24 +110,21 @@ const char* const Sfx_Files[4] = {"music/sfx0.ogg", "music/sfx1.ogg", "music/sfx
 }  // namespace
 
 void GV_Free_Sounds() {
-  for (Mix_Chunk*& chunk : sfx) {
-    if (chunk) Mix_FreeChunk(chunk);
-    chunk = nullptr;
+  for (GV_Effect*& effect : sfx) {
+    GV_Audio_Free_Effect(effect);
+    effect = nullptr;
   }
-  for (Mix_Music*& stream : music) {
-    if (stream) Mix_FreeMusic(stream);
-    stream = nullptr;
+  for (GV_Track*& track : music) {
+    GV_Audio_Free_Track(track);
+    track = nullptr;
   }
 }
 
 void GV_Load_Sounds() {
   // A new game loads every sound again; the previous game's would otherwise leak.
   GV_Free_Sounds();
-  for (int i = 0; i < 4; i++) music[i] = Mix_LoadMUS(Music_Files[i]);
-  for (int i = 0; i < 4; i++) {
-    SDL_RWops* file = SDL_RWFromFile(Sfx_Files[i], "rb");
-    sfx[i] = file ? Mix_LoadWAV_RW(file, 1) : nullptr;
-  }
+  for (int i = 0; i < 4; i++) music[i] = GV_Audio_Load_Track(Music_Files[i]);
+  for (int i = 0; i < 4; i++) sfx[i] = GV_Audio_Load_Effect(Sfx_Files[i]);
 }
 
 void GV_Free_Images() {

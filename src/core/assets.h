@@ -2,7 +2,9 @@
 #define GV_CORE_ASSETS_H
 
 #include <SDL.h>
-#include <SDL_mixer.h>
+
+struct GV_Track;
+struct GV_Effect;
 
 // How long each picture and sound of the game lives:
 // - the start: the window icon, handed to the window and freed at once;
@@ -17,8 +19,8 @@
 // not be loaded, and drawing or playing a null one does nothing. All are written by the
 // main thread's load phase.
 
-extern Mix_Music* music[4];  // 0 menu tune, 1 grass, 2 snow, 3 desert
-extern Mix_Chunk* sfx[4];    // 0 death, 1 man eaten, 2 level complete, 3 game over
+extern GV_Track* music[4];    // 0 menu tune, 1 grass, 2 snow, 3 desert
+extern GV_Effect* sfx[4];     // 0 death, 1 man eaten, 2 level complete, 3 game over
 
 extern SDL_Surface* ouch;       // bubble beside an eaten man
 extern SDL_Surface* num[10];    // score panel digits 0 to 9

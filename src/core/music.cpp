@@ -14,7 +14,7 @@ const int Fade_Out_Ms = 1000;
 // Makes each check and change of the music field and the mixer one step.
 std::mutex Music_Lock;
 
-Mix_Music* Track(int value) { return value >= 0 && value < Music_Off ? music[value] : nullptr; }
+GV_Track* Track(int value) { return value >= 0 && value < Music_Off ? music[value] : nullptr; }
 
 // With the lock held: the level's track, unless the music is off.
 void Start_Level_Track() {
@@ -32,7 +32,7 @@ void GV_Music_Start_Menu() {
   std::lock_guard<std::mutex> lock(Music_Lock);
   // The menu plays what its music row shows: its own tune, unless the settings kept
   // another track or no music at all (the sound device then rests).
-  Mix_Music* chosen = Track(GrimsyVypra.Get_Music());
+  GV_Track* chosen = Track(GrimsyVypra.Get_Music());
   if (chosen) {
     GV_Audio_Music_Fade_In(chosen, Fade_In_Ms);
   } else {

@@ -1,10 +1,18 @@
 #include "platform/audio.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+
+struct GV_Track {
+  Mix_Music* stream;
+};
+struct GV_Effect {
+  Mix_Chunk* chunk;
+};
 
 namespace {
 
@@ -80,28 +88,51 @@ void GV_Audio_Close() {
   Audio_Is_Open = false;
 }
 
-void GV_Audio_Music_Play(Mix_Music* track) {
+GV_Track* GV_Audio_Load_Track(const char* path) {
+  Mix_Music* stream = Mix_LoadMUS(path);
+  return stream ? new GV_Track{stream} : nullptr;
+}
+
+GV_Effect* GV_Audio_Load_Effect(const char* path) {
+  SDL_RWops* file = SDL_RWFromFile(path, "rb");
+  Mix_Chunk* chunk = file ? Mix_LoadWAV_RW(file, 1) : nullptr;
+  return chunk ? new GV_Effect{chunk} : nullptr;
+}
+
+void GV_Audio_Free_Track(GV_Track* track) {
+  if (!track) return;
+  Mix_FreeMusic(track->stream);
+  delete track;
+}
+
+void GV_Audio_Free_Effect(GV_Effect* effect) {
+  if (!effect) return;
+  Mix_FreeChunk(effect->chunk);
+  delete effect;
+}
+
+void GV_Audio_Music_Play(GV_Track* track) {
   Mix_HaltMusic();
   if (!track) {
     Rest_Device_If_Silent();
     return;
   }
   Wake_Device();
-  Mix_PlayMusic(track, -1);
+  Mix_PlayMusic(track->stream, -1);
 }
 
-void GV_Audio_Music_Fade_In(Mix_Music* track, int ms) {
+void GV_Audio_Music_Fade_In(GV_Track* track, int ms) {
   if (!track) return;
   Wake_Device();
-  Mix_FadeInMusic(track, -1, ms);
+  Mix_FadeInMusic(track->stream, -1, ms);
 }
 
 void GV_Audio_Music_Fade_Out(int ms) { Mix_FadeOutMusic(ms); }
 
 void GV_Audio_Music_Stop() { Mix_HaltMusic(); }
 
-void GV_Audio_Effect(Mix_Chunk* effect) {
+void GV_Audio_Effect(GV_Effect* effect) {
   if (!effect) return;
   Wake_Device();
-  Mix_PlayChannelTimed(-1, effect, 0, -1);
+  Mix_PlayChannelTimed(-1, effect->chunk, 0, -1);
 }

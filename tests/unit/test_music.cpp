@@ -5,6 +5,7 @@
 #include "core/main.h"
 #include "core/music.h"
 #include "frontend/input.h"
+#include "platform/audio.h"
 #include "platform/screen.h"
 #include "support/keyboard.h"
 #include "support/play_fixture.h"
@@ -41,9 +42,9 @@ class Music : public GV_Play_Fixture {
     GrimsyVypra.Set_Level(level);
     Start_With_One_Man(0, 400, 300);
     GrimsyVypra.Set_Music(choice);
-    Mix_HaltMusic();
+    GV_Audio_Music_Play(choice != Music_Off ? music[choice] : nullptr);
     if (choice != Music_Off) {
-      ASSERT_EQ(Mix_PlayMusic(music[choice], -1), 0) << Mix_GetError();
+      ASSERT_EQ(Mix_PlayingMusic(), 1) << Mix_GetError();
     }
   }
 };
