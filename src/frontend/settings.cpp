@@ -1,6 +1,7 @@
 #include "frontend/settings.h"
 
 #include "core/game.h"
+#include "frontend/replace.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,6 +20,11 @@ namespace {
 // The text the file held when last read or written; empty until then, which stands for
 // the defaults' text (a missing file).
 std::string Stored_Text;
+// False when the file was there at start but could not be read as a whole settings
+// file: the player's own text is then never written over. Main thread, set at load.
+bool File_Was_Read = true;
+// The last line said about a store that did not happen, so a repeat says nothing more.
+std::string Last_Said;
 
 // A settings file is a few hundred bytes; anything far larger is not one.
 const size_t Largest_File = 64 * 1024;
@@ -63,11 +69,13 @@ bool Is_Text(const std::string& bytes) {
   return true;
 }
 
-// The whole file, or false with one warning when it cannot be read as a settings file.
-bool Read_File(const char* path, std::string& bytes, FILE* err) {
+// The whole file, or false with one warning when it cannot be read as a settings file;
+// `missing` tells a file that is not there (no warning) from one that could not be used.
+bool Read_File(const char* path, std::string& bytes, FILE* err, bool& missing) {
   const int fd = open(path, O_RDONLY | O_NONBLOCK);
+  missing = fd < 0 && errno == ENOENT;
   if (fd < 0) {
-    if (errno != ENOENT) fprintf(err, "%s: cannot be read (%s); the defaults are used\n", path, strerror(errno));
+    if (!missing) fprintf(err, "%s: cannot be read (%s); the defaults are used\n", path, strerror(errno));
     return false;
   }
   struct stat info;
@@ -88,15 +96,6 @@ bool Read_File(const char* path, std::string& bytes, FILE* err) {
     usable = false;
   }
   return usable;
-}
-
-// Writes all of `text` and makes it durable; false on any failure (a full disk).
-bool Write_All(const char* path, const std::string& text) {
-  FILE* file = fopen(path, "w");
-  if (!file) return false;
-  bool written = fwrite(text.data(), 1, text.size(), file) == text.size() && fflush(file) == 0;
-  written = written && fsync(fileno(file)) == 0;
-  return fclose(file) == 0 && written;
 }
 
 }  // namespace
@@ -215,17 +214,25 @@ void GV_Settings::Read_Text(const std::string& text, const char* path, FILE* err
   }
 }
 
-void GV_Settings::Read(const char* path, FILE* err) {
+bool GV_Settings::Read(const char* path, FILE* err) {
   std::string bytes;
-  if (Read_File(path, bytes, err)) Read_Text(bytes, path, err);
+  bool missing = false;
+  if (Read_File(path, bytes, err, missing)) {
+    Read_Text(bytes, path, err);
+    return true;
+  }
+  return missing;
+}
+
+std::string GV_Settings::Write_Failure(const char* path) const {
+  const std::string why = GV_Replace_File(path, Text());
+  return why.empty() ? why : "Unable to store the settings in " + std::string(path) + ": " + why + "\n";
 }
 
 bool GV_Settings::Write(const char* path, FILE* err) const {
-  const std::string part = std::string(path) + ".part";
-  if (Write_All(part.c_str(), Text()) && rename(part.c_str(), path) == 0) return true;
-  fprintf(err, "Unable to store the settings in %s: %s\n", path, strerror(errno));
-  remove(part.c_str());
-  return false;
+  const std::string failure = Write_Failure(path);
+  fputs(failure.c_str(), err);
+  return failure.empty();
 }
 
 void GV_Settings::Take_Menu_Choices() {
@@ -244,7 +251,8 @@ void GV_Settings::Give_Menu_Choices() const {
 }
 
 void GV_Settings_Load() {
-  GV_Current_Settings.Read(GV_Settings_File, stderr);
+  File_Was_Read = GV_Current_Settings.Read(GV_Settings_File, stderr);
+  Last_Said.clear();
   Stored_Text = GV_Current_Settings.Text();
   GV_Keys = GV_Current_Settings.keys;
 }
@@ -253,6 +261,12 @@ void GV_Settings_Store() {
   if (Stored_Text.empty()) Stored_Text = GV_Settings().Text();
   const std::string text = GV_Current_Settings.Text();
   if (text == Stored_Text) return;
-  // A failed write is said once and tried again at the next change.
-  if (GV_Current_Settings.Write(GV_Settings_File, stderr)) Stored_Text = text;
+  std::string failure = std::string(GV_Settings_File) +
+                        ": not written over, since the game could not read it at start; the changes last until "
+                        "the game ends\n";
+  if (File_Was_Read) failure = GV_Current_Settings.Write_Failure(GV_Settings_File);
+  if (failure.empty()) Stored_Text = text;
+  // A store that fails is tried again at the next change, and said once.
+  if (!failure.empty() && failure != Last_Said) fputs(failure.c_str(), stderr);
+  if (!failure.empty()) Last_Said = failure;
 }
