@@ -25,6 +25,8 @@ std::string Stored_Text;
 bool File_Was_Read = true;
 // The last line said about a store that did not happen, so a repeat says nothing more.
 std::string Last_Said;
+// The bad GV_DEMO_IDLE last said, so the menu's every look at it says it once. Main thread.
+std::string Demo_Idle_Said;
 
 // A settings file is a few hundred bytes; anything far larger is not one.
 const size_t Largest_File = 64 * 1024;
@@ -44,6 +46,16 @@ int Idle_Seconds(const std::string& value) {
     seconds = seconds * 10 + (c - '0');
   }
   return seconds <= Longest_Demo_Idle ? seconds : -1;
+}
+
+// What a warning quotes of a value: all of a short one, the start of a long one and
+// "...", so a damaged file cannot flood the terminal.
+std::string Excerpt(const std::string& text) {
+  const size_t most = 40;
+  if (text.size() <= most) return text;
+  size_t cut = most;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) cut--;  // not inside a character
+  return text.substr(0, cut) + "...";
 }
 
 int Index_Of(const char* const* names, int count, const std::string& value) {
@@ -117,6 +129,8 @@ std::string GV_Settings::Text() const {
 
 bool GV_Settings::Take_Line(const std::string& name, const std::string& value, std::string& why) {
   const int action = GV_Bindings::Action_By_Name(name);
+  // What the warnings quote: a long damaged line by its start only.
+  const std::string shown = Excerpt(value);
   int index = -1;
   if (name == "difficulty") {
     index = value.size() == 1 && value[0] >= '1' && value[0] <= '9' ? value[0] - '0' : -1;
@@ -135,21 +149,21 @@ bool GV_Settings::Take_Line(const std::string& name, const std::string& value, s
   } else if (action >= 0) {
     const int sym = GV_Bindings::Key_By_Name(value);
     if (sym < 0) {
-      why = "no key is named \"" + value + "\"";
+      why = "no key is named \"" + shown + "\"";
       return false;
     }
     const int holder = keys.Bind(action, sym);
-    if (holder == action) why = value + " is kept for switching between window and full screen";
-    if (holder >= 0 && holder != action) why = value + " is already " + GV_Bindings::Action_Name(holder) + "'s key";
+    if (holder == action) why = shown + " is kept for switching between window and full screen";
+    if (holder >= 0 && holder != action) why = shown + " is already " + GV_Bindings::Action_Name(holder) + "'s key";
     // A released key comes back as the default once every line is read.
     const int kept = keys.Key(action) >= 0 ? keys.Key(action) : GV_Bindings::Default_Key(action);
     if (holder >= 0) why += "; " + name + " stays " + GV_Bindings::Key_Name(kept);
     return holder < 0;
   } else {
-    why = "unknown name \"" + name + "\"";
+    why = "unknown name \"" + Excerpt(name) + "\"";
     return false;
   }
-  if (index < 0) why = "\"" + value + "\" is no value of " + name;
+  if (index < 0) why = "\"" + shown + "\" is no value of " + name;
   return index >= 0;
 }
 
@@ -248,6 +262,19 @@ void GV_Settings::Give_Menu_Choices() const {
   GrimsyVypra.Set_Difficulty(difficulty);
   GrimsyVypra.Set_Music(music);
   GrimsyVypra.Set_Opponent(opponent);
+}
+
+int GV_Demo_Idle_Seconds(FILE* err) {
+  const char* forced = getenv("GV_DEMO_IDLE");
+  if (!forced || !*forced) return GV_Current_Settings.demo_idle;
+  const int seconds = Idle_Seconds(forced);
+  if (seconds >= 0) return seconds;
+  if (Demo_Idle_Said != forced) {
+    fprintf(err, "GV_DEMO_IDLE: \"%s\" is no number of seconds from 0 to %d; it is set aside\n",
+            Excerpt(forced).c_str(), Longest_Demo_Idle);
+    Demo_Idle_Said = forced;
+  }
+  return GV_Current_Settings.demo_idle;
 }
 
 void GV_Settings_Load() {

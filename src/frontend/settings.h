@@ -51,6 +51,11 @@ extern const char* const GV_Settings_File;
 // the main thread (the input thread reads only their keys, through GV_Keys).
 extern GV_Settings GV_Current_Settings;
 
+// Main thread: the seconds without a key in the menu before the demo plays (0 for
+// never): GV_DEMO_IDLE when it holds a whole number up to a day, which wins over the
+// file; else the settings' demo_idle, and a value of GV_DEMO_IDLE that is no such
+// number is set aside with one line on `err`, said once.
+int GV_Demo_Idle_Seconds(FILE* err);
 // Main thread: reads the settings file at start and puts its keys in use.
 void GV_Settings_Load();
 // Main thread: writes GV_Current_Settings to the file when they differ from what it was

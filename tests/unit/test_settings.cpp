@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -233,6 +234,61 @@ TEST(Settings, OnlyAFileTheGameReadAndMayWriteIsReplaced) {
     EXPECT_EQ(Count_Lines(said), *c.said_start ? 1 : 0) << said;
     EXPECT_FALSE(std::filesystem::exists("settings.part"));
     EXPECT_FALSE(std::filesystem::exists("keep/mine.part"));
+  }
+}
+
+// A warning quotes a long bad value or name by its start only: two long damaged lines
+// must not fill the terminal.
+TEST(Settings, WarningQuotesALongValueByItsStart) {
+  GV_Test_Temp_Dir folder;
+  const std::string long_value(20000, 'x');
+  folder.Write("settings", "mode = " + long_value + "\n" + long_value + " = 1\nplayer1.up = " + long_value + "\n");
+  GV_Settings settings;
+  const std::string said = Read_Settings(settings);
+  EXPECT_EQ(Count_Lines(said), 3) << said;
+  EXPECT_LT(said.size(), 400u) << said;
+  EXPECT_NE(said.find("\"" + std::string(40, 'x') + "...\" is no value of mode"), std::string::npos) << said;
+}
+
+// GV_DEMO_IDLE wins over the file's demo_idle when it holds a whole number of seconds
+// up to a day; any other value is set aside with one line, said once however often the
+// menu asks.
+TEST(Settings, DemoIdleFromTheEnvironment) {
+  const char* before = getenv("GV_DEMO_IDLE");
+  const std::string kept = before ? before : "";
+  const struct {
+    const char* value;  // null: not set
+    int seconds;
+    bool said;
+  } cases[] = {
+      {nullptr, 30, false}, {"", 30, false},    {"0", 0, false},      {"45", 45, false},
+      {"86400", 86400, false}, {"86401", 30, true}, {"abc", 30, true}, {"-5", 30, true},
+      {"5s", 30, true},        {" 5", 30, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value ? c.value : "(unset)");
+    if (c.value) {
+      setenv("GV_DEMO_IDLE", c.value, 1);
+    } else {
+      unsetenv("GV_DEMO_IDLE");
+    }
+    FILE* err = tmpfile();
+    EXPECT_EQ(GV_Demo_Idle_Seconds(err), c.seconds);
+    EXPECT_EQ(GV_Demo_Idle_Seconds(err), c.seconds);
+    const std::string said = GV_Test_Read_And_Close(err);
+    EXPECT_EQ(Count_Lines(said), c.said ? 1 : 0) << said;
+    if (c.said) {
+      EXPECT_EQ(said.rfind("GV_DEMO_IDLE: \"" + std::string(c.value) + "\" is no number", 0), 0u) << said;
+    }
+  }
+  setenv("GV_DEMO_IDLE", std::string(20000, '9').c_str(), 1);
+  FILE* err = tmpfile();
+  GV_Demo_Idle_Seconds(err);
+  EXPECT_LT(GV_Test_Read_And_Close(err).size(), 200u);
+  if (before) {
+    setenv("GV_DEMO_IDLE", kept.c_str(), 1);
+  } else {
+    unsetenv("GV_DEMO_IDLE");
   }
 }
 
