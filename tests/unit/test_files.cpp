@@ -9,7 +9,10 @@
 #include <string>
 #include <thread>
 
+#include "core/game.h"
 #include "frontend/files.h"
+#include "frontend/input.h"
+#include "support/sdl_env.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -258,5 +261,38 @@ TEST(Files, FileWithoutWritePermissionShowsItsNumberAndKeepsIt) {
       chmod("data2", 0600);
       EXPECT_EQ(dir.Read("data2"), "77 HighScore");
     }
+  }
+}
+
+// A screenshot that cannot be written says why in its one line; the counter is stored
+// all the same, so the next screenshot takes the next number.
+TEST(Files, UnsavedScreenshotSaysWhy) {
+  GV_Test_Open_Screen();
+  const struct {
+    const char* snaps;  // what lies at snaps/: "folder", "file" or "" for nothing
+    const char* said;
+  } cases[] = {
+      {"folder", ""},
+      {"", "Unable to save the screenshot snaps/snap1.bmp: No such file or directory\n"},
+      {"file", "Unable to save the screenshot snaps/snap1.bmp: Not a directory\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.snaps);
+    GV_Test_Temp_Dir dir;
+    const std::string snaps = c.snaps;
+    if (snaps == "folder") std::filesystem::create_directory("snaps");
+    if (snaps == "file") dir.Write("snaps", "not a folder");
+    GrimsyVypra.Set_Snap(0);
+    fflush(stderr);
+    const int kept = dup(2);
+    FILE* err = tmpfile();
+    dup2(fileno(err), 2);
+    GV_Screenshot();
+    fflush(stderr);
+    dup2(kept, 2);
+    close(kept);
+    EXPECT_EQ(GV_Test_Read_And_Close(err), c.said);
+    EXPECT_EQ(std::filesystem::exists("snaps/snap1.bmp"), snaps == "folder");
+    EXPECT_EQ(dir.Read("data1"), "1 Snap");
   }
 }
