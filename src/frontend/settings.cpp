@@ -154,7 +154,8 @@ bool GV_Settings::Take_Line(const std::string& name, const std::string& value, s
     }
     const int holder = keys.Bind(action, sym);
     if (holder == action) why = shown + " is kept for switching between window and full screen";
-    if (holder >= 0 && holder != action) why = shown + " is already " + GV_Bindings::Action_Name(holder) + "'s key";
+    if (holder >= 0 && holder != action)
+      why = shown + " is already " + GV_Bindings::Action_Name(holder) + "'s key";
     // A released key comes back as the default once every line is read.
     const int kept = keys.Key(action) >= 0 ? keys.Key(action) : GV_Bindings::Default_Key(action);
     if (holder >= 0) why += "; " + name + " stays " + GV_Bindings::Key_Name(kept);
@@ -288,9 +289,10 @@ void GV_Settings_Store() {
   if (Stored_Text.empty()) Stored_Text = GV_Settings().Text();
   const std::string text = GV_Current_Settings.Text();
   if (text == Stored_Text) return;
-  std::string failure = std::string(GV_Settings_File) +
-                        ": not written over, since the game could not read it at start; the changes last until "
-                        "the game ends\n";
+  std::string failure =
+      std::string(GV_Settings_File) +
+      ": not written over, since the game could not read it at start; the changes last until "
+      "the game ends\n";
   if (File_Was_Read) failure = GV_Current_Settings.Write_Failure(GV_Settings_File);
   if (failure.empty()) Stored_Text = text;
   // A store that fails is tried again at the next change, and said once.

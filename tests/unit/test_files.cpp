@@ -94,14 +94,10 @@ TEST(Files, WriteReplacesTheWholeFile) {
     int value;
     const char* after;
   } cases[] = {
-      {"data1", "997 Snap", 1, "1 Snap"},
-      {"data1", "2147483647 Snap", 2, "2 Snap"},
-      {"data1", "998 Snap", 0, "0 Snap"},
-      {"data1", "0 Snapap", 5, "5 Snap"},
-      {"data1", "7 Snap", 1000, "1000 Snap"},
-      {"data", "1337 HighScore", 50, "50 HighScore"},
-      {"data", "", 120, "120 HighScore"},
-      {"data2", "9 HighScore", -3, "-3 HighScore"},
+      {"data1", "997 Snap", 1, "1 Snap"},     {"data1", "2147483647 Snap", 2, "2 Snap"},
+      {"data1", "998 Snap", 0, "0 Snap"},     {"data1", "0 Snapap", 5, "5 Snap"},
+      {"data1", "7 Snap", 1000, "1000 Snap"}, {"data", "1337 HighScore", 50, "50 HighScore"},
+      {"data", "", 120, "120 HighScore"},     {"data2", "9 HighScore", -3, "-3 HighScore"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.before);
@@ -115,7 +111,8 @@ TEST(Files, WriteReplacesTheWholeFile) {
       EXPECT_EQ(f, c.value);
     }
     EXPECT_EQ(dir.Read(c.file), c.after);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()),
+              1);
   }
 }
 

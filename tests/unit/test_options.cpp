@@ -81,6 +81,7 @@ TEST(Options, UsageNamesOptionsKeysAndFiles) {
 
 TEST(Options, HostAndJoin) {
   const int none = GV_Options::Net_None, host = GV_Options::Net_Host, join = GV_Options::Net_Join;
+  const char* const both = "gv: --host and --join cannot go together\nUsage: gv";
   struct Case {
     std::vector<const char*> args;
     int status;  // 2 for a refused command line
@@ -100,9 +101,9 @@ TEST(Options, HostAndJoin) {
       {{"--host", "65536"}, 2, host, "", 24512, "gv: '65536' is no port"},
       {{"--join", "h", "12ab"}, 2, join, "h", 24512, "gv: '12ab' is no port"},
       // One side of one game: hosting and joining contradict, whatever their order.
-      {{"--host", "--join", "10.0.0.2"}, 2, host, "", 24512, "gv: --host and --join cannot go together\nUsage: gv"},
-      {{"--join", "h", "--host", "2000"}, 2, join, "h", 24512, "gv: --host and --join cannot go together\nUsage: gv"},
-      {{"--host", "--host"}, 2, host, "", 24512, "gv: --host and --join cannot go together\nUsage: gv"},
+      {{"--host", "--join", "10.0.0.2"}, 2, host, "", 24512, both},
+      {{"--join", "h", "--host", "2000"}, 2, join, "h", 24512, both},
+      {{"--host", "--host"}, 2, host, "", 24512, both},
       {{"--window"}, 0, none, "", 0, ""},
   };
   for (const Case& c : cases) {

@@ -157,9 +157,9 @@ struct Found_File {
   const char* what;
   std::string bytes;
   mode_t mode;
-  bool linked;              // `settings` is a link to keep/mine, which holds the bytes
-  bool replaced;            // the changes reach the file
-  const char* said_start;   // the one line the two stores say; "" for none
+  bool linked;             // `settings` is a link to keep/mine, which holds the bytes
+  bool replaced;           // the changes reach the file
+  const char* said_start;  // the one line the two stores say; "" for none
 };
 
 // Lays out the file, then runs the game's start and two menu changes in a child that
@@ -242,7 +242,8 @@ TEST(Settings, OnlyAFileTheGameReadAndMayWriteIsReplaced) {
 TEST(Settings, WarningQuotesALongValueByItsStart) {
   GV_Test_Temp_Dir folder;
   const std::string long_value(20000, 'x');
-  folder.Write("settings", "mode = " + long_value + "\n" + long_value + " = 1\nplayer1.up = " + long_value + "\n");
+  folder.Write("settings",
+               "mode = " + long_value + "\n" + long_value + " = 1\nplayer1.up = " + long_value + "\n");
   GV_Settings settings;
   const std::string said = Read_Settings(settings);
   EXPECT_EQ(Count_Lines(said), 3) << said;
@@ -261,9 +262,8 @@ TEST(Settings, DemoIdleFromTheEnvironment) {
     int seconds;
     bool said;
   } cases[] = {
-      {nullptr, 30, false}, {"", 30, false},    {"0", 0, false},      {"45", 45, false},
-      {"86400", 86400, false}, {"86401", 30, true}, {"abc", 30, true}, {"-5", 30, true},
-      {"5s", 30, true},        {" 5", 30, true},
+      {nullptr, 30, false}, {"", 30, false},   {"0", 0, false},  {"45", 45, false}, {"86400", 86400, false},
+      {"86401", 30, true},  {"abc", 30, true}, {"-5", 30, true}, {"5s", 30, true},  {" 5", 30, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value ? c.value : "(unset)");
