@@ -34,8 +34,6 @@ const int Mark_H = 34;
 // on its picture): the menu comes back and the demo plays again after the idle time.
 const Uint32 Longest_Demo_Ms = 3u * 60u * 1000u;
 const int Last_Demo_Score = 1300;
-// The longest idle time one may ask for: a day.
-const long Longest_Idle_S = 24 * 60 * 60;
 
 // Everything of the menu's that a game changes, kept while the demo plays.
 struct Kept_Menu {
@@ -161,13 +159,9 @@ int Play(GV_Snake* snakes, Map* map) {
 }  // namespace
 
 Uint32 GV_Demo_Idle_Ms() {
-  int seconds = GV_Current_Settings.demo_idle;
-  // GV_DEMO_IDLE, when set to a number of seconds, wins over the settings file: the
-  // end-to-end tests and the CPU bench keep the demo out of their menus with it.
-  const char* forced = getenv("GV_DEMO_IDLE");
-  char* end = nullptr;
-  const long asked = forced ? strtol(forced, &end, 10) : -1;
-  if (forced && *forced && *end == 0 && asked >= 0 && asked <= Longest_Idle_S) seconds = static_cast<int>(asked);
+  // GV_DEMO_IDLE wins over the settings file: the end-to-end tests and the CPU bench
+  // keep the demo out of their menus with it.
+  const int seconds = GV_Demo_Idle_Seconds(stderr);
   return seconds > 0 ? static_cast<Uint32>(seconds) * 1000u : GV_Wait_Forever;
 }
 

@@ -1,12 +1,11 @@
 #include "frontend/files.h"
 
 #include "core/game.h"
+#include "frontend/replace.h"
 
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 int f = 0;
@@ -14,18 +13,6 @@ int g = 0;
 thread_local char str[80];
 
 namespace {
-
-// Opens a number file: for update when there is a number to store, else only for
-// reading, so a file the player may read but not write still shows its number. A
-// missing file is only created when there is a number to store, so reading never
-// leaves empty files behind; a directory or a file without permission gives null and
-// the caller carries on.
-FILE* Open_Number_File(const char* name, bool writing) {
-  if (!writing) return fopen(name, "r");
-  FILE* file = fopen(name, "r+");
-  if (!file && errno == ENOENT) file = fopen(name, "w+");
-  return file;
-}
 
 int Digit_Value(int c, int base) {
   int digit = 99;
@@ -96,18 +83,21 @@ bool Read_Number(FILE* file, int& value) {
   return true;
 }
 
-// Stores `value` at the start of the file when asked, over the old text and without
-// shortening it, then reads the file's number into `target`. A number that cannot be
-// stored is reported in one line, and what the file holds is still read.
+// Stores `value` when asked, as the whole file, then reads the file's number into
+// `target`. The file is only read otherwise, so one the player may read but not write
+// still shows its number, and a missing one is only made when there is a number to
+// store. A number that cannot be stored is reported in one line, and what the file
+// holds is still read; a directory in its place or a file without permission leaves
+// `target` as it was.
 void Number_File(const char* name, const char* label, int write, int value, int& target) {
-  FILE* file = Open_Number_File(name, write == 1);
-  if (!file && write == 1) {
-    fprintf(stderr, "Unable to store %i in %s: %s\n", value, name, strerror(errno));
-    file = Open_Number_File(name, false);
+  if (write == 1) {
+    char text[sizeof str + 16];
+    snprintf(text, sizeof text, "%i %s", value, label);
+    const std::string why = GV_Replace_File(name, text);
+    if (!why.empty()) fprintf(stderr, "Unable to store %i in %s: %s\n", value, name, why.c_str());
   }
+  FILE* file = fopen(name, "r");
   if (!file) return;
-  if (write == 1) fprintf(file, "%i %s", value, label);
-  rewind(file);
   Read_Number(file, target);
   fclose(file);
 }

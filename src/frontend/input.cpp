@@ -12,7 +12,9 @@
 #include "platform/screen.h"
 #include "platform/wake.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 std::atomic<bool> Control_Input[2] = {{true}, {true}};
 std::atomic<int> Current_Directions[2] = {{Dir_Right}, {Dir_Right}};
@@ -47,9 +49,13 @@ void Save_Picture(SDL_Surface* picture, const char* name) {
   char part[80];
   snprintf(part, sizeof part, "%s.part", name);
   SDL_RWops* file = SDL_RWFromFile(part, "wb");
-  if (file && SDL_SaveBMP_RW(picture, file, 1) == 0 && rename(part, name) == 0) return;
+  // SDL names no reason for a file it could not open; the system's own is kept.
+  const char* why = file ? nullptr : strerror(errno);
+  if (file && SDL_SaveBMP_RW(picture, file, 1) != 0) why = SDL_GetError();
+  if (file && !why && rename(part, name) != 0) why = strerror(errno);
+  if (!why) return;
   if (file) remove(part);
-  fprintf(stderr, "Unable to save the screenshot %s\n", name);
+  fprintf(stderr, "Unable to save the screenshot %s: %s\n", name, why);
 }
 
 // A copy of `screen` as it is now, or null when there is none.

@@ -61,6 +61,11 @@ void GV_Options::Fail(FILE* err) {
 }
 
 bool GV_Options::Parse_Net(int argc, const char* const* argv, int& i, FILE* err) {
+  // One computer plays one side of one game.
+  if (net_role != Net_None) {
+    fprintf(err, "gv: --host and --join cannot go together\n");
+    return false;
+  }
   const bool host = strcmp(argv[i], "--host") == 0;
   net_role = host ? Net_Host : Net_Join;
   net_port = Net_Default_Port;
@@ -82,6 +87,8 @@ bool GV_Options::Parse_Net(int argc, const char* const* argv, int& i, FILE* err)
 }
 
 void GV_Options::Parse(int argc, const char* const* argv, FILE* out, FILE* err) {
+  // --help or --version answers only a command line that holds nothing wrong.
+  const char* answer = nullptr;
   for (int i = 1; i < argc; i++) {
     const char* option = argv[i];
     if (strcmp(option, "--window") == 0) {
@@ -93,18 +100,16 @@ void GV_Options::Parse(int argc, const char* const* argv, FILE* out, FILE* err) 
         Fail(err);
         return;
       }
-    } else if (strcmp(option, "--help") == 0) {
-      GV_Print_Usage(out);
-      ends = true;
-      return;
-    } else if (strcmp(option, "--version") == 0) {
-      fputs(Version, out);
-      ends = true;
-      return;
+    } else if (strcmp(option, "--help") == 0 || strcmp(option, "--version") == 0) {
+      if (!answer) answer = option[2] == 'h' ? Usage : Version;
     } else {
       fprintf(err, "gv: unknown option '%s'\n", option);
       Fail(err);
       return;
     }
+  }
+  if (answer) {
+    fputs(answer, out);
+    ends = true;
   }
 }

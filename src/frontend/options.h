@@ -13,8 +13,10 @@ class GV_Options {
   static const int Screen_Fullscreen = 0;
   static const int Screen_Window = 1;
 
-  // Reads the arguments (argv[0] is the program). --help and --version print to `out`;
-  // an unknown option prints one line naming it and the usage to `err`.
+  // Reads the arguments (argv[0] is the program). --help and --version print to `out`
+  // when nothing else on the line is wrong; an unknown option or stray word (wherever
+  // it stands), a bad address or port, or --host with --join prints one line naming it
+  // and the usage to `err`.
   void Parse(int argc, const char* const* argv, FILE* out, FILE* err);
   // True when the program is to end at once with Exit_Status (help, version, a bad option).
   bool Ends_Program() const { return ends; }

@@ -1,6 +1,7 @@
 #include "frontend/settings.h"
 
 #include "core/game.h"
+#include "frontend/replace.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,6 +20,13 @@ namespace {
 // The text the file held when last read or written; empty until then, which stands for
 // the defaults' text (a missing file).
 std::string Stored_Text;
+// False when the file was there at start but could not be read as a whole settings
+// file: the player's own text is then never written over. Main thread, set at load.
+bool File_Was_Read = true;
+// The last line said about a store that did not happen, so a repeat says nothing more.
+std::string Last_Said;
+// The bad GV_DEMO_IDLE last said, so the menu's every look at it says it once. Main thread.
+std::string Demo_Idle_Said;
 
 // A settings file is a few hundred bytes; anything far larger is not one.
 const size_t Largest_File = 64 * 1024;
@@ -38,6 +46,16 @@ int Idle_Seconds(const std::string& value) {
     seconds = seconds * 10 + (c - '0');
   }
   return seconds <= Longest_Demo_Idle ? seconds : -1;
+}
+
+// What a warning quotes of a value: all of a short one, the start of a long one and
+// "...", so a damaged file cannot flood the terminal.
+std::string Excerpt(const std::string& text) {
+  const size_t most = 40;
+  if (text.size() <= most) return text;
+  size_t cut = most;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) cut--;  // not inside a character
+  return text.substr(0, cut) + "...";
 }
 
 int Index_Of(const char* const* names, int count, const std::string& value) {
@@ -63,11 +81,13 @@ bool Is_Text(const std::string& bytes) {
   return true;
 }
 
-// The whole file, or false with one warning when it cannot be read as a settings file.
-bool Read_File(const char* path, std::string& bytes, FILE* err) {
+// The whole file, or false with one warning when it cannot be read as a settings file;
+// `missing` tells a file that is not there (no warning) from one that could not be used.
+bool Read_File(const char* path, std::string& bytes, FILE* err, bool& missing) {
   const int fd = open(path, O_RDONLY | O_NONBLOCK);
+  missing = fd < 0 && errno == ENOENT;
   if (fd < 0) {
-    if (errno != ENOENT) fprintf(err, "%s: cannot be read (%s); the defaults are used\n", path, strerror(errno));
+    if (!missing) fprintf(err, "%s: cannot be read (%s); the defaults are used\n", path, strerror(errno));
     return false;
   }
   struct stat info;
@@ -90,15 +110,6 @@ bool Read_File(const char* path, std::string& bytes, FILE* err) {
   return usable;
 }
 
-// Writes all of `text` and makes it durable; false on any failure (a full disk).
-bool Write_All(const char* path, const std::string& text) {
-  FILE* file = fopen(path, "w");
-  if (!file) return false;
-  bool written = fwrite(text.data(), 1, text.size(), file) == text.size() && fflush(file) == 0;
-  written = written && fsync(fileno(file)) == 0;
-  return fclose(file) == 0 && written;
-}
-
 }  // namespace
 
 std::string GV_Settings::Text() const {
@@ -118,6 +129,8 @@ std::string GV_Settings::Text() const {
 
 bool GV_Settings::Take_Line(const std::string& name, const std::string& value, std::string& why) {
   const int action = GV_Bindings::Action_By_Name(name);
+  // What the warnings quote: a long damaged line by its start only.
+  const std::string shown = Excerpt(value);
   int index = -1;
   if (name == "difficulty") {
     index = value.size() == 1 && value[0] >= '1' && value[0] <= '9' ? value[0] - '0' : -1;
@@ -136,21 +149,22 @@ bool GV_Settings::Take_Line(const std::string& name, const std::string& value, s
   } else if (action >= 0) {
     const int sym = GV_Bindings::Key_By_Name(value);
     if (sym < 0) {
-      why = "no key is named \"" + value + "\"";
+      why = "no key is named \"" + shown + "\"";
       return false;
     }
     const int holder = keys.Bind(action, sym);
-    if (holder == action) why = value + " is kept for switching between window and full screen";
-    if (holder >= 0 && holder != action) why = value + " is already " + GV_Bindings::Action_Name(holder) + "'s key";
+    if (holder == action) why = shown + " is kept for switching between window and full screen";
+    if (holder >= 0 && holder != action)
+      why = shown + " is already " + GV_Bindings::Action_Name(holder) + "'s key";
     // A released key comes back as the default once every line is read.
     const int kept = keys.Key(action) >= 0 ? keys.Key(action) : GV_Bindings::Default_Key(action);
     if (holder >= 0) why += "; " + name + " stays " + GV_Bindings::Key_Name(kept);
     return holder < 0;
   } else {
-    why = "unknown name \"" + name + "\"";
+    why = "unknown name \"" + Excerpt(name) + "\"";
     return false;
   }
-  if (index < 0) why = "\"" + value + "\" is no value of " + name;
+  if (index < 0) why = "\"" + shown + "\" is no value of " + name;
   return index >= 0;
 }
 
@@ -215,17 +229,25 @@ void GV_Settings::Read_Text(const std::string& text, const char* path, FILE* err
   }
 }
 
-void GV_Settings::Read(const char* path, FILE* err) {
+bool GV_Settings::Read(const char* path, FILE* err) {
   std::string bytes;
-  if (Read_File(path, bytes, err)) Read_Text(bytes, path, err);
+  bool missing = false;
+  if (Read_File(path, bytes, err, missing)) {
+    Read_Text(bytes, path, err);
+    return true;
+  }
+  return missing;
+}
+
+std::string GV_Settings::Write_Failure(const char* path) const {
+  const std::string why = GV_Replace_File(path, Text());
+  return why.empty() ? why : "Unable to store the settings in " + std::string(path) + ": " + why + "\n";
 }
 
 bool GV_Settings::Write(const char* path, FILE* err) const {
-  const std::string part = std::string(path) + ".part";
-  if (Write_All(part.c_str(), Text()) && rename(part.c_str(), path) == 0) return true;
-  fprintf(err, "Unable to store the settings in %s: %s\n", path, strerror(errno));
-  remove(part.c_str());
-  return false;
+  const std::string failure = Write_Failure(path);
+  fputs(failure.c_str(), err);
+  return failure.empty();
 }
 
 void GV_Settings::Take_Menu_Choices() {
@@ -243,8 +265,22 @@ void GV_Settings::Give_Menu_Choices() const {
   GrimsyVypra.Set_Opponent(opponent);
 }
 
+int GV_Demo_Idle_Seconds(FILE* err) {
+  const char* forced = getenv("GV_DEMO_IDLE");
+  if (!forced || !*forced) return GV_Current_Settings.demo_idle;
+  const int seconds = Idle_Seconds(forced);
+  if (seconds >= 0) return seconds;
+  if (Demo_Idle_Said != forced) {
+    fprintf(err, "GV_DEMO_IDLE: \"%s\" is no number of seconds from 0 to %d; it is set aside\n",
+            Excerpt(forced).c_str(), Longest_Demo_Idle);
+    Demo_Idle_Said = forced;
+  }
+  return GV_Current_Settings.demo_idle;
+}
+
 void GV_Settings_Load() {
-  GV_Current_Settings.Read(GV_Settings_File, stderr);
+  File_Was_Read = GV_Current_Settings.Read(GV_Settings_File, stderr);
+  Last_Said.clear();
   Stored_Text = GV_Current_Settings.Text();
   GV_Keys = GV_Current_Settings.keys;
 }
@@ -253,6 +289,13 @@ void GV_Settings_Store() {
   if (Stored_Text.empty()) Stored_Text = GV_Settings().Text();
   const std::string text = GV_Current_Settings.Text();
   if (text == Stored_Text) return;
-  // A failed write is said once and tried again at the next change.
-  if (GV_Current_Settings.Write(GV_Settings_File, stderr)) Stored_Text = text;
+  std::string failure =
+      std::string(GV_Settings_File) +
+      ": not written over, since the game could not read it at start; the changes last until "
+      "the game ends\n";
+  if (File_Was_Read) failure = GV_Current_Settings.Write_Failure(GV_Settings_File);
+  if (failure.empty()) Stored_Text = text;
+  // A store that fails is tried again at the next change, and said once.
+  if (!failure.empty() && failure != Last_Said) fputs(failure.c_str(), stderr);
+  if (!failure.empty()) Last_Said = failure;
 }

@@ -22,11 +22,15 @@ class GV_Settings {
   // Reads the file at `path` over the current values. A missing file changes nothing and
   // says nothing; each line that cannot be used is skipped with one warning line on
   // `err` naming it, and a file that cannot be read at all (a directory, no permission,
-  // not text) gives one warning and changes nothing.
-  void Read(const char* path, FILE* err);
+  // too large, not text) gives one warning and changes nothing. False only in that last
+  // case: the file is there but was not read in full, so it must not be written over.
+  bool Read(const char* path, FILE* err);
   // Writes every value to `path` through a temporary file renamed over it, so the file
-  // is always whole: a failure leaves the old file and says so in one line on `err`.
+  // is always whole; a link is followed and the file it points to replaced. A failure
+  // (a read-only file, a full disk) leaves the old file and says so in one line on `err`.
   bool Write(const char* path, FILE* err) const;
+  // Write without the saying: "" when written, else the line to say.
+  std::string Write_Failure(const char* path) const;
   // The file's text for these values.
   std::string Text() const;
 
@@ -47,6 +51,11 @@ extern const char* const GV_Settings_File;
 // the main thread (the input thread reads only their keys, through GV_Keys).
 extern GV_Settings GV_Current_Settings;
 
+// Main thread: the seconds without a key in the menu before the demo plays (0 for
+// never): GV_DEMO_IDLE when it holds a whole number up to a day, which wins over the
+// file; else the settings' demo_idle, and a value of GV_DEMO_IDLE that is no such
+// number is set aside with one line on `err`, said once.
+int GV_Demo_Idle_Seconds(FILE* err);
 // Main thread: reads the settings file at start and puts its keys in use.
 void GV_Settings_Load();
 // Main thread: writes GV_Current_Settings to the file when they differ from what it was

@@ -9,7 +9,10 @@
 #include <string>
 #include <thread>
 
+#include "core/game.h"
 #include "frontend/files.h"
+#include "frontend/input.h"
+#include "support/sdl_env.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -82,28 +85,66 @@ TEST(Files, EachThreadReadsItsWordIntoItsOwnBuffer) {
   EXPECT_STREQ(str, "mine");
 }
 
-TEST(Files, WriteGoesAtTheStartWithoutShortening) {
+// A number is stored as the whole file: nothing of a longer earlier text stays behind,
+// and no temporary file is left beside it.
+TEST(Files, WriteReplacesTheWholeFile) {
   const struct {
     const char* file;
     const char* before;
     int value;
     const char* after;
   } cases[] = {
-      {"data1", "998 Snap", 0, "0 Snapap"},   {"data1", "5 Snap", 6, "6 Snap"},
-      {"data1", "7 Snap", 1000, "1000 Snap"}, {"data", "1337 HighScore", 50, "50 HighScorere"},
+      {"data1", "997 Snap", 1, "1 Snap"},     {"data1", "2147483647 Snap", 2, "2 Snap"},
+      {"data1", "998 Snap", 0, "0 Snap"},     {"data1", "0 Snapap", 5, "5 Snap"},
+      {"data1", "7 Snap", 1000, "1000 Snap"}, {"data", "1337 HighScore", 50, "50 HighScore"},
       {"data", "", 120, "120 HighScore"},     {"data2", "9 HighScore", -3, "-3 HighScore"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
     GV_Test_Temp_Dir dir;
     dir.Write(c.file, c.before);
     if (std::string(c.file) == "data1") {
       GV_Snap_Count(1, c.value);
-      EXPECT_EQ(g, c.value) << c.before;
+      EXPECT_EQ(g, c.value);
     } else {
       GV_High_Score(1, c.value, std::string(c.file) == "data2" ? 1 : 0);
-      EXPECT_EQ(f, c.value) << c.before;
+      EXPECT_EQ(f, c.value);
     }
-    EXPECT_EQ(dir.Read(c.file), c.after) << c.before;
+    EXPECT_EQ(dir.Read(c.file), c.after);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()),
+              1);
+  }
+}
+
+// A number file that is a link (into a folder kept elsewhere, say) stays a link: the
+// file it points to is the one replaced, and its temporary file lies beside it.
+TEST(Files, LinkIsFollowedAndItsFileReplaced) {
+  const struct {
+    const char* what;
+    const char* link_to;  // relative to the test's folder; "/" starts the test's folder
+    const char* target;   // the file that must end up holding the number
+    const char* before;   // "" for a link to nothing yet
+  } cases[] = {
+      {"relative link into a folder", "keep/counter", "keep/counter", "997 Snap"},
+      {"absolute link", "/keep/counter", "keep/counter", "2147483647 Snap"},
+      {"link to a link", "keep/link", "keep/counter", "997 Snap"},
+      {"link to nothing yet", "keep/counter", "keep/counter", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GV_Test_Temp_Dir dir;
+    std::filesystem::create_directory("keep");
+    if (*c.before) dir.Write("keep/counter", c.before);
+    std::filesystem::create_symlink("counter", "keep/link");
+    const std::string link_to = c.link_to[0] == '/' ? dir.Path() + c.link_to : c.link_to;
+    std::filesystem::create_symlink(link_to, "data1");
+    GV_Snap_Count(1, 1);
+    EXPECT_EQ(g, 1);
+    EXPECT_TRUE(std::filesystem::is_symlink("data1"));
+    EXPECT_TRUE(std::filesystem::is_symlink("keep/link"));
+    EXPECT_EQ(dir.Read(c.target), "1 Snap");
+    EXPECT_FALSE(std::filesystem::exists("keep/counter.part"));
+    EXPECT_FALSE(std::filesystem::exists("data1.part"));
   }
 }
 
@@ -188,6 +229,8 @@ int Best_Score_Seen_By_Player(int store, int value) {
 
 }  // namespace
 
+// Whether or not the player may write the folder (where a rename could replace any
+// file), a file the player may not write stays as it is.
 TEST(Files, FileWithoutWritePermissionShowsItsNumberAndKeepsIt) {
   const struct {
     const char* name;
@@ -201,13 +244,52 @@ TEST(Files, FileWithoutWritePermissionShowsItsNumberAndKeepsIt) {
       {"no permission, store refused", 0, 1, Untouched},
   };
   GV_Test_Temp_Dir dir;
-  chmod(dir.Path().c_str(), 0755);  // the player may look into the folder
+  for (mode_t folder : {0755, 0777}) {
+    chmod(dir.Path().c_str(), folder);  // the player may look into the folder, or write it too
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (folder == 0777 ? ", in a folder the player may write" : ""));
+      dir.Write("data2", "77 HighScore");
+      chmod("data2", c.mode);
+      EXPECT_EQ(Best_Score_Seen_By_Player(c.store, 10), c.want);
+      struct stat info;
+      ASSERT_EQ(stat("data2", &info), 0);
+      EXPECT_EQ(info.st_mode & 0777, c.mode);
+      EXPECT_FALSE(std::filesystem::exists("data2.part"));
+      chmod("data2", 0600);
+      EXPECT_EQ(dir.Read("data2"), "77 HighScore");
+    }
+  }
+}
+
+// A screenshot that cannot be written says why in its one line; the counter is stored
+// all the same, so the next screenshot takes the next number.
+TEST(Files, UnsavedScreenshotSaysWhy) {
+  GV_Test_Open_Screen();
+  const struct {
+    const char* snaps;  // what lies at snaps/: "folder", "file" or "" for nothing
+    const char* said;
+  } cases[] = {
+      {"folder", ""},
+      {"", "Unable to save the screenshot snaps/snap1.bmp: No such file or directory\n"},
+      {"file", "Unable to save the screenshot snaps/snap1.bmp: Not a directory\n"},
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    dir.Write("data2", "77 HighScore");
-    chmod("data2", c.mode);
-    EXPECT_EQ(Best_Score_Seen_By_Player(c.store, 10), c.want);
-    chmod("data2", 0600);
-    EXPECT_EQ(dir.Read("data2"), "77 HighScore");
+    SCOPED_TRACE(c.snaps);
+    GV_Test_Temp_Dir dir;
+    const std::string snaps = c.snaps;
+    if (snaps == "folder") std::filesystem::create_directory("snaps");
+    if (snaps == "file") dir.Write("snaps", "not a folder");
+    GrimsyVypra.Set_Snap(0);
+    fflush(stderr);
+    const int kept = dup(2);
+    FILE* err = tmpfile();
+    dup2(fileno(err), 2);
+    GV_Screenshot();
+    fflush(stderr);
+    dup2(kept, 2);
+    close(kept);
+    EXPECT_EQ(GV_Test_Read_And_Close(err), c.said);
+    EXPECT_EQ(std::filesystem::exists("snaps/snap1.bmp"), snaps == "folder");
+    EXPECT_EQ(dir.Read("data1"), "1 Snap");
   }
 }

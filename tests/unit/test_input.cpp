@@ -266,7 +266,7 @@ TEST_F(Input, ScreenshotNumbersWrapAndAreStored) {
   GV_Handle_Input_Event(GV_Test_Key_Down(SDLK_F12));
   EXPECT_EQ(GrimsyVypra.Get_Snap(), 0);
   EXPECT_TRUE(std::filesystem::exists("snaps/snap0.bmp"));
-  EXPECT_EQ(dir.Read("data1"), "0 Snapap");
+  EXPECT_EQ(dir.Read("data1"), "0 Snap");
   SDL_Surface* shot = SDL_LoadBMP("snaps/snap0.bmp");
   ASSERT_NE(shot, nullptr);
   EXPECT_EQ(shot->w, 800);

@@ -46,8 +46,11 @@ TEST(Options, EachOptionAndABadOne) {
       {{"--fullscreen", "--window"}, false, 0, window, "", ""},
       {{"--help"}, true, 0, unset, "Usage: gv", ""},
       {{"--version"}, true, 0, unset, "Grimsy Vypra 0.7.0\n", ""},
-      // Help ends the program before a later bad option is looked at.
-      {{"--window", "--help", "--bogus"}, true, 0, window, "Usage: gv", ""},
+      {{"--window", "--help"}, true, 0, window, "Usage: gv", ""},
+      // A stray word is refused wherever it stands, after --help or --version too.
+      {{"--window", "--help", "--bogus"}, true, 2, window, "", "gv: unknown option '--bogus'\nUsage: gv"},
+      {{"--version", "extra"}, true, 2, unset, "", "gv: unknown option 'extra'\nUsage: gv"},
+      {{"--help", "x"}, true, 2, unset, "", "gv: unknown option 'x'\nUsage: gv"},
       {{"--bogus"}, true, 2, unset, "", "gv: unknown option '--bogus'\nUsage: gv"},
       {{"--window", "-w"}, true, 2, window, "", "gv: unknown option '-w'\nUsage: gv"},
       {{"window"}, true, 2, unset, "", "gv: unknown option 'window'\nUsage: gv"},
@@ -78,6 +81,7 @@ TEST(Options, UsageNamesOptionsKeysAndFiles) {
 
 TEST(Options, HostAndJoin) {
   const int none = GV_Options::Net_None, host = GV_Options::Net_Host, join = GV_Options::Net_Join;
+  const char* const both = "gv: --host and --join cannot go together\nUsage: gv";
   struct Case {
     std::vector<const char*> args;
     int status;  // 2 for a refused command line
@@ -96,6 +100,10 @@ TEST(Options, HostAndJoin) {
       {{"--host", "0"}, 2, host, "", 24512, "gv: '0' is no port"},
       {{"--host", "65536"}, 2, host, "", 24512, "gv: '65536' is no port"},
       {{"--join", "h", "12ab"}, 2, join, "h", 24512, "gv: '12ab' is no port"},
+      // One side of one game: hosting and joining contradict, whatever their order.
+      {{"--host", "--join", "10.0.0.2"}, 2, host, "", 24512, both},
+      {{"--join", "h", "--host", "2000"}, 2, join, "h", 24512, both},
+      {{"--host", "--host"}, 2, host, "", 24512, both},
       {{"--window"}, 0, none, "", 0, ""},
   };
   for (const Case& c : cases) {

@@ -5,11 +5,13 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -148,6 +150,146 @@ TEST(Settings, FailedWriteLeavesTheOldFile) {
   EXPECT_EQ(said.rfind("Unable to store the settings in settings: ", 0), 0u) << said;
   EXPECT_EQ(folder.Read("settings"), "difficulty = 3\n");
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("settings.part")));
+}
+
+// The file the game finds at start, and what two changes in the menu then do to it.
+struct Found_File {
+  const char* what;
+  std::string bytes;
+  mode_t mode;
+  bool linked;             // `settings` is a link to keep/mine, which holds the bytes
+  bool replaced;           // the changes reach the file
+  const char* said_start;  // the one line the two stores say; "" for none
+};
+
+// Lays out the file, then runs the game's start and two menu changes in a child that
+// plays as the file's owner, who is not root (no permission binds root), in a folder
+// that player may write, where a rename could replace any file. Returns what the
+// stores said.
+std::string Start_And_Change_Twice(const Found_File& c) {
+  chmod(".", 0777);
+  std::filesystem::create_directory("keep");
+  chmod("keep", 0777);
+  const char* file = c.linked ? "keep/mine" : "settings";
+  FILE* bytes = fopen(file, "wb");
+  fwrite(c.bytes.data(), 1, c.bytes.size(), bytes);
+  fclose(bytes);
+  const uid_t nobody = 65534;
+  if (geteuid() == 0 && chown(file, nobody, nobody) != 0) ADD_FAILURE() << "the player cannot own the file";
+  chmod(file, c.mode);
+  if (c.linked) symlink("keep/mine", "settings");
+  FILE* err = tmpfile();
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0)) _exit(99);
+    // What the start says about the file is checked elsewhere; only the stores count.
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, 2);
+    GV_Settings_Load();
+    dup2(fileno(err), 2);
+    GV_Current_Settings.difficulty = 8;
+    GV_Settings_Store();
+    GV_Current_Settings.difficulty = 9;
+    GV_Settings_Store();
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  return GV_Test_Read_And_Close(err);
+}
+
+// A file the game did not read in full at start is never written over, a file the player
+// may not write stays as it is, each with one line said once; a link stays a link and
+// the file it points to gets the changes.
+TEST(Settings, OnlyAFileTheGameReadAndMayWriteIsReplaced) {
+  const std::string plain = "difficulty = 3\n";
+  const Found_File cases[] = {
+      {"a file read in full", plain, 0644, false, true, ""},
+      {"a file with a line skipped", "speed = 3\n", 0600, false, true, ""},
+      {"no read permission", plain, 0, false, false, "settings: not written over"},
+      {"read-only", plain, 0444, false, false, "Unable to store the settings in settings: Permission denied"},
+      {"over 64 KiB", std::string(70000, '#') + "\n", 0644, false, false, "settings: not written over"},
+      {"not text", std::string("difficulty = 5\n\0", 16), 0644, false, false, "settings: not written over"},
+      {"a link", plain, 0644, true, true, ""},
+      {"a link to a read-only file", plain, 0444, true, false,
+       "Unable to store the settings in settings: Permission denied"},
+      {"a link to a file without read permission", plain, 0, true, false, "settings: not written over"},
+  };
+  for (const Found_File& c : cases) {
+    SCOPED_TRACE(c.what);
+    GV_Test_Temp_Dir folder;
+    const std::string said = Start_And_Change_Twice(c);
+    const char* file = c.linked ? "keep/mine" : "settings";
+    EXPECT_EQ(std::filesystem::is_symlink("settings"), c.linked);
+    chmod(file, 0644);  // so the test may read what the child left
+    GV_Settings read;
+    Read_Settings(read);
+    if (c.replaced) {
+      EXPECT_EQ(read.difficulty, 9);
+    } else {
+      EXPECT_TRUE(folder.Read(file) == c.bytes) << "the file changed";
+    }
+    EXPECT_EQ(said.rfind(c.said_start, 0), 0u) << said;
+    EXPECT_EQ(Count_Lines(said), *c.said_start ? 1 : 0) << said;
+    EXPECT_FALSE(std::filesystem::exists("settings.part"));
+    EXPECT_FALSE(std::filesystem::exists("keep/mine.part"));
+  }
+}
+
+// A warning quotes a long bad value or name by its start only: two long damaged lines
+// must not fill the terminal.
+TEST(Settings, WarningQuotesALongValueByItsStart) {
+  GV_Test_Temp_Dir folder;
+  const std::string long_value(20000, 'x');
+  folder.Write("settings",
+               "mode = " + long_value + "\n" + long_value + " = 1\nplayer1.up = " + long_value + "\n");
+  GV_Settings settings;
+  const std::string said = Read_Settings(settings);
+  EXPECT_EQ(Count_Lines(said), 3) << said;
+  EXPECT_LT(said.size(), 400u) << said;
+  EXPECT_NE(said.find("\"" + std::string(40, 'x') + "...\" is no value of mode"), std::string::npos) << said;
+}
+
+// GV_DEMO_IDLE wins over the file's demo_idle when it holds a whole number of seconds
+// up to a day; any other value is set aside with one line, said once however often the
+// menu asks.
+TEST(Settings, DemoIdleFromTheEnvironment) {
+  const char* before = getenv("GV_DEMO_IDLE");
+  const std::string kept = before ? before : "";
+  const struct {
+    const char* value;  // null: not set
+    int seconds;
+    bool said;
+  } cases[] = {
+      {nullptr, 30, false}, {"", 30, false},   {"0", 0, false},  {"45", 45, false}, {"86400", 86400, false},
+      {"86401", 30, true},  {"abc", 30, true}, {"-5", 30, true}, {"5s", 30, true},  {" 5", 30, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value ? c.value : "(unset)");
+    if (c.value) {
+      setenv("GV_DEMO_IDLE", c.value, 1);
+    } else {
+      unsetenv("GV_DEMO_IDLE");
+    }
+    FILE* err = tmpfile();
+    EXPECT_EQ(GV_Demo_Idle_Seconds(err), c.seconds);
+    EXPECT_EQ(GV_Demo_Idle_Seconds(err), c.seconds);
+    const std::string said = GV_Test_Read_And_Close(err);
+    EXPECT_EQ(Count_Lines(said), c.said ? 1 : 0) << said;
+    if (c.said) {
+      EXPECT_EQ(said.rfind("GV_DEMO_IDLE: \"" + std::string(c.value) + "\" is no number", 0), 0u) << said;
+    }
+  }
+  setenv("GV_DEMO_IDLE", std::string(20000, '9').c_str(), 1);
+  FILE* err = tmpfile();
+  GV_Demo_Idle_Seconds(err);
+  EXPECT_LT(GV_Test_Read_And_Close(err).size(), 200u);
+  if (before) {
+    setenv("GV_DEMO_IDLE", kept.c_str(), 1);
+  } else {
+    unsetenv("GV_DEMO_IDLE");
+  }
 }
 
 // The file is only written when a choice changed: a player who changes nothing gets none.

@@ -187,7 +187,7 @@ std::vector<NamedImage> MakeHudImages() {
       {"pixmaps/text_defeated.png", Banner(384, 150, "LEVEL COMPLETE!", "get ready for the next one", kBannerLook)});
   out.push_back({"pixmaps/text_quitgame.png", Banner(440, 150, "QUIT GAME?", "Y = yes        N = no", kBannerLook)});
   out.push_back(
-      {"pixmaps/text_gameover.png", Banner(480, 170, "GAME OVER", "press Enter for a new game", kBannerLook)});
+      {"pixmaps/text_gameover.png", Banner(480, 170, "GAME OVER", "press Enter for the menu", kBannerLook)});
   out.push_back({"pixmaps/text_congratulations.png", Congratulations(), true});
   // Network play: the host waits for its joiner, a joiner for its host, either side for
   // the other's keys.
