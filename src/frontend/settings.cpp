@@ -140,7 +140,7 @@ bool GV_Settings::Take_Line(const std::string& name, const std::string& value, s
       return false;
     }
     const int holder = keys.Bind(action, sym);
-    if (holder == action) why = value + " is kept for switching between window and full screen";
+    if (holder == action) why = value + " is kept for " + GV_Bindings::Kept_For(sym);
     if (holder >= 0 && holder != action) why = value + " is already " + GV_Bindings::Action_Name(holder) + "'s key";
     // A released key comes back as the default once every line is read.
     const int kept = keys.Key(action) >= 0 ? keys.Key(action) : GV_Bindings::Default_Key(action);
