@@ -306,6 +306,7 @@ TEST_F(Computer, PlayerTwosKeysSteerNothingWhenTheComputerPlays) {
 TEST_F(Computer, AgainstTheComputerPlayerOnesDeathsDecide) {
   for (int mode : {Mode_Head_To_Head, Mode_Instant_Head_To_Head}) {
     SCOPED_TRACE(mode);
+    GV_Game_Reset();
     GrimsyVypra.Set_Opponent(Opponent_Computer);
     srand(3);
     GV_Computer_Steers[1] = true;
