@@ -4,14 +4,17 @@
 #include "core/assets.h"
 #include "core/board.h"
 #include "core/clock.h"
+#include "core/countdown.h"
 #include "core/game.h"
 #include "core/loop.h"
 #include "core/music.h"
 #include "core/turns.h"
+#include "frontend/bindings.h"
 #include "frontend/files.h"
 #include "frontend/input.h"
 #include "frontend/settings.h"
 #include "gfx/bitmap.h"
+#include "gfx/frame.h"
 #include "platform/screen.h"
 #include "playfield/man.h"
 #include "playfield/map.h"
@@ -25,11 +28,6 @@
 
 namespace {
 
-// Where the mark shows: between the two players' scores on the panel.
-const int Mark_X = 350;
-const int Mark_Y = 546;
-const int Mark_W = 100;
-const int Mark_H = 34;
 // A demo stops after this long, and before player 1 could win (a won game would wait
 // on its picture): the menu comes back and the demo plays again after the idle time.
 const Uint32 Longest_Demo_Ms = 3u * 60u * 1000u;
@@ -96,20 +94,20 @@ void Give_Back(const Kept_Menu& kept) {
   GV_Music_Choose(kept.music);
 }
 
-void Show_Mark() {
-  std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
-  GV_Draw(demo_mark, Mark_X, Mark_Y);
-  GV_Screen_Push_Area(Mark_X, Mark_Y, Mark_W, Mark_H);
-}
-
 // What an event during the demo asks for: nothing (it plays on), the end of the demo, or
-// the end of the program. F12 takes its screenshot as in the menu.
+// the end of the program. F12 takes its screenshot and the window switch switches, as
+// in the menu.
 int Answer(const SDL_Event& demo_event) {
   if (demo_event.type == SDL_QUIT) return Demo_Quit;
   if (demo_event.type == SDL_MOUSEBUTTONDOWN || demo_event.type == SDL_JOYBUTTONDOWN) return Demo_Ended;
   if (demo_event.type != SDL_KEYDOWN) return -1;
   if (demo_event.key.keysym.sym == SDLK_F12) {
     GV_Screenshot();
+    return -1;
+  }
+  if (GV_Is_Switch_Key(demo_event)) {
+    std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+    GV_Screen_Switch();
     return -1;
   }
   return Demo_Ended;
@@ -129,7 +127,7 @@ int Wait_For_Move(Uint32 due_from) {
   }
 }
 
-// Events that came while the countdown or a level change held the game.
+// Events that came since the last look; -1 when none ends the demo.
 int Take_Pending() {
   SDL_Event demo_event;
   while (SDL_PollEvent(&demo_event) == 1) {
@@ -139,7 +137,20 @@ int Take_Pending() {
   return -1;
 }
 
+// How an event ended the demo while a countdown or a level change held it; -1 while
+// none did. Main thread.
+int Answer_While_Held = -1;
+
+// No input thread runs in the demo: the countdowns and level changes listen here, and an
+// event that ends the demo ends play at once.
+bool Listen_While_Held() {
+  Answer_While_Held = Take_Pending();
+  if (Answer_While_Held >= 0) Game = false;
+  return Answer_While_Held < 0;
+}
+
 int Play(GV_Snake* snakes, Map* map) {
+  Answer_While_Held = -1;
   GV_Setup_Play(snakes, map);
   const Uint32 began = GV_Ticks();
   SDL_Thread* no_thread = nullptr;
@@ -150,10 +161,9 @@ int Play(GV_Snake* snakes, Map* map) {
     if (answer >= 0) return answer;
     due_from = GV_Ticks();
     GV_Tick(snakes, map, no_thread);
-    Show_Mark();
     if (GV_Ticks() - began > Longest_Demo_Ms || snakes[0].Get_Score() >= Last_Demo_Score) break;
   }
-  return Demo_Ended;
+  return Answer_While_Held >= 0 ? Answer_While_Held : Demo_Ended;
 }
 
 }  // namespace
@@ -175,6 +185,9 @@ int GV_Demo_Play() {
   GrimsyVypra.Set_Active(0);
   GrimsyVypra.Set_Obstacle_Formation(0);
   GrimsyVypra.Set_Mode(Mode_Head_To_Head);
+  // Two computer snakes play on their own: the rules of a human against the computer
+  // (the game is player 1's) do not hold.
+  GrimsyVypra.Set_Opponent(Opponent_Human);
   GrimsyVypra.Set_Difficulty(kept.difficulty);
   for (int p = 0; p < 2; p++) {
     GV_Computer_Steers[p] = true;
@@ -186,7 +199,11 @@ int GV_Demo_Play() {
   GV_Music_Start_Level();
   std::unique_ptr<GV_Snake[]> snakes(new GV_Snake[2]);
   Map map(1);
+  GV_Panel_Mark = demo_mark;
+  GV_Play_Wait_Listener = Listen_While_Held;
   const int answer = Play(snakes.get(), &map);
+  GV_Play_Wait_Listener = nullptr;
+  GV_Panel_Mark = nullptr;
   Give_Back(kept);
   return answer;
 }

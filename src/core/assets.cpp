@@ -12,6 +12,7 @@ SDL_Surface* lives1 = nullptr;
 SDL_Surface* lives2 = nullptr;
 SDL_Surface* quit = nullptr;
 SDL_Surface* paused = nullptr;
+SDL_Surface* paused_plain = nullptr;
 SDL_Surface* defeated = nullptr;
 SDL_Surface* go = nullptr;
 SDL_Surface* win = nullptr;
@@ -66,6 +67,7 @@ const Image_Slot Image_Table[] = {
     {&lives2, "pixmaps/lives_2.png"},
     {&quit, "pixmaps/text_quitgame.png"},
     {&paused, "pixmaps/text_paused.png"},
+    {&paused_plain, "pixmaps/text_paused_plain.png"},
     {&defeated, "pixmaps/text_defeated.png"},
     {&go, "pixmaps/text_gameover.png"},
     {&menu, "pixmaps/menu.png"},

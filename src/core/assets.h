@@ -28,6 +28,8 @@ extern SDL_Surface* lives1;     // player 1 lives label
 extern SDL_Surface* lives2;     // player 2 lives label
 extern SDL_Surface* quit;       // quit prompt banner
 extern SDL_Surface* paused;     // pause banner
+// pause banner naming no key, for a resume key other than R
+extern SDL_Surface* paused_plain;
 extern SDL_Surface* defeated;   // level complete banner
 extern SDL_Surface* go;         // game over banner
 extern SDL_Surface* win;        // congratulations picture, loaded when a game is won

@@ -58,22 +58,27 @@ Uint32 GV_Ticks() { return Clock_Ticks(); }
 
 void GV_Sleep(Uint32 at_most_ms) { Sleep_Once(at_most_ms, false); }
 
-void GV_Delay(Uint32 ms) {
+void GV_Delay(Uint32 ms) { GV_Delay_While(ms, nullptr); }
+
+bool GV_Delay_While(Uint32 ms, bool (*go_on)()) {
   if (!Can_Sleep_On_Display()) {
     // Counted in steps, not read off the clock: a test's clock may stand still.
     do {
       const Uint32 step = ms < Pump_Step_Ms ? ms : Pump_Step_Ms;
       GV_Sleep(step);
       ms -= step;
+      if (ms > 0 && go_on && !go_on()) return false;
     } while (ms > 0);
-    return;
+    return true;
   }
   const Uint32 start = GV_Ticks();
   Uint32 waited = 0;
   do {
     GV_Sleep(ms - waited);
     waited = GV_Ticks() - start;
+    if (waited < ms && go_on && !go_on()) return false;
   } while (waited < ms);
+  return true;
 }
 
 bool GV_Wait_Event(SDL_Event* out, Uint32 timeout_ms) {

@@ -13,6 +13,10 @@ Uint32 GV_Ticks();
 // thread only sees events that the main thread collected.
 void GV_Delay(Uint32 ms);
 
+// Waits as GV_Delay does, but ends early once `go_on` (asked after every collection of
+// events; null: never) says no. True when the whole time passed.
+bool GV_Delay_While(Uint32 ms, bool (*go_on)());
+
 // Timeout of GV_Wait_Event that never runs out.
 const Uint32 GV_Wait_Forever = 0xFFFFFFFFu;
 

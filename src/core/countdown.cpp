@@ -10,8 +10,11 @@
 
 SDL_Surface* ready = nullptr;
 SDL_Surface* largenum[3] = {};
+bool (*GV_Play_Wait_Listener)() = nullptr;
 
 namespace {
+
+bool Play_Goes_On() { return Game && (!GV_Play_Wait_Listener || GV_Play_Wait_Listener()); }
 
 const int Countdown_Step_Ms = 1000;
 
@@ -56,13 +59,15 @@ void Select_Countdown(int level) {
   for (int i = 0; i < 3; i++) largenum[i] = set.numbers[i];
 }
 
-// A pause holds the countdown: the next picture waits until the banner is gone.
+// A pause holds the countdown: the next picture waits until the banner is gone. Once
+// play has ended no picture shows.
 void Show_Countdown_Picture(SDL_Surface* picture) {
+  if (!Game) return;
   GV_Draw_Without_Banner([picture] {
     GV_Draw(picture, Picture_X, Picture_Y);
     GV_Screen_Push_Area(Picture_X, Picture_Y, Picture_W, Picture_H);
   });
-  GV_Delay(Countdown_Step_Ms);
+  GV_Play_Wait(Countdown_Step_Ms);
 }
 
 }  // namespace
@@ -75,6 +80,8 @@ void GV_Level_Reset(GV_Snake*, GV_Snake*) {
   Show_Countdown_Picture(largenum[1]);
   Show_Countdown_Picture(largenum[0]);
 }
+
+void GV_Play_Wait(Uint32 ms) { GV_Delay_While(ms, Play_Goes_On); }
 
 void GV_Unload_Countdowns() {
   for (Countdown_Set& set : Countdown_Sets) {

@@ -15,6 +15,16 @@ extern SDL_Surface* largenum[3];
 // the snakes of a head-to-head game come back together.
 void GV_Level_Reset(GV_Snake* one, GV_Snake* two);
 
+// Who hears the events while play waits for a countdown or a level change and no input
+// thread takes them (the demo, which a key ends): false once an event ended play. Null
+// in a game, whose input thread ends play itself by clearing Game. Main thread.
+extern bool (*GV_Play_Wait_Listener)();
+
+// Waits `ms` while play stands still for a countdown or a level change, or less once
+// play ends meanwhile (a closed window, a signal, a key that ends the demo), so the end
+// comes at once rather than after the countdown. Main thread.
+void GV_Play_Wait(Uint32 ms);
+
 // Frees the countdown pictures of every theme (they are loaded once and kept).
 void GV_Unload_Countdowns();
 

@@ -46,21 +46,6 @@ void Advance_Formation() {
   GrimsyVypra.Set_Obstacle_Formation(formation);
 }
 
-// A snake still shrinking when the level ends has died all the same: its life is taken
-// now, before the panel shows the lives and the new level brings the snakes back, and
-// its remains go with the old level. It then stands as a counted death, so the
-// shrinking never takes the life a second time.
-void Count_Unfinished_Deaths(GV_Snake* snakes) {
-  for (int p = 0; p < GrimsyVypra.Get_Players(); p++) {
-    GV_Snake& snake = snakes[p];
-    if (snake.Get_Alive() || snake.Get_Current_Direction() == Dir_Counted) continue;
-    snake.Set_Lives(snake.Get_Lives() - 1);
-    if (snake.Get_Length() > 0) snake.Rem_Piece(snake.Get_Length());
-    snake.Set_Current_Direction(Dir_Counted);
-    GV_Record_Direction(p, Dir_Counted);
-  }
-}
-
 }  // namespace
 
 void GV_Level_Change(GV_Snake* snakes, Map* map) {
@@ -71,9 +56,11 @@ void GV_Level_Change(GV_Snake* snakes, Map* map) {
     GV_Draw(defeated, 208, 150);
     GV_Screen_Push_Whole();
   });
+  // A snake still shrinking when the level ends has died all the same: its life is taken
+  // before the panel shows the lives, and its remains go with the old level.
+  for (int p = 0; p < GrimsyVypra.Get_Players(); p++) GV_Count_Unfinished_Death(&snakes[p], p);
   {
     std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
-    Count_Unfinished_Deaths(snakes);
     Advance_Level(snakes);
     Advance_Formation();
     GV_Arrange_Obstacles();
@@ -82,7 +69,9 @@ void GV_Level_Change(GV_Snake* snakes, Map* map) {
   }
   // The level-complete picture stays until its time is up and no pause holds it; only
   // then is the next level drawn, so a pause never uncovers it early.
-  GV_Delay(Banner_Ms);
+  GV_Play_Wait(Banner_Ms);
+  // A game ended meanwhile (a closed window, a signal) shows no next level.
+  if (!Game) return;
   GV_Music_Start_Level();
   // Every snake with lives left restarts at its start place and start length.
   for (int p = 0; p < GrimsyVypra.Get_Players(); p++) {

@@ -299,6 +299,9 @@ void GV_Store_High_Score(GV_Snake* one) {
 
 void GV_End_Game(GV_Snake* snakes) {
   GV_Store_High_Score(&snakes[0]);
+  // A program asked to end (a closed window, a signal) ends at once: the game-over
+  // picture would only flash before the window goes.
+  if (GV_Quit_Requested) return;
   std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
   GV_Draw(go, 160, 150);
   GV_Screen_Push_Whole();

@@ -52,7 +52,8 @@ int GV_Tick(GV_Snake* snakes, Map* map, SDL_Thread*& input_thread);
 // returns how many cells were pushed.
 int GV_Push_Changed_Cells(Map* map);
 
-// Shows the game-over picture after storing a better score of player 1.
+// Shows the game-over picture after storing a better score of player 1; only the score
+// when the program was asked to end.
 void GV_End_Game(GV_Snake* snakes);
 
 // Stores player 1's score when it beats the best score the menu last read.

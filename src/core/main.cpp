@@ -136,6 +136,7 @@ int GV_Entry() {
     return 1;
   }
   GV_Screen_Set_Switch_Listener(Remember_Screen);
+  GV_Screen_Redraw_On_Expose();
   GV_Pads.Open();
   GV_Wake_Setup(GV_Pads.Any_Open());
   keys = SDL_GetKeyState(nullptr);

@@ -139,7 +139,13 @@ bool GV_Level_Complete() {
          GrimsyVypra.Get_Mode() != Mode_Longest;
 }
 
-bool GV_Game_Over(GV_Snake* snakes) { return snakes[0].Get_Lives() == 0 && snakes[1].Get_Lives() == 0; }
+bool GV_Against_Computer() {
+  return GrimsyVypra.Get_Players() == 2 && GrimsyVypra.Get_Opponent() == Opponent_Computer;
+}
+
+bool GV_Game_Over(GV_Snake* snakes) {
+  return snakes[0].Get_Lives() == 0 && (snakes[1].Get_Lives() == 0 || GV_Against_Computer());
+}
 
 void GV_Men_Off_Blocks() {
   for (int m = 0; m < GrimsyVypra.Get_Men(); m++) HottMen[m].Step_Off_Blocks();

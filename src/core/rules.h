@@ -22,7 +22,11 @@ void GV_Border_Test(GV_Snake* snakes);
 bool GV_Level_Complete();
 // Men put on blocks when the blocks were arranged move to the next free cell.
 void GV_Men_Off_Blocks();
-// The game is over when neither player has a life left.
+// True while player 2 is the computer that the menu set against player 1: the game is
+// then player 1's, and nobody stays to watch the computer play alone.
+bool GV_Against_Computer();
+// The game is over when neither player has a life left, or against the computer when
+// player 1 has none.
 bool GV_Game_Over(GV_Snake* snakes);
 
 #endif

@@ -1,7 +1,6 @@
 #include "frontend/bindings.h"
 
 #include <SDL.h>
-
 #include <strings.h>
 
 GV_Bindings GV_Keys;
@@ -19,8 +18,9 @@ const int Default_Keys[Action_Count] = {
     SDLK_d,  SDLK_p,    SDLK_r,    SDLK_ESCAPE, SDLK_m, SDLK_F12,
 };
 
-// F11 switches between window and full screen at any moment, whatever else is bound.
-bool Reserved(int sym) { return sym == SDLK_F11; }
+// Keys no action may have: F11 switches between window and full screen at any moment,
+// and Y and N answer the quit prompt, whose answer must never also steer or pause.
+bool Reserved(int sym) { return GV_Bindings::Kept_For(sym) != nullptr; }
 
 }  // namespace
 
@@ -60,6 +60,12 @@ bool GV_Is_Switch_Key(const SDL_Event& key_event) {
   const SDL_keysym& key = key_event.key.keysym;
   if (key.sym == SDLK_F11) return true;
   return (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT);
+}
+
+const char* GV_Bindings::Kept_For(int sym) {
+  if (sym == SDLK_F11) return "switching between window and full screen";
+  if (sym == SDLK_y || sym == SDLK_n) return "answering the quit prompt";
+  return nullptr;
 }
 
 int GV_Bindings::Default_Key(int action) { return Default_Keys[action]; }

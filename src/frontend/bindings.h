@@ -35,8 +35,11 @@ class GV_Bindings {
   int Direction_Key(int player, int k) const { return keys[player * 4 + k]; }
   // Gives `action` the key `sym` and returns -1, or leaves the bindings as they were and
   // returns the other action that holds the key (or `action` itself for a key no action
-  // may have: the window switch).
+  // may have, see Kept_For).
   int Bind(int action, int sym);
+  // What a key no action may have is kept for (the window switch, the quit prompt's
+  // answers), or null for a key that may be bound.
+  static const char* Kept_For(int sym);
   // Leaves an action without a key until Bind or Restore_Unset gives it one, so that a
   // file may hand keys around (swap two players' keys) in any order of its lines.
   void Release(int action) { keys[action] = -1; }

@@ -161,8 +161,12 @@ void Hold_Game(Answer answer) {
   GV_Wake_Main();
 }
 
+// The pause banner tells to press R; with the resume bound to another key, the banner
+// that names no key, so it never sends a player to a key that does nothing.
+SDL_Surface* Pause_Banner() { return GV_Keys.Key(Action_Resume) == SDLK_r ? paused : paused_plain; }
+
 void Pause() {
-  Show_Banner(paused, 208, 150);
+  Show_Banner(Pause_Banner(), 208, 150);
   Hold_Game([](const SDL_Event& answer) {
     return GV_Pads.Take(answer) || GV_Key_Pressed(answer, GV_Keys.Key(Action_Resume));
   });

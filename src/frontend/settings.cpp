@@ -153,7 +153,7 @@ bool GV_Settings::Take_Line(const std::string& name, const std::string& value, s
       return false;
     }
     const int holder = keys.Bind(action, sym);
-    if (holder == action) why = shown + " is kept for switching between window and full screen";
+    if (holder == action) why = shown + " is kept for " + GV_Bindings::Kept_For(sym);
     if (holder >= 0 && holder != action)
       why = shown + " is already " + GV_Bindings::Action_Name(holder) + "'s key";
     // A released key comes back as the default once every line is read.

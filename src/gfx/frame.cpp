@@ -11,6 +11,8 @@
 #include "playfield/obstacles.h"
 #include "snake/snake.h"
 
+SDL_Surface* GV_Panel_Mark = nullptr;
+
 namespace {
 
 // The score panel below the playing area, one half per player: lives digit, lives
@@ -31,6 +33,10 @@ const int Panel_Lives_Width = 740;
 const int Panel_Lives_Height = 40;
 // The two rows of cells under the playing area that the panel is drawn on.
 const int Panel_Rows_Y[2] = {540, 560};
+
+// Where the panel's mark shows: between the two players' scores.
+const int Panel_Mark_X = 350;
+const int Panel_Mark_Y = 546;
 
 // There are only ten digit pictures: a value beyond them shows the nearest one.
 int Clamp(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
@@ -88,6 +94,7 @@ void GV_Draw_Game(GV_Snake* one, GV_Snake* two, Map* map) {
 
   for (int p = 0; p < players; ++p) Draw_Panel_Icon(p);
   for (int p = 0; p < players; ++p) Draw_Panel_Lives(p, snakes[p]->Get_Lives());
+  if (GV_Panel_Mark) GV_Draw(GV_Panel_Mark, Panel_Mark_X, Panel_Mark_Y);
 }
 
 void GV_Score(int value, int x1, int x2, int x3, int x4, int y, int set) {

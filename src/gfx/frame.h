@@ -4,6 +4,13 @@
 class GV_Snake;
 class Map;
 
+#include <SDL.h>
+
+// A mark drawn on the score panel between the two scores at every frame while set (the
+// demo's "DEMO"), so it shows from the first picture of play, countdowns included.
+// Written by the demo before and after its game, read by the frame; main thread only.
+extern SDL_Surface* GV_Panel_Mark;
+
 // Composes one frame of play on `screen` (no display update): the map when a full
 // redraw is due, the score panel, obstacles, snakes, men and lives.
 void GV_Draw_Game(GV_Snake* one, GV_Snake* two, Map* map);

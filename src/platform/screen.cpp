@@ -200,4 +200,18 @@ void GV_Screen_Ask_Switch() {
 
 void GV_Screen_Set_Switch_Listener(void (*listener)(bool window)) { Switch_Listener = listener; }
 
+namespace {
+
+// SDL's filter of the events it collects, on the main thread: an expose asks for the
+// whole push and goes no further, since nothing else waits for it.
+int Take_Expose(const SDL_Event* display_event) {
+  if (display_event->type != SDL_VIDEOEXPOSE) return 1;
+  GV_Screen_Ask_Whole_Push();
+  return 0;
+}
+
+}  // namespace
+
+void GV_Screen_Redraw_On_Expose() { SDL_SetEventFilter(Take_Expose); }
+
 void GV_Screen_Set_Pusher(GV_Screen_Pusher pusher) { Screen_Pusher = pusher ? pusher : Screen_SDL_Push; }

@@ -50,6 +50,12 @@ bool GV_Screen_Is_Window();
 // null for nobody.
 void GV_Screen_Set_Switch_Listener(void (*listener)(bool window));
 
+// Main thread, once the window is open: a window uncovered or restored (the display's
+// expose) gets the whole of `screen`, which always holds the picture last composed
+// (banners included), pushed again at the next collection of events or push, whatever
+// shows: the menu, play, a pause, the quit prompt, a countdown, the game over.
+void GV_Screen_Redraw_On_Expose();
+
 // The push itself, replaceable like the clock: a test or benchmark installs its own to
 // see what is pushed and from which thread; null restores SDL's. A whole-screen
 // push is one rectangle of 0 width and height, as SDL spells it.

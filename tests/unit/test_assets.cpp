@@ -62,7 +62,8 @@ TEST_F(Assets, EveryImageExistsDecodesAndFitsItsPlace) {
   };
   std::vector<Expect> table = {{"blank", 20, 20, true},       {"ouch", 40, 20, true},
                                {"lives_1", 40, 34, false},   {"lives_2", 40, 34, false},
-                               {"text_paused", 384, 300, false}, {"text_defeated", 384, 300, false},
+                               {"text_paused", 384, 300, false}, {"text_paused_plain", 384, 300, false},
+                               {"text_defeated", 384, 300, false},
                                {"text_quitgame", 440, 300, false}, {"text_gameover", 480, 300, false},
                                {"text_congratulations", 384, 300, false}, {"menu", 800, 600, true},
                                {"icon", 32, 32, true},        {"menu_start", 400, 50, false},

@@ -11,6 +11,8 @@
 #include "frontend/files.h"
 #include "frontend/input.h"
 #include "frontend/settings.h"
+#include "gfx/bitmap.h"
+#include "platform/screen.h"
 #include "playfield/man.h"
 #include "playfield/obstacles.h"
 #include "support/art.h"
@@ -298,6 +300,38 @@ TEST_F(Computer, PlayerTwosKeysSteerNothingWhenTheComputerPlays) {
   }
 }
 
+// A game against the computer is player 1's: player 1, left to run into the border, dies
+// with the computer alive; in head to head the computer comes back with it (no life lost
+// for it), and player 1's last death ends the game, whatever lives the computer has.
+TEST_F(Computer, AgainstTheComputerPlayerOnesDeathsDecide) {
+  for (int mode : {Mode_Head_To_Head, Mode_Instant_Head_To_Head}) {
+    SCOPED_TRACE(mode);
+    GV_Game_Reset();
+    GrimsyVypra.Set_Opponent(Opponent_Computer);
+    srand(3);
+    GV_Computer_Steers[1] = true;
+    GV_Computer_Seat(9, 77);
+    Start(mode, 9);
+    snakes[0].Set_Lives(2);
+    Game = true;
+    int ticks = 0;
+    while (snakes[0].Get_Lives() == 2 && ticks++ < 500) Tick();
+    ASSERT_EQ(snakes[0].Get_Lives(), 1);
+    EXPECT_EQ(snakes[1].Get_Lives(), 3) << "the computer lost a life";
+    EXPECT_TRUE(snakes[0].Get_Alive()) << "player 1 waits for the computer";
+    EXPECT_TRUE(snakes[1].Get_Alive());
+    const bool computer_at_start = snakes[1].parts[0].x == Start_X && snakes[1].parts[0].y == Start_Y[1];
+    EXPECT_EQ(computer_at_start, mode == Mode_Head_To_Head)
+        << "the round ended for both only in head to head";
+    while (Game && ticks++ < 1000) Tick();
+    EXPECT_FALSE(Game) << "the computer played on alone";
+    EXPECT_EQ(snakes[0].Get_Lives(), 0);
+    EXPECT_GT(snakes[1].Get_Lives(), 0);
+  }
+  GrimsyVypra.Set_Opponent(Opponent_Human);
+  Game = true;
+}
+
 // Each wait of the demo counts here; at the given counts a key goes into the queue.
 int Demo_Waits = 0;
 std::map<int, int> Keys_At_Wait;
@@ -373,6 +407,67 @@ TEST_F(Computer, ADemoStoresNothingAndGivesTheMenuBack) {
     }
     dir.Write("data1", "7 Snap");
     std::filesystem::remove("snaps/snap8.bmp");
+  }
+}
+
+// The demo listens during its countdowns too: its mark shows from the first picture, a
+// key ends it at once, a closed window ends the program at once, and the window switch
+// switches and lets it play on.
+Uint32 Mark_Colour = 0;
+bool Mark_Seen_At_Start = false;
+SDL_Event Demo_Event_At[2];
+int Demo_Event_Waits[2] = {0, 0};
+void Act_During_Demo() {
+  if (++Demo_Waits == 1) Mark_Seen_At_Start = GV_Test_Pixel(352, 548) == Mark_Colour;
+  for (int e = 0; e < 2; e++) {
+    if (Demo_Waits == Demo_Event_Waits[e]) SDL_PushEvent(&Demo_Event_At[e]);
+  }
+}
+
+TEST_F(Computer, TheDemoAnswersDuringItsCountdown) {
+  GV_Free(demo_mark);
+  demo_mark = GV_Test_Solid_Surface(100, 34, 250, 20, 200);
+  Mark_Colour = GV_Test_On_Screen(0xfa14c8);
+  const struct {
+    const char* what;
+    SDL_Event first;
+    int answer;
+    bool played_on;
+  } cases[] = {
+      {"a key ends the demo", GV_Test_Key_Down(SDLK_a), Demo_Ended, false},
+      {"a closed window ends the program", GV_Test_Quit_Event(), Demo_Quit, false},
+      {"F11 switches the screen", GV_Test_Key_Down(SDLK_F11), Demo_Ended, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GV_Test_Fill_Screen(0, 0, 0);
+    const bool was_window = GV_Screen_Is_Window();
+    Demo_Waits = 0;
+    Mark_Seen_At_Start = false;
+    // The countdown waits in steps of 10 ms: the 5th wait falls within "READY?", the
+    // 800th well into play.
+    Demo_Event_At[0] = c.first;
+    Demo_Event_At[1] = GV_Test_Key_Down(SDLK_a);
+    Demo_Event_Waits[0] = 5;
+    Demo_Event_Waits[1] = 800;
+    GV_Fake_Clock::on_wait = Act_During_Demo;
+    const Uint32 began = GV_Fake_Clock::Now();
+    EXPECT_EQ(GV_Demo_Play(), c.answer);
+    GV_Fake_Clock::on_wait = nullptr;
+    const Uint32 played = GV_Fake_Clock::Now() - began;
+    EXPECT_TRUE(Mark_Seen_At_Start) << "no mark during the countdown";
+    if (c.played_on) {
+      EXPECT_GT(played, 4000u) << "it stopped";
+      EXPECT_NE(GV_Screen_Is_Window(), was_window) << "no switch";
+      std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+      GV_Screen_Switch();
+    } else {
+      EXPECT_LE(played, 60u) << "it waited for the countdown";
+    }
+    EXPECT_TRUE(Game);
+    SDL_Event left;
+    while (SDL_PollEvent(&left) == 1) {
+    }
   }
 }
 

@@ -1,6 +1,8 @@
 // How the main thread hands events to the input thread, and how its sleep is woken:
 // nothing lost, nothing taken twice, nothing out of order, no wake-up missed.
+#include "core/clock.h"
 #include "platform/events.h"
+#include "platform/screen.h"
 #include "platform/wake.h"
 #include "support/sdl_env.h"
 
@@ -155,6 +157,33 @@ TEST_F(Events, WakeUpsEndTheSleepWhenEverTheyCome) {
   bool quit = false;
   while (SDL_PollEvent(&next) == 1) quit = quit || next.type == SDL_QUIT;
   EXPECT_TRUE(quit) << "the hang-up did not ask to quit";
+}
+
+// A window uncovered or restored gets the whole picture again at the main thread's next
+// collection of events, whatever shows: the display's expose goes through the game's
+// filter as SDL collects it, and no other event asks for a push.
+std::vector<bool> Whole_Pushes;  // one entry a push: was it of the whole screen
+void Record_Push(SDL_Surface*, int count, SDL_Rect* rects) {
+  Whole_Pushes.push_back(count == 1 && rects->w == 0 && rects->h == 0);
+}
+
+TEST_F(Events, AnExposeBringsTheWholePictureBack) {
+  GV_Screen_Redraw_On_Expose();
+  SDL_EventFilter filter = SDL_GetEventFilter();
+  ASSERT_NE(filter, nullptr);
+  GV_Screen_Set_Pusher(Record_Push);
+  Whole_Pushes.clear();
+  SDL_Event expose = {};
+  expose.type = SDL_VIDEOEXPOSE;
+  const SDL_Event others[] = {Numbered(1), {}};
+  for (const SDL_Event& other : others) EXPECT_EQ(filter(&other), 1) << "an event of the game's was dropped";
+  GV_Sleep(1);
+  EXPECT_TRUE(Whole_Pushes.empty()) << "a push without an expose";
+  EXPECT_EQ(filter(&expose), 0) << "nothing else needs the expose";
+  GV_Sleep(1);
+  EXPECT_EQ(Whole_Pushes, std::vector<bool>{true});
+  GV_Screen_Set_Pusher(nullptr);
+  SDL_SetEventFilter(nullptr);
 }
 
 }  // namespace

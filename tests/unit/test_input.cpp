@@ -8,6 +8,7 @@
 #include "core/clock.h"
 #include "core/game.h"
 #include "frontend/files.h"
+#include "frontend/settings.h"
 #include "gfx/bitmap.h"
 #include "platform/events.h"
 #include "platform/screen.h"
@@ -152,6 +153,60 @@ TEST_F(Input, QuitPromptNoResumes) {
   Answer_Hold(SDLK_ESCAPE, {SDLK_n});
   EXPECT_TRUE(Game);
   EXPECT_EQ(GrimsyVypra.Get_Pause(), 0);
+}
+
+// The quit prompt's answer never steers: a settings file that binds N to a direction
+// is refused, so Escape then N, with N still held after the prompt, leaves the snake
+// as it was.
+TEST_F(Input, TheQuitPromptsAnswerSteersNoSnake) {
+  GV_Test_Temp_Dir folder;
+  folder.Write("settings", "player1.up = n\n");
+  GV_Settings settings;
+  FILE* err = tmpfile();
+  settings.Read("settings", err);
+  fclose(err);
+  const GV_Bindings born = GV_Keys;
+  GV_Keys = settings.keys;
+  std::thread holder([] { GV_Handle_Input_Event(GV_Test_Key_Down(SDLK_ESCAPE)); });
+  ASSERT_TRUE(Wait_For_Hold());
+  held.Hold({SDLK_n});
+  GV_Test_Hand_To_Input(GV_Test_Key_Down(SDLK_n));
+  holder.join();
+  GV_Handle_Input_Event(GV_Test_Wake_Event());
+  EXPECT_TRUE(Game);
+  EXPECT_EQ(Current_Directions[0], Dir_Right);
+  EXPECT_FALSE(Control_Input[0]) << "no turn was taken";
+  GV_Keys = born;
+}
+
+// The pause banner names R only while R resumes; with the resume on another key it
+// shows the banner that names no key, and that key ends the pause.
+TEST_F(Input, ThePauseBannerNamesROnlyWhileRResumes) {
+  paused = GV_Load("pixmaps/text_paused.png");
+  paused_plain = GV_Load("pixmaps/text_paused_plain.png");
+  ASSERT_NE(paused, nullptr);
+  ASSERT_NE(paused_plain, nullptr);
+  const GV_Bindings born = GV_Keys;
+  const struct {
+    int resume;
+    SDL_Surface* banner;
+  } cases[] = {{SDLK_r, paused}, {SDLK_SPACE, paused_plain}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.resume);
+    GV_Keys = born;
+    ASSERT_EQ(GV_Keys.Bind(Action_Resume, c.resume), -1);
+    held.Release_All();
+    std::thread holder([] { GV_Handle_Input_Event(GV_Test_Key_Down(SDLK_p)); });
+    ASSERT_TRUE(Wait_For_Hold());
+    EXPECT_EQ(GV_Held_Banner(), c.banner);
+    held.Hold({c.resume});
+    GV_Test_Hand_To_Input(GV_Test_Wake_Event());
+    holder.join();
+    EXPECT_EQ(GrimsyVypra.Get_Pause(), 0);
+  }
+  GV_Keys = born;
+  GV_Free(paused);
+  GV_Free(paused_plain);
 }
 
 TEST_F(Input, AQuitWhileHeldEndsTheGame) {

@@ -4,6 +4,7 @@
 #include "core/game.h"
 #include "core/level.h"
 #include "core/main.h"
+#include "core/rules.h"
 #include "core/turns.h"
 #include "frontend/input.h"
 #include "support/play_fixture.h"
@@ -64,6 +65,45 @@ TEST_F(Respawn, DeathsByMode) {
     EXPECT_EQ(snakes[1].Get_Lives(), c.lives_after_two);
     EXPECT_EQ(GV_Fake_Clock::Now() - before, c.waited);
   }
+}
+
+// Against the computer the game is player 1's: player 1's death ends the round for both
+// (the computer loses no life for it, but still one for a death of its own), and player
+// 1's last life ends the game.
+TEST_F(Respawn, AgainstTheComputerTheRoundIsPlayerOnes) {
+  struct Case {
+    const char* name;
+    int mode;
+    int lives_one;
+    bool computer_dying;  // the computer died just before and still shrinks
+    int death;            // the player whose death is counted
+    int alive_one, alive_two, lives_after_one, lives_after_two;
+    Uint32 waited;
+    bool over;
+  } cases[] = {
+      {"player 1's death brings both back", 2, 3, false, 0, 1, 1, 2, 3, 4000, false},
+      {"a computer still dying loses its own life", 2, 3, true, 0, 1, 1, 2, 2, 4000, false},
+      {"the computer's death waits for player 1", 2, 3, false, 1, 1, 0, 3, 2, 0, false},
+      {"player 1's last life ends the game", 2, 1, false, 0, 0, 1, 0, 3, 0, true},
+      {"instant: player 1 comes back alone", 3, 3, false, 0, 1, 1, 2, 3, 0, false},
+      {"instant: player 1's last life ends the game", 3, 1, false, 0, 0, 1, 0, 3, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start_Mode(c.mode);
+    GrimsyVypra.Set_Opponent(Opponent_Computer);
+    snakes[0].Set_Lives(c.lives_one);
+    if (c.computer_dying) snakes[1].Set_Alive(0);
+    const Uint32 before = GV_Fake_Clock::Now();
+    Count_Death(c.death);
+    EXPECT_EQ(snakes[0].Get_Alive(), c.alive_one);
+    EXPECT_EQ(snakes[1].Get_Alive(), c.alive_two);
+    EXPECT_EQ(snakes[0].Get_Lives(), c.lives_after_one);
+    EXPECT_EQ(snakes[1].Get_Lives(), c.lives_after_two);
+    EXPECT_EQ(GV_Fake_Clock::Now() - before, c.waited);
+    EXPECT_EQ(GV_Game_Over(snakes.get()), c.over);
+  }
+  GrimsyVypra.Set_Opponent(Opponent_Human);
 }
 
 TEST_F(Respawn, RespawnedSnakeStartsRightAtItsPlace) {

@@ -54,6 +54,10 @@ TEST(Settings, DamagedFilesGiveTheDefaultsAndOneWarning) {
       {"a clash with the other player", "player1.up = w\n" + Good_Tail,
        "settings:1: w is already player2.up's key; player1.up stays up", Mode_Longest},
       {"the window switch's key", "key.pause = f11\n" + Good_Tail, "settings:1: f11 is kept", Mode_Longest},
+      {"the quit prompt's no", "player1.up = n\n" + Good_Tail,
+       "settings:1: n is kept for answering the quit prompt; player1.up stays up", Mode_Longest},
+      {"the quit prompt's yes", "key.pause = Y\n" + Good_Tail, "settings:1: Y is kept for answering",
+       Mode_Longest},
       // Player 2 takes player 1's up, whose own new key is refused: player 1 needs up
       // back, so player 2's line is the one that cannot stand.
       {"a refusal that takes a key back", "player2.up = up\nplayer1.up = f11\n" + Good_Tail,

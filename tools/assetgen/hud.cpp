@@ -183,6 +183,8 @@ std::vector<NamedImage> MakeHudImages() {
   out.push_back({"pixmaps/ouch.png", Ouch()});
   out.push_back({"pixmaps/text_demo.png", DemoMark()});
   out.push_back({"pixmaps/text_paused.png", Banner(384, 140, "PAUSED", "press R to resume", kBannerLook)});
+  // The same pause for a player who bound the resume to another key: it names none.
+  out.push_back({"pixmaps/text_paused_plain.png", Banner(384, 140, "PAUSED", "press your resume key", kBannerLook)});
   out.push_back(
       {"pixmaps/text_defeated.png", Banner(384, 150, "LEVEL COMPLETE!", "get ready for the next one", kBannerLook)});
   out.push_back({"pixmaps/text_quitgame.png", Banner(440, 150, "QUIT GAME?", "Y = yes        N = no", kBannerLook)});
