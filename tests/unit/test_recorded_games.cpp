@@ -10,12 +10,15 @@
 #include "core/loop.h"
 #include "frontend/input.h"
 #include "gfx/bitmap.h"
+#include "playfield/man.h"
+#include "playfield/obstacles.h"
 #include "snake/snake.h"
 #include "support/play_fixture.h"
 #include "support/sdl_env.h"
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -96,9 +99,27 @@ uint64_t Screen_Hash() {
   return hash;
 }
 
+// The men and blocks as the program starts with them. They keep their cells from one game
+// to the next, so each recorded game starts from these: a change in one game's outcome
+// then shows in that game alone.
+struct Start_Places {
+  GV_Man men[5];
+  GV_Obstacles blocks[22];
+};
+const Start_Places& Program_Start() {
+  static const Start_Places start = [] {
+    Start_Places taken;
+    std::copy(std::begin(HottMen), std::end(HottMen), taken.men);
+    std::copy(std::begin(Ob), std::end(Ob), taken.blocks);
+    return taken;
+  }();
+  return start;
+}
+
 class Recorded_Games : public GV_Play_Fixture {
  protected:
   void SetUp() override {
+    Program_Start();
     GV_Play_Fixture::SetUp();
     GV_Stores_Best_Score = false;
     // A won game waits on its picture for Escape: the record closes it at once.
@@ -117,6 +138,8 @@ class Recorded_Games : public GV_Play_Fixture {
 
   // Plays one game to its end (or Most_Moves) and describes how it ended, in one line.
   std::string Play(const Game_Setup& setup) {
+    std::copy(std::begin(Program_Start().men), std::end(Program_Start().men), HottMen);
+    std::copy(std::begin(Program_Start().blocks), std::end(Program_Start().blocks), Ob);
     GV_Game_Reset();
     GV_New_Round(round);
     srand(setup.seed);
