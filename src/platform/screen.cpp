@@ -6,7 +6,10 @@
 
 #include <SDL_syswm.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -34,6 +37,16 @@ std::atomic<bool> Screen_Switch_Asked{false};
 void (*Switch_Listener)(bool window) = nullptr;
 
 #ifdef SDL_VIDEO_DRIVER_X11
+// The X server went away (it ended, or the session closed without a signal first). The
+// ordinary end would shut SDL down over the dead connection, which then waits for an
+// answer for ever with the processor busy; nothing more can be shown, so the program
+// ends here, in one line. The files the game writes are each whole at every moment.
+int Display_Lost(Display*) {
+  static const char line[] = "The display was lost; the game ends.\n";
+  if (write(STDERR_FILENO, line, sizeof line - 1) < 0) _exit(1);
+  _exit(1);
+}
+
 // Where the game's X window stood, and how large it was, before the game itself made it
 // cover a screen that no window manager looks after; written and read by the main thread.
 XWindowChanges Window_Place_Before_Cover = {};
@@ -65,16 +78,8 @@ bool Manager_Does_Full_Screen(Display* display) {
 // On an X display without a window manager, does what one would do for the mode just
 // set: the window covers the whole screen in full screen, and gets its place and size
 // back in a window.
-void Fit_Window_Without_Manager(bool window) {
-  char driver[16] = "";
-  SDL_VideoDriverName(driver, sizeof driver);
-  if (strcmp(driver, "x11") != 0) return;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11) return;
-  Display* display = info.info.x11.display;
-  const Window xwindow = info.info.x11.window;
-  if (!display || !xwindow || Manager_Does_Full_Screen(display)) return;
+void Fit_Window_Without_Manager(Display* display, Window xwindow, bool window) {
+  if (Manager_Does_Full_Screen(display)) return;
   if (!window && !Window_Covers_By_Itself) {
     XWindowAttributes now;
     if (!XGetWindowAttributes(display, xwindow, &now)) return;
@@ -95,8 +100,24 @@ void Fit_Window_Without_Manager(bool window) {
   XSync(display, False);
   SDL_PumpEvents();
 }
+
+// After a mode set or a switch on X: the end of the display is heard, and a window
+// without a window manager is fitted by the game itself.
+void Look_After_X_Window(bool window) {
+  char driver[16] = "";
+  SDL_VideoDriverName(driver, sizeof driver);
+  if (strcmp(driver, "x11") != 0) return;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = info.info.x11.display;
+  const Window xwindow = info.info.x11.window;
+  if (!display || !xwindow) return;
+  XSetIOErrorHandler(Display_Lost);
+  Fit_Window_Without_Manager(display, xwindow, window);
+}
 #else
-void Fit_Window_Without_Manager(bool) {}
+void Look_After_X_Window(bool) {}
 #endif
 
 // The switch the hard way, for a display that cannot toggle in place: the mode is set
@@ -176,7 +197,7 @@ void GV_Screen_Carry_Out_Asked_Push() { Screen_Push(0, nullptr); }
 
 SDL_Surface* GV_Screen_Set_Mode(bool window) {
   screen = SDL_SetVideoMode(800, 600, 16, window ? 0 : SDL_FULLSCREEN);
-  if (screen) Fit_Window_Without_Manager(window);
+  if (screen) Look_After_X_Window(window);
   return screen;
 }
 
@@ -186,7 +207,7 @@ bool GV_Screen_Switch() {
   if (!screen) return false;
   const bool window = !GV_Screen_Is_Window();
   const bool switched = SDL_WM_ToggleFullScreen(screen) ? GV_Screen_Is_Window() == window : Set_Mode_Again(window);
-  Fit_Window_Without_Manager(GV_Screen_Is_Window());
+  Look_After_X_Window(GV_Screen_Is_Window());
   // The whole picture is shown again in the new mode.
   GV_Screen_Push_Whole();
   if (switched && Switch_Listener) Switch_Listener(window);
