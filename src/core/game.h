@@ -24,6 +24,12 @@ const int Level_Points_Needed = 50;
 class GV_Game {
  public:
   GV_Game();
+  // A copy holds every field as it stands (the shared ones read whole), so a game's
+  // state can be kept and put back; two records are equal when every field is.
+  GV_Game(const GV_Game& other);
+  GV_Game& operator=(const GV_Game& other);
+  bool operator==(const GV_Game& other) const;
+  bool operator!=(const GV_Game& other) const { return !(*this == other); }
 
   void Set_Men(int value);
   int Get_Men();

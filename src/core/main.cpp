@@ -188,6 +188,7 @@ void GV_Unload_Run_Assets() {
   GV_Unload_Snake_Sprites();
   GV_Man::Unload_Sprites();
   GV_Obstacles::Unload_Images();
+  Map::Unload_Theme_Images();
   GV_Unload_Countdowns();
 }
 

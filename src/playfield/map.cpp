@@ -62,23 +62,26 @@ const char* const Theme_Files[3][5] = {
 
 const int Theme_Codes = 5;
 
+// The images of each theme by tile code, read by a map's Reset (which frees what that
+// theme had before) and shared by every map; main thread only.
+SDL_Surface* Theme_Images[3][Theme_Codes];
+
 }  // namespace
 
-Tile::Tile() : image(nullptr), tile_size(20), modified(0) {}
+Tile::Tile() : code(0), tile_size(20), modified(0) {}
 
 void Tile::Set_Modified(int value) { modified = static_cast<unsigned char>(value); }
 int Tile::Get_Modified() { return modified; }
 int Tile::GetTileSize() { return tile_size; }
-void Tile::Set_Image(SDL_Surface* surface) { image = surface; }
-SDL_Surface* Tile::Get_Image() { return image; }
+void Tile::Set_Code(int value) { code = static_cast<unsigned char>(value); }
+int Tile::Get_Code() { return code; }
 
-Map::Map(int) : width(0), height(0), x_offset(0), y_offset(0), theme_images{} {
+Map::Map(int) : width(0), height(0), x_offset(0), y_offset(0), theme(0) {
   SetWidth(40);
   SetHeight(30);
-}
-
-Map::~Map() {
-  for (SDL_Surface*& image : theme_images) GV_Free(image);
+  for (int column = 0; column < width; ++column) {
+    for (int row = 0; row < height; ++row) tiles[column][row].Set_Code(Map_Layout[column][row]);
+  }
 }
 
 void Map::SetWidth(unsigned char value) { width = value; }
@@ -91,15 +94,17 @@ void Map::SetYOffset(int value) { y_offset = value; }
 void Map::Reset(int level) {
   if (level < 1 || level > 3) return;
   // Every cell of a code shows the same picture, so each file is read once and shared.
-  SDL_Surface* loaded[Theme_Codes];
-  for (int code = 0; code < Theme_Codes; ++code) loaded[code] = GV_Load(Theme_Files[level - 1][code]);
-  for (int column = 0; column < width; ++column) {
-    for (int row = 0; row < height; ++row) tiles[column][row].Set_Image(loaded[Map_Layout[column][row]]);
-  }
-  // No cell refers to the old theme any more.
   for (int code = 0; code < Theme_Codes; ++code) {
-    GV_Free(theme_images[code]);
-    theme_images[code] = loaded[code];
+    SDL_Surface*& image = Theme_Images[level - 1][code];
+    GV_Free(image);
+    image = GV_Load(Theme_Files[level - 1][code]);
+  }
+  theme = level;
+}
+
+void Map::Unload_Theme_Images() {
+  for (auto& images : Theme_Images) {
+    for (SDL_Surface*& image : images) GV_Free(image);
   }
 }
 
@@ -108,7 +113,7 @@ void Map::Draw(int x, int y) {
   for (int row = 0; row < height; ++row) {
     Sint16 draw_x = static_cast<Sint16>(x_offset + x);
     for (int column = 0; column < width; ++column) {
-      GV_Draw(tiles[column][row].Get_Image(), draw_x, draw_y);
+      GV_Draw(Get_Tile_Image(column, row), draw_x, draw_y);
       draw_x = static_cast<Sint16>(draw_x + tiles[column][row].GetTileSize());
     }
     draw_y = static_cast<Sint16>(draw_y + tiles[0][row].GetTileSize());
@@ -122,7 +127,7 @@ void Map::DrawTile(int x, int y) {
   const int row = y / 20;
   // Something that strayed off the grid has no cell to repaint.
   if (x < 0 || y < 0 || !Is_Cell(column, row)) return;
-  GV_Draw(tiles[column][row].Get_Image(), static_cast<Sint16>(x + x_offset),
+  GV_Draw(Get_Tile_Image(column, row), static_cast<Sint16>(x + x_offset),
           static_cast<Sint16>(y + y_offset));
   tiles[column][row].Set_Modified(1);
 }
@@ -136,5 +141,6 @@ int Map::Get_Modified(int column, int row) {
 }
 
 SDL_Surface* Map::Get_Tile_Image(int column, int row) {
-  return Is_Cell(column, row) ? tiles[column][row].Get_Image() : nullptr;
+  if (theme < 1 || theme > 3 || !Is_Cell(column, row)) return nullptr;
+  return Theme_Images[theme - 1][tiles[column][row].Get_Code()];
 }

@@ -7,30 +7,29 @@
 // 3 second decoration, 4 first decoration. The same layout serves every theme.
 extern const unsigned char Map_Layout[40][30];
 
-// One 20x20 cell of the playfield: the image it shows and its dirty flag.
+// One 20x20 cell of the playfield: the tile code it shows (in its map's theme) and its
+// dirty flag.
 class Tile {
  public:
   Tile();
   void Set_Modified(int value);
   int Get_Modified();
   int GetTileSize();
-  void Set_Image(SDL_Surface* surface);
-  SDL_Surface* Get_Image();
+  void Set_Code(int value);
+  int Get_Code();
 
  private:
-  SDL_Surface* image;
+  unsigned char code;
   unsigned char tile_size;
   unsigned char modified;
 };
 
 // The 40x30 grid of tiles that covers the screen, themed by level (1 grass, 2 snow,
-// 3 desert), with a dirty flag per cell so a tick pushes only what changed.
+// 3 desert), with a dirty flag per cell so a tick pushes only what changed. A plain
+// value: the themes' images are shared by every map (see Unload_Theme_Images).
 class Map {
  public:
   explicit Map(int level);
-  ~Map();
-  Map(const Map&) = delete;
-  Map& operator=(const Map&) = delete;
 
   void SetWidth(unsigned char value);
   void SetHeight(unsigned char value);
@@ -38,7 +37,8 @@ class Map {
   int GetHeight();
   void SetXOffset(int value);
   void SetYOffset(int value);
-  // Gives every cell the image of its code in the theme of `level`; other levels keep the images.
+  // Reads the images of the theme of `level` (again) and shows them in every cell; other
+  // levels keep the theme.
   void Reset(int level);
   // Draws the whole grid; marks nothing and pushes nothing.
   void Draw(int x, int y);
@@ -48,6 +48,9 @@ class Map {
   int Get_Modified(int column, int row);
   // The image cell (column, row) shows; for tests and the frame composition.
   SDL_Surface* Get_Tile_Image(int column, int row);
+  // Frees the themes' images (program end); a map drawn later shows nothing until its
+  // next Reset.
+  static void Unload_Theme_Images();
 
  private:
   // True for a cell inside the grid; the map ignores positions off it.
@@ -58,7 +61,7 @@ class Map {
   unsigned char height;
   int x_offset;
   int y_offset;
-  SDL_Surface* theme_images[5];  // the loaded images of the current theme, by tile code
+  int theme;  // the level whose images the cells show; 0 before the first Reset
 };
 
 #endif

@@ -8,8 +8,11 @@
 #include "computer/steer.h"
 #include "core/game.h"
 #include "core/loop.h"
+#include "core/turns.h"
 #include "frontend/input.h"
 #include "gfx/bitmap.h"
+#include "net/state_hash.h"
+#include "playfield/map.h"
 #include "playfield/man.h"
 #include "playfield/obstacles.h"
 #include "snake/snake.h"
@@ -138,27 +141,39 @@ class Recorded_Games : public GV_Play_Fixture {
 
   // Plays one game to its end (or Most_Moves) and describes how it ended, in one line.
   std::string Play(const Game_Setup& setup) {
+    const long draws_before = Random_Draws;
+    uint32_t key_random = Begin(setup);
+    const int moves = Play_On(Most_Moves, key_random);
+    return Describe(setup, moves, Random_Draws - draws_before);
+  }
+
+  // Sets the game up from the program's start as the menu would, seeded; returns the
+  // keys' generator.
+  uint32_t Begin(const Game_Setup& setup) {
     std::copy(std::begin(Program_Start().men), std::end(Program_Start().men), HottMen);
     std::copy(std::begin(Program_Start().blocks), std::end(Program_Start().blocks), Ob);
     GV_Game_Reset();
     GV_New_Round(round);
     srand(setup.seed);
-    const long draws_before = Random_Draws;
     GV_Computer_Steers[0] = setup.computer_one;
     GV_Computer_Steers[1] = setup.computer_two;
     GV_Computer_Seat(setup.difficulty, setup.seed);
     GrimsyVypra.Set_Opponent(setup.computer_two ? Opponent_Computer : Opponent_Human);
     Game = true;
     Start(setup.mode, setup.difficulty);
-    uint32_t key_random = setup.seed * 2654435761u + 1;
+    return setup.seed * 2654435761u + 1;
+  }
+
+  // Plays at most `most` moves, fewer if the game ends; returns how many were played.
+  int Play_On(int most, uint32_t& key_random) {
     int moves = 0;
     SDL_Thread* no_thread = nullptr;
-    while (Game && moves < Most_Moves) {
+    while (Game && moves < most) {
       Press_Random_Keys(key_random);
-      if (GV_Tick(snakes.get(), map.get(), no_thread) == Tick_Won) break;
       moves++;
+      if (GV_Tick(snakes.get(), map.get(), no_thread) == Tick_Won) break;
     }
-    return Describe(setup, moves, Random_Draws - draws_before);
+    return moves;
   }
 
   // A player at random keys turns now and then, through the keys' own gate.
@@ -186,6 +201,76 @@ class Recorded_Games : public GV_Play_Fixture {
     return line.str();
   }
 };
+
+// Everything a move reads and writes, taken whole from a game in progress and put back:
+// the settings record, both snakes, the map, the men, the blocks, and the directions and
+// gates of the next move.
+struct Saved_Game {
+  GV_Game settings = GrimsyVypra;
+  std::vector<GV_Snake> snakes;
+  Map map;
+  std::vector<GV_Man> men{std::begin(HottMen), std::end(HottMen)};
+  std::vector<GV_Obstacles> blocks{std::begin(Ob), std::end(Ob)};
+  int last[2] = {Last_Directions[0], Last_Directions[1]};
+  int current[2] = {Current_Directions[0], Current_Directions[1]};
+  bool gates[2] = {Control_Input[0], Control_Input[1]};
+
+  Saved_Game(GV_Snake* live_snakes, const Map& live_map) : snakes(live_snakes, live_snakes + 2), map(live_map) {}
+
+  void Put_Back(GV_Snake* live_snakes, Map& live_map) const {
+    GrimsyVypra = settings;
+    std::copy(snakes.begin(), snakes.end(), live_snakes);
+    live_map = map;
+    std::copy(men.begin(), men.end(), HottMen);
+    std::copy(blocks.begin(), blocks.end(), Ob);
+    for (int p = 0; p < 2; p++) {
+      Last_Directions[p] = last[p];
+      Current_Directions[p] = current[p];
+      Control_Input[p] = gates[p];
+    }
+  }
+};
+
+// A copy of a game in progress, played on with the same keys and the same draws, ends
+// in the same state as the game it was taken from: nothing a move depends on lies
+// outside the copy.
+TEST_F(Recorded_Games, ACopyPlaysOnAsTheOriginal) {
+  const struct {
+    Game_Setup setup;
+    int copy_at;
+  } cases[] = {
+      {{Mode_Adventure, false, false, 5, 7}, 30},      {{Mode_Adventure, true, false, 9, 8}, 300},
+      {{Mode_Longest, true, false, 3, 9}, 200},        {{Mode_Head_To_Head, true, true, 9, 10}, 400},
+      {{Mode_Instant_Head_To_Head, true, true, 9, 11}, 400}, {{Mode_Head_To_Head, false, true, 9, 12}, 30},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.setup.mode << " seed " << c.setup.seed);
+    uint32_t key_random = Begin(c.setup);
+    ASSERT_EQ(Play_On(c.copy_at, key_random), c.copy_at) << "the game ended before the copy";
+    const Saved_Game copy(snakes.get(), *map);
+    const uint32_t keys_at_copy = key_random;
+    // The computer forgets what it learnt of the game: both plays on seat it afresh.
+    GV_Computer_Seat(c.setup.difficulty, 99);
+    srand(c.setup.seed + 1000);
+    const long draws_before = Random_Draws;
+    const int moves = Play_On(Most_Moves, key_random);
+    const long draws = Random_Draws - draws_before;
+    const uint32_t hash = GV_Hash_Game(snakes.get());
+    const Saved_Game original_end(snakes.get(), *map);
+
+    copy.Put_Back(snakes.get(), *map);
+    Game = true;
+    key_random = keys_at_copy;
+    GV_Computer_Seat(c.setup.difficulty, 99);
+    srand(c.setup.seed + 1000);
+    const long copy_draws_before = Random_Draws;
+    EXPECT_EQ(Play_On(Most_Moves, key_random), moves);
+    EXPECT_EQ(Random_Draws - copy_draws_before, draws);
+    EXPECT_EQ(GV_Hash_Game(snakes.get()), hash);
+    EXPECT_TRUE(GrimsyVypra == original_end.settings);
+    EXPECT_GT(moves, 0);
+  }
+}
 
 std::vector<std::string> Read_Lines(const std::string& path) {
   std::vector<std::string> lines;
