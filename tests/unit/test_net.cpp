@@ -622,7 +622,6 @@ TEST_F(NetGame, TheNextGameWaitsForTheJoinersReturn) {
   EXPECT_TRUE(Joiner_Comes());
 }
 
-
 // Both computers' games, the one under test being the run's own (GV_Network, whose hooks
 // the input thread and the countdown call) and the other a second game in this process.
 struct Two_Games {
@@ -645,7 +644,8 @@ struct Two_Games {
     }
     host->Start_As_Host();
     GV_Packet start;
-    for (Uint32 from = SDL_GetTicks(); joiner->link.Poll(start, 10) != GV_Net_Link::Got_Packet || start.kind != Packet_Start;) {
+    for (Uint32 from = SDL_GetTicks();
+         joiner->link.Poll(start, 10) != GV_Net_Link::Got_Packet || start.kind != Packet_Start;) {
       if (SDL_GetTicks() - from > 3000) return false;
     }
     return joiner->Start_As_Joiner(start);
