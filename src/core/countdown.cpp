@@ -60,9 +60,9 @@ void Select_Countdown(int level) {
 }
 
 // A pause holds the countdown: the next picture waits until the banner is gone. Once
-// play has ended no picture shows.
+// play has ended (or a network game went back to the menu) no picture shows.
 void Show_Countdown_Picture(SDL_Surface* picture) {
-  if (!Game) return;
+  if (!Play_Goes_On()) return;
   GV_Draw_Without_Banner([picture] {
     GV_Draw(picture, Picture_X, Picture_Y);
     GV_Screen_Push_Area(Picture_X, Picture_Y, Picture_W, Picture_H);

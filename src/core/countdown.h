@@ -16,8 +16,10 @@ extern SDL_Surface* largenum[3];
 void GV_Level_Reset(GV_Snake* one, GV_Snake* two);
 
 // Who hears the events while play waits for a countdown or a level change and no input
-// thread takes them (the demo, which a key ends): false once an event ended play. Null
-// in a game, whose input thread ends play itself by clearing Game. Main thread.
+// thread takes them (the demo, which a key ends): false once an event ended play. In a
+// network game, until its first move, the network game listens here to the other
+// computer: false once either computer went back to its menu. Null in a local game,
+// whose input thread ends play itself by clearing Game. Main thread.
 extern bool (*GV_Play_Wait_Listener)();
 
 // Waits `ms` while play stands still for a countdown or a level change, or less once

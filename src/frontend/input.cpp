@@ -25,6 +25,7 @@ std::atomic<bool> GV_Quit_Requested{false};
 std::atomic<unsigned> GV_Escape_Presses{0};
 std::atomic<bool> GV_Computer_Steers[2] = {{false}, {false}};
 std::atomic<void (*)(int, unsigned)> GV_Turn_Keys_Sink{nullptr};
+std::atomic<bool (*)()> GV_Quit_Key_Sink{nullptr};
 
 namespace {
 
@@ -173,6 +174,8 @@ void Pause() {
 }
 
 void Quit_Prompt() {
+  bool (*sink)() = GV_Quit_Key_Sink;
+  if (sink && sink()) return;
   Show_Banner(quit, 180, 150);
   Hold_Game([](const SDL_Event& answer) {
     if (GV_Key_Pressed(answer, SDLK_y)) {

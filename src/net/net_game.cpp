@@ -6,6 +6,7 @@
 #include "core/assets.h"
 #include "core/board.h"
 #include "core/clock.h"
+#include "core/countdown.h"
 #include "core/game.h"
 #include "core/loop.h"
 #include "core/turns.h"
@@ -14,6 +15,7 @@
 #include "gfx/bitmap.h"
 #include "net/state_hash.h"
 #include "platform/screen.h"
+#include "platform/wake.h"
 #include "playfield/man.h"
 
 GV_Net_Game GV_Network;
@@ -26,6 +28,8 @@ bool Wait_Hook(Uint32 tick_start, Uint32 carry_over) {
 }
 void Tick_Hook(GV_Snake* snakes) { GV_Network.Tick_Played(snakes); }
 void Keys_Hook(int, unsigned pressed) { GV_Network.Local_Keys(pressed); }
+bool Quit_Key_Hook() { return GV_Network.Take_Quit_Key(); }
+bool Countdown_Hook() { return GV_Network.Countdown_Goes_On(); }
 
 // The network game's pictures, loaded at the first need and kept for the run.
 SDL_Surface* Waiting_Picture() {
@@ -78,8 +82,12 @@ void GV_Net_Game::Begin(uint32_t seed, int local_player) {
   figures = Figures();
   local_keys = 0;
   bye_sent = bye_heard = peer_left = peer_out_of_step = waiting_shown = false;
+  opening = Counting;
+  back_heard = false;
   alive_at = GV_Ticks();
   GV_Turn_Keys_Sink = Keys_Hook;
+  GV_Quit_Key_Sink = Quit_Key_Hook;
+  GV_Play_Wait_Listener = Countdown_Hook;
   GV_Move_Wait_Hook = Wait_Hook;
   GV_Tick_Played_Hook = Tick_Hook;
   GV_Stores_Best_Score = local_player == 0;
@@ -107,6 +115,9 @@ bool GV_Net_Game::Start_As_Joiner(const GV_Packet& start) {
 
 void GV_Net_Game::End() {
   GV_Turn_Keys_Sink = nullptr;
+  GV_Quit_Key_Sink = nullptr;
+  // The demo listens there too, in the menu between games.
+  if (GV_Play_Wait_Listener == Countdown_Hook) GV_Play_Wait_Listener = nullptr;
   GV_Move_Wait_Hook = nullptr;
   GV_Tick_Played_Hook = nullptr;
   GV_Stores_Best_Score = true;
@@ -160,6 +171,10 @@ void GV_Net_Game::On_Packet(const GV_Packet& packet) {
       hold.Remote(packet.value, packet.tick);
       break;
     case Packet_Bye:
+      if (packet.value == Bye_Back_To_Menu) {
+        back_heard = true;
+        break;
+      }
       bye_heard = true;
       if (packet.value == Bye_Out_Of_Step) peer_out_of_step = true;
       break;
@@ -182,15 +197,53 @@ void GV_Net_Game::On_Packet(const GV_Packet& packet) {
   }
 }
 
-bool GV_Net_Game::Service() {
+void GV_Net_Game::Hear_Link() {
   GV_Packet packet;
-  // What follows a host's next Start belongs to the next game: it stays in the link.
-  while (!early_start) {
+  // What follows a host's next Start, or the other side's going back to its menu (the
+  // joiner's Ready then), belongs to the time after this game: it stays in the link.
+  while (!early_start && !back_heard) {
     const GV_Net_Link::Event event = link.Poll(packet, 0);
     if (event == GV_Net_Link::None) break;
     if (event == GV_Net_Link::Got_Packet) On_Packet(packet);
     if (event == GV_Net_Link::Peer_Left) peer_left = true;
   }
+}
+
+bool GV_Net_Game::Take_Quit_Key() {
+  int counting = Counting;
+  if (!opening.compare_exchange_strong(counting, Going_Back)) return false;
+  GV_Wake_Main();  // the countdown, or the wait for the first move, ends at once
+  return true;
+}
+
+bool GV_Net_Game::Countdown_Goes_On() {
+  Hear_Link();
+  return !Went_Back();
+}
+
+bool GV_Net_Game::Into_Play() {
+  int counting = Counting;
+  if (opening.compare_exchange_strong(counting, Playing)) {
+    // Later countdowns (a level change, both snakes back) are the game's own.
+    if (GV_Play_Wait_Listener == Countdown_Hook) GV_Play_Wait_Listener = nullptr;
+  }
+  return opening == Playing;
+}
+
+bool GV_Net_Game::Back_To_Menu() {
+  if (opening == Going_Back) {
+    Say_Bye(Bye_Back_To_Menu);
+  } else {
+    fprintf(stderr, "gv: the other player went back to the menu\n");
+  }
+  figures.went_back = true;
+  End();
+  return false;
+}
+
+bool GV_Net_Game::Service() {
+  Hear_Link();
+  if (Went_Back()) return Back_To_Menu();
   if (lockstep.Out_Of_Step() || peer_out_of_step) {
     return Break_Off("the two computers no longer agree on the game; the last ticks are in out-of-step.txt");
   }
@@ -216,6 +269,9 @@ void GV_Net_Game::Follow_Hold() {
     link.Send(told);
   }
   const int action = hold.Key_To_Follow(local);
+  // The other side's quit prompt: its game has begun, so this side's has too, and the
+  // key pressed for it opens the prompt here as well.
+  if (action == Action_Quit && !Into_Play()) return;
   if (action == GV_Hold_Sync::No_Key) Press(SDLK_n);
   if (action >= 0) Press(GV_Keys.Key(action));
 }
@@ -379,6 +435,7 @@ bool GV_Net_Game::Wait_For_Move(Uint32 tick_start, Uint32 carry_over) {
     figures.stall_ms += stalled;
     if (stalled > figures.worst_stall_ms) figures.worst_stall_ms = stalled;
   }
+  if (!Into_Play()) return Back_To_Menu();
   Show_Waiting(false);
   Apply_Turns();
   Move_Now = true;

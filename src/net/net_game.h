@@ -38,6 +38,7 @@ class GV_Net_Game {
     uint32_t worst_stall_ms = 0;
     bool out_of_step = false;
     bool lost_peer = false;
+    bool went_back = false;  // a side went back to its menu before the game had begun
   };
   const Figures& Stats() const { return figures; }
 
@@ -74,10 +75,19 @@ class GV_Net_Game {
   // Input thread: the direction keys held now, for this computer's player whichever
   // player's keys they are.
   void Local_Keys(unsigned pressed) { local_keys |= pressed; }
+  // Input thread: the quit key, pressed before this side's first move (its countdown,
+  // or the wait for the other side's first keys), sends both computers back to their
+  // menus, and is taken (true); later it is not (the quit prompt opens).
+  bool Take_Quit_Key();
+  // While the countdown waits (main thread): hears the link; false once either side
+  // went back to its menu, which ends the countdown at once.
+  bool Countdown_Goes_On();
 
  private:
   // Reads everything the link has; false when play is to break off.
   bool Service();
+  // Hands what the link has to On_Packet, up to what belongs to the time after this game.
+  void Hear_Link();
   void On_Packet(const GV_Packet& packet);
   void Follow_Hold();
   void Keep_Alive();
@@ -98,6 +108,14 @@ class GV_Net_Game {
   Uint32 Due_In(Uint32 tick_start, Uint32 carry_over, Uint32 hold_back) const;
   // Ends play for good on this side: one line, the report if out of step.
   bool Break_Off(const char* why);
+  // Either side went back to its menu before the game had begun.
+  bool Went_Back() const { return opening == Going_Back || back_heard; }
+  // Ends this game before it began, the link kept for the next: the side that went
+  // back says so, the other says one line.
+  bool Back_To_Menu();
+  // This side's game has begun: from now on the quit key opens the quit prompt. False
+  // when the quit key was pressed first.
+  bool Into_Play();
   void Say_Bye(uint32_t reason);
 
   GV_Lockstep lockstep;
@@ -108,6 +126,11 @@ class GV_Net_Game {
   Uint32 alive_at = 0;  // when this side last said it is there
   bool stalled = false;     // the move due waits for the peer's keys
   Uint32 stalled_since = 0;  // since when (SDL_GetTicks)
+  // Before this side's first move an Escape goes back to the menu; the input thread and
+  // the main thread settle which came first in one exchange.
+  enum Opening { Counting, Playing, Going_Back };
+  std::atomic<int> opening{Counting};
+  bool back_heard = false;  // the other side went back to its menu before the game began
   bool bye_sent = false;
   bool bye_heard = false;
   bool peer_left = false;

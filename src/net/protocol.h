@@ -14,7 +14,7 @@
 //   bytes 12-15 extra        the kind's second value (settings, the game a Turns is of)
 //   bytes 16-19 hash         the state hash the sender had after its last tick
 // Nothing a peer sends is trusted: a packet is decoded only when every field is in range.
-const uint8_t Net_Version = 3;
+const uint8_t Net_Version = 4;
 const size_t Packet_Size = 20;
 // The port a host listens on when none is given.
 const uint16_t Net_Default_Port = 24512;
@@ -44,6 +44,8 @@ const uint32_t Refusal_Version = 2;
 // Why a side left a running game.
 const uint32_t Bye_Quit = 0;
 const uint32_t Bye_Out_Of_Step = 1;
+// Escape before the game had begun: both computers go back to their menus.
+const uint32_t Bye_Back_To_Menu = 2;
 
 // The state of the hold on one side: nothing, the pause banner, the quit prompt.
 const uint32_t Hold_None = 0;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Head to head across two computers, each in its own X server on this machine: the host
-# chooses the mode (and changes its mind at once), the joiner connects on 127.0.0.1,
-# both snakes turn on both screens with each computer's own arrow keys, both screens show the same last tick, the next
+# chooses the mode (and changes its mind at once, and again during the countdown), the
+# joiner connects on 127.0.0.1, both snakes turn on both screens with each computer's own
+# arrow keys, both screens show the same paused picture and the same last tick, the next
 # game waits for both players' Return, a pause on one side holds both, and a joiner that
 # is killed sends the host back to its menu within 6 seconds.
 source "$(dirname "$0")/lib.sh" "$@"
@@ -50,27 +51,89 @@ wait_joiner_plays() {
   fail "the joiner's game never began"
 }
 
-# Checks that both turns show on both screens. A turned snake has about two seconds
-# before it meets the border (and blinks for most of them), so the two screens are
-# captured in turn, each by the X server (quicker than the game's own screenshot, above
-# all in a sanitizer build), until each has shown both heads turned; for at most about
-# 10 seconds.
+# Takes X captures until CONDITION (a command given the capture's path) holds, for at
+# most about 10 seconds; false if it never did.
+capture_until() {
+  local deadline=$((SECONDS + 10 * TIME_FACTOR))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    xshot
+    "$@" "$SHOT_FILE" && return 0
+  done
+  return 1
+}
+
+# The heads each side's own key turned: player 1 down below its start row, player 2 up
+# above its own.
+p1_down() { heading "$1" vypra_head-D.png 100 below; }
+p2_up() { heading "$1" vypra_head-U2.png 400 above; }
+both_turned() { p1_down "$1" && p2_up "$1"; }
+# True if the snake of head IMAGE faces right on row Y: it has not turned (or came back).
+on_start_row() {
+  "$SHOT" find "$1" "$GV_SRC/pixmaps/$2" keyed 2>/dev/null | grep -q " $3\$"
+}
+# Both snakes have left their start rows: the turned heads themselves may be under the
+# pause banner, in the middle of the field.
+both_left_start() { ! on_start_row "$1" vypra_head-R.png 100 && ! on_start_row "$1" vypra_head-R2.png 400; }
+grass_countdown() { countdown_shows "$1" grass; }
+# Player 1's head, still on its start row, has made 8 moves to the right: the snakes
+# blink (see-through on every other move) for their first 14 moves, and the turns that
+# follow from here come late enough for the paused picture to show no blinking.
+p1_went_on() {
+  local x y
+  while read -r x y; do
+    [ "$y" = 100 ] && [ "$x" -ge 300 ] && return 0
+  done < <("$SHOT" find "$1" "$GV_SRC/pixmaps/vypra_head-R.png" keyed || true)
+  return 1
+}
+
+# The captures of both screens, the banner of a hold painted out, in MASKED[HOST] and
+# MASKED[JOIN]; true when the two are the same.
+declare -A MASKED
+same_outside_banner() {
+  local side
+  for side in HOST JOIN; do
+    switch_to $side
+    xshot
+    MASKED[$side]=$WORK/masked$XSHOT.bmp
+    convert "$SHOT_FILE" -fill black -draw "rectangle 208,150 591,289" "bmp3:${MASKED[$side]}"
+  done
+  [ "$(compare -metric AE "${MASKED[HOST]}" "${MASKED[JOIN]}" null: 2>&1 || true)" = 0 ]
+}
+
+# Each side turns its own snake with its arrow keys: the host player 1 down, then, once
+# the host has played that turn, the joiner player 2 up (a column further on, so the two
+# never meet head on). Once the host has played both turns, every move up to them has
+# both players' keys on both computers: a pause on the host then stops both games before
+# the same move after them, whatever the load of the machine, so the two paused pictures
+# are the same outside the banner and show both snakes off their start rows. R on the
+# joiner lifts the pause on both.
 check_turns() {
-  local deadline=$((SECONDS + 10 * TIME_FACTOR)) side
-  declare -A seen=()
-  while [ "$SECONDS" -lt "$deadline" ] && [ "${#seen[@]}" -lt 4 ]; do
-    for side in JOIN HOST; do
-      switch_to $side
-      xshot
-      heading "$SHOT_FILE" vypra_head-D.png 100 below && seen[$side.1]=yes
-      heading "$SHOT_FILE" vypra_head-U2.png 400 above && seen[$side.2]=yes
-    done
+  switch_to HOST
+  capture_until p1_went_on || fail "player 1 never went 8 moves to the right"
+  press Down
+  capture_until p1_down || fail "the host never played player 1's turn down"
+  switch_to JOIN
+  press Up
+  switch_to HOST
+  capture_until both_turned || fail "the host never played player 2's turn up"
+  press p
+  for side in HOST JOIN; do
+    switch_to $side
+    wait_for_banner text_paused.png 208 150
   done
+  # Each game plays on under the banner up to the move both stop before.
+  local deadline=$((SECONDS + 15 * TIME_FACTOR))
+  until same_outside_banner; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "the two paused pictures differ outside the banner"
+  done
+  both_left_start "${MASKED[HOST]}" || fail "a snake is still on its start row in the paused pictures"
+  echo "both turns seen in the same paused picture on both screens"
+  switch_to JOIN
+  press r
   for side in JOIN HOST; do
-    [ -n "${seen[$side.1]:-}" ] || fail "$side: player 1 was never seen turned down"
-    [ -n "${seen[$side.2]:-}" ] || fail "$side: player 2 was never seen turned up"
+    switch_to $side
+    wait_banner_gone text_paused.png 208 150
   done
-  echo "both turns seen on both screens"
 }
 
 # Waits until the game-over picture shows, for at most about 60 seconds: each snake
@@ -109,18 +172,32 @@ shows "$SHOT_FILE" text_waiting.png 180 150 && fail "Escape right after START le
 switch_to JOIN
 xshot
 shows "$SHOT_FILE" text_connecting.png 180 150 || fail "the joiner began a game the host had left"
+
+# START again, and Escape on the host while it counts down: both go back before any move,
+# the host to its menu (no quit prompt, no game-over picture, no line), the joiner to its
+# connecting picture with one line.
 switch_to HOST
 press Return
-wait_countdown grass
+capture_until grass_countdown || fail "the host's countdown never showed"
+press Escape
+wait_for menu_difficulty_alt.png 140 255
+shows "$SHOT_FILE" text_quitgame.png 180 150 && fail "Escape in the countdown opened the quit prompt"
+shows "$SHOT_FILE" text_gameover.png 160 150 && fail "Escape in the countdown showed the game-over picture"
+grep -q "went back" "$GV_LOG" && fail "the host said a line for its own Escape"
+switch_to JOIN
+SHOOTER=xshot wait_for text_connecting.png 180 150
+[ "$(grep -c "the other player went back to the menu" "$GV_LOG")" = 1 ] || fail "not one line on the joiner about the host's Escape"
+grep -Eq "stopped answering|left the game|playing on this computer" "$GV_LOG" && fail "the joiner lost the host"
+
+# START once more: the joiner is still there and asked for a game; both count down the
+# same game. The host's meeting takes its keys for a moment (F12 among them): its
+# countdown is watched in X captures.
+switch_to HOST
+press Down Down Down Return
+SHOOTER=xshot wait_countdown grass
 switch_to JOIN
 wait_joiner_plays
 
-# Each side turns its own snake with its arrow keys: the host player 1 down, the joiner
-# player 2 up. Both turns show on both screens.
-switch_to HOST
-press Down
-switch_to JOIN
-press Up
 check_turns
 
 # Both snakes run into the border: the game ends on both computers at the same tick,

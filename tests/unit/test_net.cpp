@@ -14,8 +14,10 @@
 #include "support/sdl_env.h"
 
 #include "core/clock.h"
+#include "core/countdown.h"
 #include "core/game.h"
 #include "frontend/bindings.h"
+#include "frontend/input.h"
 #include "net/hold_sync.h"
 #include "net/net_game.h"
 #include "net/lockstep.h"
@@ -618,6 +620,90 @@ TEST_F(NetGame, TheNextGameWaitsForTheJoinersReturn) {
   ready.kind = Packet_Ready;
   joiner.Send(ready);
   EXPECT_TRUE(Joiner_Comes());
+}
+
+// Both computers' games, the one under test being the run's own (GV_Network, whose hooks
+// the input thread and the countdown call) and the other a second game in this process.
+struct Two_Games {
+  GV_Net_Game other;
+  GV_Net_Game* host = nullptr;
+  GV_Net_Game* joiner = nullptr;
+  ~Two_Games() {
+    GV_Network.End();
+    GV_Network.link.Close();
+  }
+  // The host's START: the joiner hears the Start packet and begins the same game.
+  bool Start(bool run_game_hosts, uint16_t port) {
+    host = run_game_hosts ? &GV_Network : &other;
+    joiner = run_game_hosts ? &other : &GV_Network;
+    std::string error;
+    if (!joiner->link.Connect("127.0.0.1", port, 2000, error)) return false;
+    for (Uint32 from = SDL_GetTicks(); !host->Joiner_Ready(); SDL_Delay(5)) {
+      if (SDL_GetTicks() - from > 3000) return false;
+      host->Hear_Between_Games();
+    }
+    host->Start_As_Host();
+    GV_Packet start;
+    for (Uint32 from = SDL_GetTicks();
+         joiner->link.Poll(start, 10) != GV_Net_Link::Got_Packet || start.kind != Packet_Start;) {
+      if (SDL_GetTicks() - from > 3000) return false;
+    }
+    return joiner->Start_As_Joiner(start);
+  }
+};
+
+SDL_Event Key_Down(SDLKey sym) {
+  SDL_Event press = {};
+  press.type = SDL_KEYDOWN;
+  press.key.type = SDL_KEYDOWN;
+  press.key.state = SDL_PRESSED;
+  press.key.keysym.sym = sym;
+  return press;
+}
+
+// Escape during the countdown, on either computer, before any move: no quit prompt, no
+// move and no game over on either side. The pressing side's countdown ends at once; the
+// other side hears of it at once too (not after the silence limit), and both are back
+// where the next game is asked for: the joiner's Ready, said as it comes back (on the
+// heels of its goodbye when it pressed), reaches the host's menu.
+TEST_F(NetGame, EscapeInTheCountdownSendsBothComputersBackToTheirMenus) {
+  for (const bool host_presses : {true, false}) {
+    SCOPED_TRACE(host_presses ? "Escape on the host" : "Escape on the joiner");
+    Game = true;
+    Two_Games games;
+    uint16_t run_port = 0;
+    ASSERT_NE(run_port = host_presses ? Listen(GV_Network.link) : Listen(games.other.link), 0);
+    ASSERT_TRUE(games.Start(host_presses, run_port));
+
+    GV_Handle_Input_Event(Key_Down(SDLK_ESCAPE));
+    EXPECT_EQ(GrimsyVypra.Get_Pause(), 0) << "the quit prompt opened";
+    Uint32 from = SDL_GetTicks();
+    GrimsyVypra.Set_Level(1);
+    GV_Level_Reset(nullptr, nullptr);  // the countdown, "READY? 3 2 1"
+    EXPECT_LT(SDL_GetTicks() - from, 1000u) << "the countdown went on";
+    EXPECT_FALSE(GV_Network.Wait_For_Move(GV_Ticks(), 0)) << "a move was played";
+    // A joiner back where it waits for START says at once that its player is there.
+    if (!host_presses) GV_Network.Say_Ready();
+
+    // The other computer, still counting down, hears of it within moments.
+    from = SDL_GetTicks();
+    while (games.other.Countdown_Goes_On() && SDL_GetTicks() - from < 3000) SDL_Delay(5);
+    EXPECT_LT(SDL_GetTicks() - from, 3000u) << "the other countdown went on";
+    EXPECT_FALSE(games.other.Wait_For_Move(GV_Ticks(), 0)) << "the other side played a move";
+    for (GV_Net_Game* side : {&GV_Network, &games.other}) {
+      EXPECT_TRUE(side->Stats().went_back);
+      EXPECT_FALSE(side->Stats().lost_peer);
+    }
+    EXPECT_TRUE(Game) << "a game over";
+
+    if (host_presses) games.joiner->Say_Ready();
+    from = SDL_GetTicks();
+    while (!games.host->Joiner_Ready() && SDL_GetTicks() - from < 3000) {
+      games.host->Hear_Between_Games();
+      SDL_Delay(5);
+    }
+    EXPECT_TRUE(games.host->Joiner_Ready()) << "the joiner is no longer there for the next START";
+  }
 }
 
 }  // namespace
