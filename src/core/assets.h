@@ -12,7 +12,8 @@ struct GV_Effect;
 //   game loads none of them; GV_Unload_Run_Assets in core/main frees them at the end);
 // - a game: the pictures and sounds below, loaded again by every game's load phase,
 //   which frees the previous game's;
-// - a level: the theme tiles of the map (Map::Reset frees the previous theme's);
+// - a theme: its tiles, read again by every Map::Reset to it (which frees what that
+//   theme had) and freed at the end of the run (GV_Unload_Run_Assets);
 // - a won game: the congratulations picture (`win`), loaded when a game is won.
 //
 // The pictures and sounds of a game, kept in globals; each is null when its file could
