@@ -57,7 +57,10 @@ Meeting_Answer Meeting_Event(Uint32 timeout_ms = GV_Wait_Forever) {
   // The link wakes this wait when the other computer says something.
   if (!GV_Wait_Event_Or_Wake(&meeting_event, timeout_ms)) return Keep_Waiting;
   if (meeting_event.type == SDL_QUIT) return Quit_Program;
-  if (meeting_event.type == SDL_KEYDOWN && meeting_event.key.keysym.sym == SDLK_ESCAPE) return Cancel;
+  if (meeting_event.type != SDL_KEYDOWN) return Keep_Waiting;
+  if (meeting_event.key.keysym.sym == SDLK_ESCAPE) return Cancel;
+  // A screenshot of the waiting or connecting picture, as in the menu.
+  if (meeting_event.key.keysym.sym == SDLK_F12) GV_Screenshot();
   return Keep_Waiting;
 }
 

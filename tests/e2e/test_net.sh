@@ -218,7 +218,8 @@ switch_to HOST
 press Return
 wait_for menu_difficulty_alt.png 140 255
 press Down Left Down Down Return
-SHOOTER=xshot wait_for text_waiting.png 180 150
+# F12 takes its screenshot while the host waits, as in the menu.
+wait_for text_waiting.png 180 150
 switch_to JOIN
 xshot
 shows "$SHOT_FILE" text_gameover.png 160 150 || fail "the joiner left its game-over picture alone"
