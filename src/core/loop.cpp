@@ -56,9 +56,7 @@ void Apply_Directions(GV_Snake* snakes) {
 
 // Paints the background back over every segment of the playing snakes.
 void Erase_Snakes(GV_Snake* snakes, Map* map) {
-  for (int p = 0; p < GrimsyVypra.Get_Players(); p++) {
-    for (int k = 0; k <= snakes[p].Get_Length(); k++) map->DrawTile(snakes[p].parts[k].x, snakes[p].parts[k].y);
-  }
+  for (int p = 0; p < GrimsyVypra.Get_Players(); p++) GV_Erase_Snake(snakes[p], map);
 }
 
 // Paints the background back over the men and over last tick's ouch bubbles.

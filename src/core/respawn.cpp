@@ -37,8 +37,7 @@ void Respawn_Together(GV_Snake* one, GV_Snake* two) {
 void End_Round_Against_Computer(GV_Snake* one, GV_Snake* computer, Map* map) {
   if (map) {
     std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
-    for (int k = 0; k <= computer->Get_Length(); k++)
-      map->DrawTile(computer->parts[k].x, computer->parts[k].y);
+    GV_Erase_Snake(*computer, map);
     GV_Screen_Push_Whole();
   }
   if (!computer->Get_Alive()) {

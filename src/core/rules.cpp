@@ -96,6 +96,10 @@ void GV_Erase_Stale_Bubbles(Map* map) {
   Stale_Bubble_Count = 0;
 }
 
+void GV_Erase_Snake(GV_Snake& snake, Map* map) {
+  for (int k = 0; k <= snake.Get_Length(); k++) map->DrawTile(snake.parts[k].x, snake.parts[k].y);
+}
+
 void GV_Eat_Pass(GV_Snake* snakes) {
   for (int p = 0; p < GrimsyVypra.Get_Players(); p++) {
     if (!snakes[p].Get_Alive()) continue;

@@ -12,6 +12,8 @@ void GV_Eat_Pass(GV_Snake* snakes);
 // Repaints the bubbles that a man eaten twice in the last tick no longer records (his
 // own record keeps only the latest), so no bubble stays behind on the field.
 void GV_Erase_Stale_Bubbles(Map* map);
+// Paints the background back over every segment of the snake, and marks those cells.
+void GV_Erase_Snake(GV_Snake& snake, Map* map);
 // A head on a body segment (own or the other snake's) kills unless the snake blinks.
 void GV_Body_Test(GV_Snake* snakes);
 // A head on an obstacle in play kills unless the snake blinks.

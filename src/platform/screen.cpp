@@ -43,7 +43,8 @@ void (*Switch_Listener)(bool window) = nullptr;
 // ends here, in one line. The files the game writes are each whole at every moment.
 int Display_Lost(Display*) {
   static const char line[] = "The display was lost; the game ends.\n";
-  if (write(STDERR_FILENO, line, sizeof line - 1) < 0) _exit(1);
+  const ssize_t written = write(STDERR_FILENO, line, sizeof line - 1);
+  static_cast<void>(written);  // nothing more can be done if even that fails
   _exit(1);
 }
 
