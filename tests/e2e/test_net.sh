@@ -67,13 +67,6 @@ capture_until() {
 p1_down() { heading "$1" vypra_head-D.png 100 below; }
 p2_up() { heading "$1" vypra_head-U2.png 400 above; }
 both_turned() { p1_down "$1" && p2_up "$1"; }
-# True if the snake of head IMAGE faces right on row Y: it has not turned (or came back).
-on_start_row() {
-  "$SHOT" find "$1" "$GV_SRC/pixmaps/$2" keyed 2>/dev/null | grep -q " $3\$"
-}
-# Both snakes have left their start rows: the turned heads themselves may be under the
-# pause banner, in the middle of the field.
-both_left_start() { ! on_start_row "$1" vypra_head-R.png 100 && ! on_start_row "$1" vypra_head-R2.png 400; }
 grass_countdown() { countdown_shows "$1" grass; }
 # Player 1's head, still on its start row, has made 8 moves to the right: the snakes
 # blink (see-through on every other move) for their first 14 moves, and the turns that
@@ -105,8 +98,9 @@ same_outside_banner() {
 # never meet head on). Once the host has played both turns, every move up to them has
 # both players' keys on both computers: a pause on the host then stops both games before
 # the same move after them, whatever the load of the machine, so the two paused pictures
-# are the same outside the banner and show both snakes off their start rows. R on the
-# joiner lifts the pause on both.
+# are the same outside the banner. (Where the turned snakes stand then is not checked: on
+# a slow build a turned snake can reach the border and come back on its start row before
+# the pause.) R on the joiner lifts the pause on both.
 check_turns() {
   switch_to HOST
   capture_until p1_went_on || fail "player 1 never went 8 moves to the right"
@@ -126,8 +120,7 @@ check_turns() {
   until same_outside_banner; do
     [ "$SECONDS" -lt "$deadline" ] || fail "the two paused pictures differ outside the banner"
   done
-  both_left_start "${MASKED[HOST]}" || fail "a snake is still on its start row in the paused pictures"
-  echo "both turns seen in the same paused picture on both screens"
+  echo "both turns played, and the same paused picture on both screens"
   switch_to JOIN
   press r
   for side in JOIN HOST; do
