@@ -4,9 +4,9 @@
 #include "computer/board_view.h"
 #include "computer/player.h"
 #include "core/game.h"
-#include "playfield/man.h"
-#include "playfield/obstacles.h"
-#include "snake/snake.h"
+#include "model/man.h"
+#include "model/obstacles.h"
+#include "model/snake.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,8 +6,8 @@
 #include "core/main.h"
 #include "frontend/menu.h"
 #include "gfx/bitmap.h"
-#include "playfield/map.h"
-#include "snake/snake.h"
+#include "gfx/map.h"
+#include "model/snake.h"
 
 #include <SDL_mixer.h>
 #include <benchmark/benchmark.h>
@@ -24,7 +24,7 @@ void Load_To_First_Menu_Frame() {
   GV_Round round;
   GV_New_Round(round);
   GV_Draw_Menu(0);
-  benchmark::DoNotOptimize(round.snakes.get());
+  benchmark::DoNotOptimize(round.snakes);
 }
 
 void BM_Load_Phase_Of_A_Later_Game(benchmark::State& state) {

@@ -8,10 +8,10 @@
 #include "frontend/input.h"
 #include "gfx/bitmap.h"
 #include "platform/screen.h"
-#include "playfield/man.h"
-#include "playfield/map.h"
-#include "playfield/obstacles.h"
-#include "snake/snake.h"
+#include "model/man.h"
+#include "gfx/map.h"
+#include "model/obstacles.h"
+#include "model/snake.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,8 +58,9 @@ void Lay(GV_Snake& snake, const std::vector<Cell>& path, int head, int length, i
   snake.Set_Blink(0);
 }
 
+// The program model's snakes are laid out on the path; the scene keeps the map and
+// their first directions.
 struct Scene {
-  std::unique_ptr<GV_Snake[]> snakes{new GV_Snake[2]};
   std::unique_ptr<Map> map;
   int directions[2];
 };
@@ -73,8 +74,8 @@ std::unique_ptr<Scene> Build_Scene(int length_one, int length_two) {
   // Player 1 heads into the path's far end; player 2 lies before it.
   const int head_one = static_cast<int>(path.size()) - 2;
   const int head_two = head_one - length_one - 2;
-  Lay(scene->snakes[0], path, head_one, length_one, 1);
-  Lay(scene->snakes[1], path, head_two, length_two, 2);
+  Lay(GV_Program_Model.snakes[0], path, head_one, length_one, 1);
+  Lay(GV_Program_Model.snakes[1], path, head_two, length_two, 2);
   scene->directions[0] = Direction(path[head_one], path[head_one + 1]);
   scene->directions[1] = Direction(path[head_two], path[head_two + 1]);
   return scene;
@@ -115,23 +116,23 @@ void BM_Tick(benchmark::State& state) {
   Open_Game();
   GV_Screen_Set_Pusher(Count_And_Push);
   auto scene = Build_Scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  GV_Snake saved[2] = {scene->snakes[0], scene->snakes[1]};
+  GV_Snake saved[2] = {GV_Program_Model.snakes[0], GV_Program_Model.snakes[1]};
   SDL_Thread* no_thread = nullptr;
   GrimsyVypra.Set_Active(0);
   int pushed = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    scene->snakes[0] = saved[0];
-    scene->snakes[1] = saved[1];
+    GV_Program_Model.snakes[0] = saved[0];
+    GV_Program_Model.snakes[1] = saved[1];
     for (int p = 0; p < 2; p++) Current_Directions[p] = scene->directions[p];
     Place_Blocks_And_Men();  // every eighth tick the men step: put them back
     state.ResumeTiming();
-    GV_Tick(scene->snakes.get(), scene->map.get(), no_thread);
+    GV_Tick(GV_Program_Model, scene->map.get(), no_thread);
     pushed = Cells_In_Last_Push;
   }
   GV_Screen_Set_Pusher(nullptr);
   state.counters["cells_pushed"] = pushed;
-  state.counters["alive"] = scene->snakes[0].Get_Alive() + scene->snakes[1].Get_Alive();
+  state.counters["alive"] = GV_Program_Model.snakes[0].Get_Alive() + GV_Program_Model.snakes[1].Get_Alive();
 }
 
 // Arguments: the length (tail index) of player 1's and player 2's snake. The field has

@@ -12,7 +12,7 @@
 #include "computer/player.h"
 #include "computer/steer.h"
 #include "core/assets.h"
-#include "core/board.h"
+#include "model/board.h"
 #include "core/clock.h"
 #include "core/game.h"
 #include "core/loop.h"
@@ -20,9 +20,9 @@
 #include "frontend/files.h"
 #include "frontend/input.h"
 #include "gfx/bitmap.h"
-#include "playfield/man.h"
-#include "playfield/obstacles.h"
-#include "snake/snake.h"
+#include "model/man.h"
+#include "model/obstacles.h"
+#include "model/snake.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -206,13 +206,14 @@ void Play_One(const Options& options, int game, Run_Tally& run) {
   // figures do not depend on how the games are shared among the jobs.
   srand(options.seed + static_cast<unsigned>(game));
   Runner_Random = options.seed * 2654435761u + static_cast<uint32_t>(game) + 1u;
+  GV_Tape draws;
   for (GV_Man& man : HottMen) {
     int x = 0;
     int y = 0;
-    GV_Random_Cell(x, y);
+    GV_Random_Cell(draws, x, y);
     man.Set_X(x);
     man.Set_Y(y);
-    man.Set_Type(rand() % 4);
+    man.Set_Type(draws.Draw() % 4);
     man.Set_Ouch(0, 0, 0);
   }
   GV_Game_Reset();
@@ -227,10 +228,10 @@ void Play_One(const Options& options, int game, Run_Tally& run) {
   // Nor does it repaint or push the cells the snakes leave: the map shrinks to one cell.
   round.map->SetWidth(1);
   round.map->SetHeight(1);
-  GV_Snake* snakes = round.snakes.get();
+  GV_Snake* snakes = round.snakes;
   SDL_Thread* no_thread = nullptr;
   const Uint32 start = Fake_Now;
-  GV_Setup_Play(snakes, round.map.get());
+  GV_Setup_Play(GV_Program_Model, round.map.get());
   Uint32 last_death = Fake_Now;
   Uint32 longest = 0;
   Snake_Watch watch[2];
@@ -244,7 +245,7 @@ void Play_One(const Options& options, int game, Run_Tally& run) {
       GV_Take_Turn(p, Reference_Move(watch[p].view, options.pilots[p]));
     }
     for (int p = 0; p < players; p++) watch[p].length = snakes[p].Get_Length();
-    won = GV_Tick(snakes, round.map.get(), no_thread) == Tick_Won;
+    won = GV_Tick(GV_Program_Model, round.map.get(), no_thread) == Tick_Won;
     for (int p = 0; p < players; p++) {
       Tally& tally = run.snakes[p];
       if (snakes[p].Get_Score() > watch[p].score) {

@@ -7,7 +7,7 @@
 //   build/bench/net_match --games 3 --ticks 2000 --rtt 100 --jitter 0 --loss 0 --difficulty 9
 //   build/bench/net_match --malformed 10000 --ticks 2000
 #include "core/assets.h"
-#include "core/board.h"
+#include "model/board.h"
 #include "core/clock.h"
 #include "core/game.h"
 #include "core/loop.h"
@@ -17,7 +17,7 @@
 #include "net/net_game.h"
 #include "net_relay.h"
 #include "platform/screen.h"
-#include "snake/snake.h"
+#include "model/snake.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -108,9 +108,9 @@ void Send_Malformed(uint32_t tick) {
   Malformed_Sent++;
 }
 
-void Bench_Tick(GV_Snake* snakes) {
-  GV_Network.Tick_Played(snakes);
-  GV_Snake& mine = snakes[Local];
+void Bench_Tick(const GV_Model& model) {
+  GV_Network.Tick_Played(model);
+  GV_Snake& mine = GV_Program_Model.snakes[Local];
   if (mine.Get_Alive()) GV_Network.Local_Keys(Key_Bit(Next_Direction(mine, Current_Directions[Local])));
   for (int i = 0; i < Malformed_Per_Tick; i++) Send_Malformed(GV_Network.Stats().ticks);
   if (--Ticks_Left == 0) Game = false;
@@ -209,7 +209,7 @@ Result Play_One_Game(bool host, const Setup& setup) {
     GV_Round round;
     GV_New_Round(round);
     SDL_Thread* no_input_thread = nullptr;
-    const int played = GV_Play(round.snakes.get(), round.map.get(), no_input_thread);
+    const int played = GV_Play(GV_Program_Model, round.map.get(), no_input_thread);
     const GV_Net_Game::Figures& figures = GV_Network.Stats();
     result.rounds++;
     result.ticks += figures.ticks;

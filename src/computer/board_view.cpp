@@ -1,9 +1,9 @@
 #include "computer/board_view.h"
 
 #include "core/game.h"
-#include "playfield/man.h"
-#include "playfield/obstacles.h"
-#include "snake/snake.h"
+#include "model/man.h"
+#include "model/obstacles.h"
+#include "model/snake.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,7 +1,7 @@
 #ifndef GV_COMPUTER_BOARD_VIEW_H
 #define GV_COMPUTER_BOARD_VIEW_H
 
-#include "core/board.h"
+#include "model/board.h"
 
 class GV_Snake;
 

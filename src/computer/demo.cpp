@@ -2,13 +2,13 @@
 
 #include "computer/steer.h"
 #include "core/assets.h"
-#include "core/board.h"
+#include "model/board.h"
 #include "core/clock.h"
 #include "core/countdown.h"
 #include "core/game.h"
 #include "core/loop.h"
 #include "core/music.h"
-#include "core/turns.h"
+#include "core/game.h"
 #include "frontend/bindings.h"
 #include "frontend/files.h"
 #include "frontend/input.h"
@@ -16,15 +16,16 @@
 #include "gfx/bitmap.h"
 #include "gfx/frame.h"
 #include "platform/screen.h"
-#include "playfield/man.h"
-#include "playfield/map.h"
-#include "playfield/obstacles.h"
-#include "snake/snake.h"
+#include "model/man.h"
+#include "gfx/map.h"
+#include "model/obstacles.h"
+#include "model/snake.h"
 
 #include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -149,9 +150,9 @@ bool Listen_While_Held() {
   return Answer_While_Held < 0;
 }
 
-int Play(GV_Snake* snakes, Map* map) {
+int Play(GV_Model& model, Map* map) {
   Answer_While_Held = -1;
-  GV_Setup_Play(snakes, map);
+  GV_Setup_Play(model, map);
   const Uint32 began = GV_Ticks();
   SDL_Thread* no_thread = nullptr;
   Uint32 due_from = GV_Ticks();
@@ -160,8 +161,8 @@ int Play(GV_Snake* snakes, Map* map) {
     if (answer < 0) answer = Wait_For_Move(due_from);
     if (answer >= 0) return answer;
     due_from = GV_Ticks();
-    GV_Tick(snakes, map, no_thread);
-    if (GV_Ticks() - began > Longest_Demo_Ms || snakes[0].Get_Score() >= Last_Demo_Score) break;
+    GV_Tick(model, map, no_thread);
+    if (GV_Ticks() - began > Longest_Demo_Ms || model.snakes[0].Get_Score() >= Last_Demo_Score) break;
   }
   return Answer_While_Held >= 0 ? Answer_While_Held : Demo_Ended;
 }
@@ -197,13 +198,16 @@ int GV_Demo_Play() {
   GV_Computer_Seat(kept.difficulty, static_cast<uint32_t>(time(nullptr)));
   Game = true;
   GV_Music_Start_Level();
-  std::unique_ptr<GV_Snake[]> snakes(new GV_Snake[2]);
+  // The demo plays with snakes of its own; the menu's game gets its own back after.
+  const std::vector<GV_Snake> kept_snakes(std::begin(GV_Program_Model.snakes), std::end(GV_Program_Model.snakes));
+  for (GV_Snake& snake : GV_Program_Model.snakes) snake = GV_Snake();
   Map map(1);
   GV_Panel_Mark = demo_mark;
   GV_Play_Wait_Listener = Listen_While_Held;
-  const int answer = Play(snakes.get(), &map);
+  const int answer = Play(GV_Program_Model, &map);
   GV_Play_Wait_Listener = nullptr;
   GV_Panel_Mark = nullptr;
+  std::copy(kept_snakes.begin(), kept_snakes.end(), GV_Program_Model.snakes);
   Give_Back(kept);
   return answer;
 }

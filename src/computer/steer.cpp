@@ -4,7 +4,7 @@
 #include "computer/player.h"
 #include "core/game.h"
 #include "frontend/input.h"
-#include "snake/snake.h"
+#include "model/snake.h"
 
 #include <ctime>
 

@@ -72,7 +72,7 @@ void Show_Countdown_Picture(SDL_Surface* picture) {
 
 }  // namespace
 
-void GV_Level_Reset(GV_Snake*, GV_Snake*) {
+void GV_Level_Reset() {
   GrimsyVypra.Set_Update(1);
   Select_Countdown(GrimsyVypra.Get_Level());
   Show_Countdown_Picture(ready);

@@ -3,8 +3,6 @@
 
 #include <SDL.h>
 
-class GV_Snake;
-
 // The countdown pictures of the current theme: "ready", and the numbers 1, 2, 3 in
 // entries 0, 1, 2. Set by GV_Level_Reset on the main thread.
 extern SDL_Surface* ready;
@@ -13,7 +11,7 @@ extern SDL_Surface* largenum[3];
 // The level's countdown: ready, 3, 2, 1 in the current theme, one second each, then a
 // full redraw at the next frame. Shown at a game's start, after a level change and when
 // the snakes of a head-to-head game come back together.
-void GV_Level_Reset(GV_Snake* one, GV_Snake* two);
+void GV_Level_Reset();
 
 // Who hears the events while play waits for a countdown or a level change and no input
 // thread takes them (the demo, which a key ends): false once an event ended play. In a

@@ -3,104 +3,24 @@
 
 #include <atomic>
 
-// The four modes, as the settings' `mode` holds them.
-const int Mode_Adventure = 0;          // one player, levels change
-const int Mode_Longest = 1;            // one player, one life, one man, no blocks
-const int Mode_Head_To_Head = 2;       // a dead snake waits for the other
-const int Mode_Instant_Head_To_Head = 3;  // a dead snake comes back at once
-// The settings' `music`: 0 menu tune, 1 to 3 the level tracks, 4 music off.
-const int Music_Menu = 0;
-const int Music_Off = 4;
-// Who plays player 2 in the head-to-head modes: a person at the keys, or the computer.
-const int Opponent_Human = 0;
-const int Opponent_Computer = 1;
-// Points that complete a level (each man eaten is worth his type + 1).
-const int Level_Points_Needed = 50;
+#include "model/model.h"
 
-// The settings record: what the player chose in the menu plus the state that the
-// game loop, the input thread, the menu and the drawing code share during a game.
-// Fields that the input thread also touches are atomic; the rest belong to the
-// main thread.
-class GV_Game {
- public:
-  GV_Game();
-  // A copy holds every field as it stands (the shared ones read whole), so a game's
-  // state can be kept and put back; two records are equal when every field is.
-  GV_Game(const GV_Game& other);
-  GV_Game& operator=(const GV_Game& other);
-  bool operator==(const GV_Game& other) const;
-  bool operator!=(const GV_Game& other) const { return !(*this == other); }
+// The game the program plays, shows and hears: one model value (model/model.h). Its men
+// and blocks draw their first places from rand() during static initialisation, before
+// the generator is seeded. Main thread only, but for the settings fields that the input
+// thread also uses (atomics).
+extern GV_Model GV_Program_Model;
 
-  void Set_Men(int value);
-  int Get_Men();
-  void Set_Music(int value);
-  int Get_Music();
-  void Set_Obstacles(int value);
-  int Get_Obstacles();
-  void Set_Players(int value);
-  int Get_Players();
-  void Set_Level(int value);
-  int Get_Level();
-  // Stores the difficulty and applies its preset of men, man length, obstacles and speed.
-  void Set_Difficulty(int value);
-  int Get_Difficulty();
-  void Set_Speed(int value);
-  int Get_Speed();
-  void Set_Respawn(int value);
-  int Get_Respawn();
-  void Set_Win(int value);
-  int Get_Win();
-  void Set_Active(int value);
-  int Get_Active();
-  void Set_Update(int value);
-  int Get_Update();
-  void Set_Obstacle_Formation(int value);
-  int Get_Obstacle_Formation();
-  void Set_Snap(int value);
-  int Get_Snap();
-  void Set_Pause(int value);
-  int Get_Pause();
-  void Set_Level_Points(int value);
-  int Get_Level_Points();
-  void Set_Menu_Location(int value);
-  int Get_Menu_Location();
-  void Set_Man_Length(int value);
-  int Get_Man_Length();
-  // Stores the mode and sets the number of players and the respawn rule it implies.
-  void Set_Mode(int value);
-  int Get_Mode();
-  // Player 2 in the head-to-head modes: Opponent_Human or Opponent_Computer (menu).
-  void Set_Opponent(int value);
-  int Get_Opponent();
-
- private:
-  int men = 0;
-  std::atomic<int> music{0};
-  int obstacles = 0;
-  int players = 0;
-  std::atomic<int> level{0};
-  int difficulty = 0;
-  int speed = 0;
-  int respawn = 0;
-  int win = 0;
-  int active = 0;
-  std::atomic<int> update{0};
-  int obstacle_formation = 0;
-  std::atomic<int> snap{0};
-  std::atomic<int> pause{0};
-  int level_points = 0;
-  int menu_location = 0;
-  int man_length = 0;
-  int mode = 0;
-  int opponent = 0;
-};
-
-// The one settings record; constructed during static initialisation, read and
-// written by every part of the game.
-extern GV_Game GrimsyVypra;
+// The names the whole program knows the parts of that game by.
+extern GV_Game& GrimsyVypra;        // the settings record
+extern GV_Man (&HottMen)[5];        // the men
+extern GV_Obstacles (&Ob)[22];      // the blocks
+extern int (&Last_Directions)[2];   // each snake's direction in the previous frame
 
 // 1 while a game runs. Cleared by the quit prompt (input thread) and at game over
 // (game loop); set again by GV_Game_Reset before the next game.
 extern std::atomic<bool> Game;
+// Set by the wait when the next move is due; cleared when the move begins. Main thread.
+extern bool Move_Now;
 
 #endif

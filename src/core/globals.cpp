@@ -1,10 +1,14 @@
-// The program-wide objects whose construction order matters: the settings record
-// first, then the men, then the obstacles. The men and obstacles draw their first
-// places from rand() in this order before the generator is seeded.
+// The program-wide objects whose construction order matters. The model holds the
+// settings record first, then the men, then the obstacles: the men and obstacles draw
+// their first places from rand() in this order before the generator is seeded.
 #include "core/game.h"
-#include "playfield/man.h"
-#include "playfield/obstacles.h"
 
-GV_Game GrimsyVypra;
-GV_Man HottMen[5];
-GV_Obstacles Ob[22];
+GV_Model GV_Program_Model;
+GV_Game& GrimsyVypra = GV_Program_Model.GrimsyVypra;
+GV_Man (&HottMen)[5] = GV_Program_Model.HottMen;
+GV_Obstacles (&Ob)[22] = GV_Program_Model.Ob;
+int (&Last_Directions)[2] = GV_Program_Model.last_directions;
+
+// Written by both threads; the loop and the input thread run while it is 1.
+std::atomic<bool> Game{true};
+bool Move_Now = false;

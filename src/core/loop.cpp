@@ -5,30 +5,25 @@
 #include "core/clock.h"
 #include "core/countdown.h"
 #include "core/game.h"
-#include "core/level.h"
 #include "core/music.h"
-#include "core/respawn.h"
-#include "core/rules.h"
-#include "core/turns.h"
+#include "core/show.h"
 #include "frontend/files.h"
 #include "frontend/input.h"
 #include "gfx/bitmap.h"
 #include "gfx/frame.h"
+#include "gfx/map.h"
+#include "model/events.h"
+#include "model/step.h"
 #include "platform/screen.h"
-#include "playfield/man.h"
-#include "playfield/map.h"
-#include "playfield/obstacles.h"
-#include "snake/snake.h"
 
 bool (*GV_Move_Wait_Hook)(Uint32, Uint32) = nullptr;
-void (*GV_Tick_Played_Hook)(GV_Snake*) = nullptr;
+void (*GV_Tick_Played_Hook)(const GV_Model& model) = nullptr;
 bool GV_Stores_Best_Score = true;
 
 namespace {
 
-// Men step once in this many ticks; dead snakes shrink on every second tick of it.
-const int Men_Cycle = 8;
-const int Player_Count = 2;
+// How long the level-complete picture shows before the next theme counts down.
+const Uint32 Level_Banner_Ms = 3000;
 
 // Timing of the previous tick, carried into the next one's wait.
 struct Tick_Times {
@@ -37,100 +32,45 @@ struct Tick_Times {
   Uint32 end = 0;
 };
 
-// Lets the players of the living snakes choose their next direction; the caller holds
-// GV_Direction_Lock.
-void Open_Gates(GV_Snake* snakes) {
-  for (int p = 0; p < Player_Count; p++) {
-    if (snakes[p].Get_Alive()) Control_Input[p] = false;
+// What the step in hand did; cleared before each part of a move. Main thread only.
+GV_Events Move_Events;
+
+void Open_Gates(GV_Model& model, GV_Events&) { GV_Open_Gates(model); }
+
+// The level is complete and its picture shows: the level changes, its picture stays
+// until its time is up and no pause holds it, then the snakes are back at their starts
+// on the next theme and count down.
+void Change_Level(GV_Model& model, Map* map) {
+  GV_Play_Keyed(model, map, GV_Change_Level);
+  {
+    std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+    map->Reset(model.GrimsyVypra.Get_Level());
   }
-}
-
-// The start of a move: give each snake its recorded direction, then let the players choose
-// the next one. Done under the direction lock so a key taken meanwhile is not lost.
-void Apply_Directions(GV_Snake* snakes) {
-  std::lock_guard<std::mutex> lock(GV_Direction_Lock);
-  for (int p = 0; p < Player_Count; p++) snakes[p].Set_Current_Direction(Current_Directions[p]);
-  Move_Now = false;
-  Open_Gates(snakes);
-}
-
-// Paints the background back over every segment of the playing snakes.
-void Erase_Snakes(GV_Snake* snakes, Map* map) {
-  for (int p = 0; p < GrimsyVypra.Get_Players(); p++) GV_Erase_Snake(snakes[p], map);
-}
-
-// Paints the background back over the men and over last tick's ouch bubbles.
-void Erase_Men(Map* map) {
-  GV_Erase_Stale_Bubbles(map);
-  for (int m = 0; m < GrimsyVypra.Get_Men(); m++) {
-    GV_Man& man = HottMen[m];
-    map->DrawTile(man.Get_X(), man.Get_Y());
-    if (man.Get_Ouch() == 1) {
-      map->DrawTile(man.Get_OuchX(), man.Get_OuchY());
-      map->DrawTile(man.Get_OuchX() + Cell_Size, man.Get_OuchY());
-      man.Set_Ouch(0, 0, 0);
-    }
-  }
-}
-
-void Move_Snakes(GV_Snake* snakes) {
-  for (int p = 0; p < GrimsyVypra.Get_Players(); p++) {
-    if (snakes[p].Get_Alive()) snakes[p].Move(snakes[p].Get_Current_Direction());
-  }
-}
-
-// Every eighth tick the men step, guided by player 1's last move, or player 2's while
-// player 1 is dead; with both dead they stand.
-void Step_Men(GV_Snake* snakes) {
-  if (GrimsyVypra.Get_Active() != Men_Cycle) return;
-  GrimsyVypra.Set_Active(0);
-  int reference = -1;
-  if (snakes[0].Get_Alive()) {
-    reference = Last_Directions[0];
-  } else if (snakes[1].Get_Alive()) {
-    reference = Last_Directions[1];
-  }
-  if (reference < 0) return;
-  for (int m = 0; m < GrimsyVypra.Get_Men(); m++) HottMen[m].Move(reference, GrimsyVypra.Get_Active());
-}
-
-// A dead snake loses its tail every second tick down to its head, then gets the codes
-// 99 (shrunk) and 98 (death counted) one tick apart.
-void Shrink_Dying(GV_Snake* snakes, Map* map) {
-  for (int p = 0; p < GrimsyVypra.Get_Players(); p++) {
-    GV_Snake& snake = snakes[p];
-    if (!snake.Get_Alive() && snake.Get_Length() == 1) {
-      snake.Rem_Piece(1);
-      GV_Record_Direction(p, Dir_Shrunk);
-      snake.Set_Current_Direction(Dir_Shrunk);
-    } else if (snake.Get_Current_Direction() == Dir_Shrunk) {
-      snake.Set_Current_Direction(Dir_Counted);
-      GV_Record_Direction(p, Dir_Counted);
-      GV_Snake_Die(&snake, &snakes[0], &snakes[1], p, map);
-    }
-    const int active = GrimsyVypra.Get_Active();
-    if (!snake.Get_Alive() && snake.Get_Length() > 1 && active % 2 == 0 && active >= 2) snake.Rem_Piece(1);
-  }
-}
-
-void Blink(GV_Snake* snakes) {
-  for (int p = 0; p < GrimsyVypra.Get_Players(); p++) {
-    if (snakes[p].Get_Blink() > 0) {
-      snakes[p].Set_Blink(snakes[p].Get_Blink() - 1);
-      snakes[p].Switch_Alpha();
-    }
-  }
+  GV_Play_Wait(Level_Banner_Ms);
+  // A game ended meanwhile (a closed window, a signal) shows no next level.
+  if (!Game) return;
+  GV_Music_Start_Level();
+  GV_Play_Keyed(model, map, GV_Begin_Level);
+  GV_Draw_Without_Banner([&] {
+    map->Draw(0, 0);
+    GV_Draw_Score_Panel(model);
+    GV_Screen_Push_Whole();
+    GV_Draw_Game(model, map);
+    GV_Screen_Push_Whole();
+  });
+  GV_Level_Reset();
 }
 
 void Mark(Map* map, int x, int y) { map->Set_Modified(1, x / Cell_Size, y / Cell_Size); }
 
 // Marks the cells that now hold snakes, men and bubbles, so the push shows them.
-void Mark_Moving(GV_Snake* snakes, Map* map) {
-  for (int p = 0; p < GrimsyVypra.Get_Players(); p++) {
-    for (int k = 0; k <= snakes[p].Get_Length(); k++) Mark(map, snakes[p].parts[k].x, snakes[p].parts[k].y);
+void Mark_Moving(const GV_Model& model, Map* map) {
+  for (int p = 0; p < model.GrimsyVypra.Get_Players(); p++) {
+    const GV_Snake& snake = model.snakes[p];
+    for (int k = 0; k <= snake.Get_Length(); k++) Mark(map, snake.parts[k].x, snake.parts[k].y);
   }
-  for (int m = 0; m < GrimsyVypra.Get_Men(); m++) {
-    GV_Man& man = HottMen[m];
+  for (int m = 0; m < model.GrimsyVypra.Get_Men(); m++) {
+    const GV_Man& man = model.HottMen[m];
     Mark(map, man.Get_X(), man.Get_Y());
     if (man.Get_Ouch() == 1) {
       Mark(map, man.Get_OuchX(), man.Get_OuchY());
@@ -141,7 +81,7 @@ void Mark_Moving(GV_Snake* snakes, Map* map) {
 
 // The won game freezes play on the congratulations picture until Escape (or a closed
 // window); then the input thread stops, and the caller ends the program.
-void Won_Game(GV_Snake* snakes, SDL_Thread*& input_thread) {
+void Won_Game(const GV_Model& model, SDL_Thread*& input_thread) {
   // Only an Escape pressed once the picture shows ends it.
   const unsigned escapes_before = GV_Escape_Presses;
   GV_Draw_Without_Banner([] {
@@ -151,38 +91,19 @@ void Won_Game(GV_Snake* snakes, SDL_Thread*& input_thread) {
     GV_Draw(win, 208, 150);
     GV_Screen_Push_Whole();
   });
-  GV_Store_High_Score(&snakes[0]);
+  GV_Store_High_Score(model.snakes[0].Get_Score());
   // Events are collected here but left for the input thread, which keeps its keys working
   // and counts the Escape presses it takes.
   while (GV_Escape_Presses == escapes_before && !GV_Key_Held(SDLK_ESCAPE) && !GV_Quit_Requested) GV_Sleep(GV_Wait_Forever);
   GV_Input_Stop(input_thread);
 }
 
-// The rules of a move: erase, move, eat, step the men, eat again, and the collision tests.
-void Tick_Rules(GV_Snake* snakes, Map* map) {
+// The frame of the move, and the push of what changed.
+void Show_Frame(const GV_Model& model, Map* map) {
   std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
-  Erase_Snakes(snakes, map);
-  Erase_Men(map);
-  Move_Snakes(snakes);
-  GV_Eat_Pass(snakes);
-  Step_Men(snakes);
-  GrimsyVypra.Set_Active(GrimsyVypra.Get_Active() + 1);
-  GV_Eat_Pass(snakes);
-  GV_Body_Test(snakes);
-  GV_Obstacle_Test(snakes);
-  GV_Border_Test(snakes);
-}
-
-// The end of a move: blinking, the frame, and the push of what changed.
-void Tick_Frame(GV_Snake* snakes, Map* map) {
-  std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
-  Blink(snakes);
-  GV_Draw_Game(&snakes[0], &snakes[1], map);
+  GV_Draw_Game(model, map);
   GV_Redraw_Held_Banner();
-  for (int p = 0; p < GrimsyVypra.Get_Players(); p++) {
-    if (snakes[p].Get_Alive()) Last_Directions[p] = snakes[p].Get_Current_Direction();
-  }
-  Mark_Moving(snakes, map);
+  Mark_Moving(model, map);
   if (GrimsyVypra.Get_Update() == 1) {
     GV_Screen_Push_Whole();
     GrimsyVypra.Set_Update(0);
@@ -192,36 +113,40 @@ void Tick_Frame(GV_Snake* snakes, Map* map) {
 
 }  // namespace
 
-void GV_Setup_Play(GV_Snake* snakes, Map* map) {
+void GV_Play_Keyed(GV_Model& model, Map* map, const std::function<void(GV_Model&, GV_Events&)>& part) {
+  Move_Events.Clear();
+  {
+    std::lock_guard<std::mutex> lock(GV_Direction_Lock);
+    for (int p = 0; p < 2; p++) {
+      model.directions[p] = Current_Directions[p];
+      model.gates_shut[p] = Control_Input[p];
+    }
+    part(model, Move_Events);
+    for (int p = 0; p < 2; p++) {
+      Current_Directions[p] = model.directions[p];
+      Control_Input[p] = model.gates_shut[p];
+    }
+  }
+  GV_Show_Events(model, Move_Events, map);
+}
+
+void GV_Setup_Play(GV_Model& model, Map* map) {
+  GV_Setup_Game(model);
   GV_Draw_Without_Banner([&] {
     map->SetXOffset(0);
     map->SetYOffset(0);
-    map->Reset(GrimsyVypra.Get_Level());
+    map->Reset(model.GrimsyVypra.Get_Level());
     map->Draw(0, 0);
-    GV_Arrange_Obstacles();
-    GV_Men_Off_Blocks();
-    for (int p = 0; p < GrimsyVypra.Get_Players(); p++) {
-      snakes[p].Set_Score(0);
-      snakes[p].Set_Lives(3);
-      snakes[p].Set_Alive(1);
-      snakes[p].Set_Blink(Blink_Ticks);
-    }
-    if (GrimsyVypra.Get_Mode() == Mode_Longest) {
-      for (int m = 0; m < GrimsyVypra.Get_Men(); m++) HottMen[m].Set_Type(0);
-      snakes[0].Set_Lives(1);
-    }
-    GV_Draw_Score_Panel(snakes);
+    GV_Draw_Score_Panel(model);
     GV_Screen_Push_Whole();
-    for (int p = 0; p < GrimsyVypra.Get_Players(); p++) snakes[p].Reset(Start_X, Start_Y[p], 1, p + 1);
-    GV_Draw_Game(&snakes[0], &snakes[1], map);
+    GV_Draw_Game(model, map);
     GV_Screen_Push_Whole();
   });
-  GV_Level_Reset(&snakes[0], &snakes[1]);
+  GV_Level_Reset();
   // Play begins once the countdown is over: a key pressed from now on turns the snake
   // at its first move (the gates used to open only with that move, and a quick press
   // in the first period was lost).
-  std::lock_guard<std::mutex> lock(GV_Direction_Lock);
-  Open_Gates(snakes);
+  GV_Play_Keyed(model, map, Open_Gates);
 }
 
 Uint32 GV_Move_Due_In(Uint32 tick_start, Uint32 carry_over, Uint32 hold_back) {
@@ -245,25 +170,23 @@ void GV_Wait_For_Move(Uint32 tick_start, Uint32 carry_over) {
   Move_Now = true;
 }
 
-int GV_Tick(GV_Snake* snakes, Map* map, SDL_Thread*& input_thread) {
+int GV_Tick(GV_Model& model, Map* map, SDL_Thread*& input_thread) {
   // The computer decides on the board as the last move left it, before the move begins.
-  GV_Computer_Turns(snakes);
-  Apply_Directions(snakes);
-  Tick_Rules(snakes, map);
+  GV_Computer_Turns(model.snakes);
+  GV_Erase_Moving(model, map);
+  GV_Play_Keyed(model, map, GV_Begin_Move);
   // The level change and a counted death wait for seconds; they lock the screen only
   // while they draw, so the pause and quit banners still show at once.
-  if (GV_Level_Complete()) GV_Level_Change(snakes, map);
-  Shrink_Dying(snakes, map);
-  Tick_Frame(snakes, map);
-  if (GrimsyVypra.Get_Win() == 1) {
-    Won_Game(snakes, input_thread);
+  if (model.level_change_due) Change_Level(model, map);
+  GV_Play_Keyed(model, map, GV_End_Move);
+  const bool won = Move_Events.Has(Event_Win);
+  const bool over = Move_Events.Has(Event_Game_Over);
+  Show_Frame(model, map);
+  if (won) {
+    Won_Game(model, input_thread);
     return Tick_Won;
   }
-  if (GV_Game_Over(snakes)) {
-    GV_Music_Fade_Out();
-    GV_Play_Sfx(3);
-    Game = false;
-  }
+  if (over) Game = false;
   return Tick_Played;
 }
 
@@ -291,12 +214,12 @@ int GV_Push_Changed_Cells(Map* map) {
   return count;
 }
 
-void GV_Store_High_Score(GV_Snake* one) {
-  if (GV_Stores_Best_Score && one->Get_Score() > f) GV_High_Score(1, one->Get_Score(), GrimsyVypra.Get_Mode());
+void GV_Store_High_Score(int score) {
+  if (GV_Stores_Best_Score && score > f) GV_High_Score(1, score, GrimsyVypra.Get_Mode());
 }
 
-void GV_End_Game(GV_Snake* snakes) {
-  GV_Store_High_Score(&snakes[0]);
+void GV_End_Game(const GV_Model& model) {
+  GV_Store_High_Score(model.snakes[0].Get_Score());
   // A program asked to end (a closed window, a signal) ends at once: the game-over
   // picture would only flash before the window goes.
   if (GV_Quit_Requested) return;
@@ -316,8 +239,8 @@ bool Wait_For_Move(Uint32 tick_start, Uint32 carry_over) {
 
 }  // namespace
 
-int GV_Play(GV_Snake* snakes, Map* map, SDL_Thread*& input_thread) {
-  GV_Setup_Play(snakes, map);
+int GV_Play(GV_Model& model, Map* map, SDL_Thread*& input_thread) {
+  GV_Setup_Play(model, map);
   Tick_Times times;
   while (Game) {
     times.start = GV_Ticks();
@@ -327,13 +250,13 @@ int GV_Play(GV_Snake* snakes, Map* map, SDL_Thread*& input_thread) {
       return Play_Broken;
     }
     times.move = GV_Ticks();
-    if (GV_Tick(snakes, map, input_thread) == Tick_Won) return Play_Won;
-    if (GV_Tick_Played_Hook) GV_Tick_Played_Hook(snakes);
+    if (GV_Tick(model, map, input_thread) == Tick_Won) return Play_Won;
+    if (GV_Tick_Played_Hook) GV_Tick_Played_Hook(model);
     times.end = GV_Ticks();
   }
   // The input thread stops before the game-over picture shows: a Return pressed once it
   // shows must reach the wait for the next game, not the input thread's last event wait.
   GV_Input_Stop(input_thread);
-  GV_End_Game(snakes);
+  GV_End_Game(model);
   return Play_Over;
 }

@@ -3,7 +3,10 @@
 
 #include <SDL.h>
 
-class GV_Snake;
+#include <functional>
+
+class GV_Events;
+class GV_Model;
 class Map;
 
 // How play ended: the game-over picture shows, or the won game's congratulations were
@@ -18,7 +21,7 @@ const int Play_Broken = 2;
 // other computer's keys (false: play breaks off), and hears of every tick played. Null
 // in a local game. Set by the network game before play, main thread only.
 extern bool (*GV_Move_Wait_Hook)(Uint32 tick_start, Uint32 carry_over);
-extern void (*GV_Tick_Played_Hook)(GV_Snake* snakes);
+extern void (*GV_Tick_Played_Hook)(const GV_Model& model);
 // False while this computer is the joiner of a network game: only the host keeps a best
 // score. Written by the network game, read at the end of a game; main thread only.
 extern bool GV_Stores_Best_Score;
@@ -26,10 +29,17 @@ extern bool GV_Stores_Best_Score;
 // Sets up the playfield and runs ticks until the game ends, then shows the game-over
 // picture and stops the input thread; or, when the game is won, returns once the player
 // closed the congratulations picture (the input thread stopped too).
-int GV_Play(GV_Snake* snakes, Map* map, SDL_Thread*& input_thread);
+int GV_Play(GV_Model& model, Map* map, SDL_Thread*& input_thread);
 
-// The set-up of play: map, obstacles, score panel, snakes, first countdown.
-void GV_Setup_Play(GV_Snake* snakes, Map* map);
+// Plays a part of a move (or any step of the model) with the players' keys: the model
+// takes the directions and gates the input thread keeps, plays, and gives them back, all
+// under the direction lock, so a turn taken meanwhile is neither lost nor half applied.
+// The part's events are then shown and heard. Main thread.
+void GV_Play_Keyed(GV_Model& model, Map* map, const std::function<void(GV_Model&, GV_Events&)>& part);
+
+// The set-up of play: the model's game set up, the map, score panel and snakes shown,
+// the first countdown, then the gates open.
+void GV_Setup_Play(GV_Model& model, Map* map);
 
 // Waits until the next move is due: `period - carry_over` after `tick_start`, never
 // while paused; asleep meanwhile unless events arrive. Sets Move_Now.
@@ -44,9 +54,10 @@ Uint32 GV_Move_Due_In(Uint32 tick_start, Uint32 carry_over, Uint32 hold_back = 0
 const int Tick_Played = 0;
 const int Tick_Won = 1;
 
-// One tick of play after its wait: directions, erase, move, rules, men, dying snakes,
-// blinking, frame, push of the changed cells, won game and game over.
-int GV_Tick(GV_Snake* snakes, Map* map, SDL_Thread*& input_thread);
+// One tick of play after its wait: the computer's keys, the move played on the model
+// (in its parts, the level change between them), its events shown and heard, the frame
+// and the push of the changed cells, the won game and the game over.
+int GV_Tick(GV_Model& model, Map* map, SDL_Thread*& input_thread);
 
 // Pushes every cell marked modified to the display in one call and clears the marks;
 // returns how many cells were pushed.
@@ -54,9 +65,9 @@ int GV_Push_Changed_Cells(Map* map);
 
 // Shows the game-over picture after storing a better score of player 1; only the score
 // when the program was asked to end.
-void GV_End_Game(GV_Snake* snakes);
+void GV_End_Game(const GV_Model& model);
 
 // Stores player 1's score when it beats the best score the menu last read.
-void GV_Store_High_Score(GV_Snake* one);
+void GV_Store_High_Score(int score);
 
 #endif

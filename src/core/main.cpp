@@ -8,7 +8,6 @@
 #include "core/game.h"
 #include "core/loop.h"
 #include "core/music.h"
-#include "core/turns.h"
 #include "frontend/bindings.h"
 #include "frontend/files.h"
 #include "frontend/gamepad.h"
@@ -19,11 +18,11 @@
 #include "gfx/bitmap.h"
 #include "platform/audio.h"
 #include "platform/screen.h"
+#include "gfx/block_look.h"
+#include "gfx/man_look.h"
+#include "gfx/map.h"
+#include "gfx/snake_look.h"
 #include "platform/wake.h"
-#include "playfield/man.h"
-#include "playfield/map.h"
-#include "playfield/obstacles.h"
-#include "snake/snake.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -161,7 +160,8 @@ void GV_Load_Phase() {
 }
 
 void GV_New_Round(GV_Round& round) {
-  round.snakes.reset(new GV_Snake[2]);
+  for (GV_Snake& snake : GV_Program_Model.snakes) snake = GV_Snake();
+  round.snakes = GV_Program_Model.snakes;
   round.map = std::make_unique<Map>(GrimsyVypra.Get_Level());
 }
 
@@ -170,7 +170,7 @@ int GV_Play_Round(GV_Round& round) {
   GV_Computer_Take_Menu_Seats();
   SDL_Thread* input_thread = GV_Input_Start();
   GV_Delay(Menu_To_Play_Ms);
-  return GV_Play(round.snakes.get(), round.map.get(), input_thread);
+  return GV_Play(GV_Program_Model, round.map.get(), input_thread);
 }
 
 int Play_Game() {
@@ -186,8 +186,8 @@ int Play_Game() {
 void GV_Unload_Run_Assets() {
   GV_Free_Images();
   GV_Unload_Snake_Sprites();
-  GV_Man::Unload_Sprites();
-  GV_Obstacles::Unload_Images();
+  GV_Man_Look::Unload_Sprites();
+  GV_Block_Look::Unload_Images();
   Map::Unload_Theme_Images();
   GV_Unload_Countdowns();
 }

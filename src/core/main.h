@@ -1,14 +1,14 @@
 #ifndef GV_CORE_MAIN_H
 #define GV_CORE_MAIN_H
 
-#include "playfield/map.h"
-#include "snake/snake.h"
+#include "gfx/map.h"
+#include "model/snake.h"
 
 #include <memory>
 
-// What one game owns: the two snakes and the map of its playfield.
+// What one game plays on: the program model's two snakes, and the map of its playfield.
 struct GV_Round {
-  std::unique_ptr<GV_Snake[]> snakes;
+  GV_Snake* snakes = nullptr;
   std::unique_ptr<Map> map;
 };
 

@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include "core/board.h"
+#include "model/board.h"
 
 #include <atomic>
 #include <functional>

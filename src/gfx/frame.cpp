@@ -1,15 +1,13 @@
 #include "gfx/frame.h"
 
 #include "core/assets.h"
-#include "core/board.h"
-#include "core/game.h"
-#include "core/turns.h"
 #include "gfx/bitmap.h"
+#include "gfx/block_look.h"
+#include "gfx/man_look.h"
+#include "gfx/map.h"
+#include "gfx/snake_look.h"
+#include "model/model.h"
 #include "platform/screen.h"
-#include "playfield/man.h"
-#include "playfield/map.h"
-#include "playfield/obstacles.h"
-#include "snake/snake.h"
 
 SDL_Surface* GV_Panel_Mark = nullptr;
 
@@ -41,7 +39,9 @@ const int Panel_Mark_Y = 546;
 // There are only ten digit pictures: a value beyond them shows the nearest one.
 int Clamp(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
 
-int Panel_Players() { return Clamp(GrimsyVypra.Get_Players(), 0, 2); }
+// How each man and block was last shown; main thread only.
+GV_Man_Look Men_Looks[GV_Model::Men_Count];
+GV_Block_Look Block_Looks[GV_Model::Blocks_Count];
 
 void Draw_Panel_Score(int player, int score) {
   const Panel_Place& place = Panel[player];
@@ -59,44 +59,41 @@ void Draw_Panel_Lives(int player, int lives) {
 
 }  // namespace
 
-void GV_Draw_Score_Panel(GV_Snake* snakes) {
-  const int players = Panel_Players();
+void GV_Draw_Score_Panel(const GV_Model& model) {
+  const int players = model.Players();
   for (int p = 0; p < players; ++p) Draw_Panel_Icon(p);
-  for (int p = 0; p < players; ++p) Draw_Panel_Score(p, snakes[p].Get_Score());
-  for (int p = 0; p < players; ++p) Draw_Panel_Lives(p, snakes[p].Get_Lives());
+  for (int p = 0; p < players; ++p) Draw_Panel_Score(p, model.snakes[p].Get_Score());
+  for (int p = 0; p < players; ++p) Draw_Panel_Lives(p, model.snakes[p].Get_Lives());
 }
 
-void GV_Show_Panel_Lives(GV_Snake* one, GV_Snake* two) {
+void GV_Show_Panel_Lives(int players, int lives_one, int lives_two) {
   std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
-  GV_Snake* snakes[2] = {one, two};
-  for (int p = 0; p < Panel_Players(); ++p) Draw_Panel_Lives(p, snakes[p]->Get_Lives());
+  const int lives[2] = {lives_one, lives_two};
+  for (int p = 0; p < Clamp(players, 0, 2); ++p) Draw_Panel_Lives(p, lives[p]);
   GV_Screen_Push_Area(Panel_Lives_Left, Panel_Y, Panel_Lives_Width, Panel_Lives_Height);
 }
 
-void GV_Draw_Game(GV_Snake* one, GV_Snake* two, Map* map) {
+void GV_Draw_Game(const GV_Model& model, Map* map) {
   std::lock_guard<std::recursive_mutex> hold(GV_Screen_Lock);
-  const int players = Panel_Players();
-  GV_Snake* snakes[2] = {one, two};
+  const GV_Game& settings = model.GrimsyVypra;
+  const int players = model.Players();
 
   // A pause, the quit prompt or the countdown drew over the field: repaint all of it.
-  if (GrimsyVypra.Get_Update() == 1) map->Draw(0, 0);
+  if (settings.Get_Update() == 1) map->Draw(0, 0);
   for (int i = 1; i < Grid_Columns; ++i) {
     for (int row_y : Panel_Rows_Y) map->DrawTile(Cell_Size * i, row_y);
   }
-  for (int p = 0; p < players; ++p) Draw_Panel_Score(p, snakes[p]->Get_Score());
+  for (int p = 0; p < players; ++p) Draw_Panel_Score(p, model.snakes[p].Get_Score());
 
-  const int obstacles = Clamp(GrimsyVypra.Get_Obstacles(), 0, 22);
-  for (int i = 0; i < obstacles; ++i) Ob[i].Draw(GrimsyVypra.Get_Level());
+  for (int i = 0; i < model.Blocks_In_Play(); ++i) Block_Looks[i].Draw(model.Ob[i], settings.Get_Level());
   // A dead snake is still drawn so that it shrinks in sight.
-  for (int p = 0; p < players; ++p) snakes[p]->Draw(snakes[p]->Get_Current_Direction(), Last_Directions[p]);
-  const int men = Clamp(GrimsyVypra.Get_Men(), 0, 5);
-  for (int i = 0; i < men; ++i) HottMen[i].Draw();
+  for (int p = 0; p < players; ++p) GV_Blit_Snake(model.snakes[p]);
+  for (int i = 0; i < model.Men_In_Play(); ++i) Men_Looks[i].Draw(model.HottMen[i]);
 
   for (int p = 0; p < players; ++p) Draw_Panel_Icon(p);
-  for (int p = 0; p < players; ++p) Draw_Panel_Lives(p, snakes[p]->Get_Lives());
+  for (int p = 0; p < players; ++p) Draw_Panel_Lives(p, model.snakes[p].Get_Lives());
   if (GV_Panel_Mark) GV_Draw(GV_Panel_Mark, Panel_Mark_X, Panel_Mark_Y);
 }
-
 void GV_Score(int value, int x1, int x2, int x3, int x4, int y, int set) {
   SDL_Surface* const* digits = set == 0 ? num : (set == 1 ? menu_num : nullptr);
   if (!digits) return;

@@ -1,7 +1,7 @@
 #ifndef GV_GFX_FRAME_H
 #define GV_GFX_FRAME_H
 
-class GV_Snake;
+class GV_Model;
 class Map;
 
 #include <SDL.h>
@@ -11,14 +11,16 @@ class Map;
 // Written by the demo before and after its game, read by the frame; main thread only.
 extern SDL_Surface* GV_Panel_Mark;
 
-// Composes one frame of play on `screen` (no display update): the map when a full
-// redraw is due, the score panel, obstacles, snakes, men and lives.
-void GV_Draw_Game(GV_Snake* one, GV_Snake* two, Map* map);
+// Composes one frame of play on `screen` (no display update) from the game as it stands,
+// which it only reads: the map when a full redraw is due, the score panel, obstacles,
+// snakes (as their pieces were chosen for the frame), men and lives.
+void GV_Draw_Game(const GV_Model& model, Map* map);
 
 // The score panel: lives icons, scores and lives digits of the playing snakes.
-void GV_Draw_Score_Panel(GV_Snake* snakes);
-// Draws the players' lives digits again and pushes that strip of the panel (a death).
-void GV_Show_Panel_Lives(GV_Snake* one, GV_Snake* two);
+void GV_Draw_Score_Panel(const GV_Model& model);
+// Draws the lives digits of the `players` playing again and pushes that strip of the
+// panel (a death).
+void GV_Show_Panel_Lives(int players, int lives_one, int lives_two);
 
 // Draws a value as four digits at x1..x4, y; set 0 uses the score-panel digits,
 // 1 the menu digits, any other set draws nothing.

@@ -4,19 +4,19 @@
 #include <ctime>
 
 #include "core/assets.h"
-#include "core/board.h"
+#include "model/board.h"
 #include "core/clock.h"
 #include "core/countdown.h"
 #include "core/game.h"
 #include "core/loop.h"
-#include "core/turns.h"
+#include "core/game.h"
 #include "frontend/bindings.h"
 #include "frontend/input.h"
 #include "gfx/bitmap.h"
-#include "net/state_hash.h"
+#include "model/model.h"
 #include "platform/screen.h"
 #include "platform/wake.h"
-#include "playfield/man.h"
+#include "model/man.h"
 
 GV_Net_Game GV_Network;
 
@@ -26,7 +26,7 @@ namespace {
 bool Wait_Hook(Uint32 tick_start, Uint32 carry_over) {
   return GV_Network.Wait_For_Move(tick_start, carry_over);
 }
-void Tick_Hook(GV_Snake* snakes) { GV_Network.Tick_Played(snakes); }
+void Tick_Hook(const GV_Model& model) { GV_Network.Tick_Played(model); }
 void Keys_Hook(int, unsigned pressed) { GV_Network.Local_Keys(pressed); }
 bool Quit_Key_Hook() { return GV_Network.Take_Quit_Key(); }
 bool Countdown_Hook() { return GV_Network.Countdown_Goes_On(); }
@@ -61,12 +61,13 @@ void Press(int sym) {
 // The men of a network game are put down from its seed: before, each computer had its
 // own from the start of the program or the game before.
 void Place_Men() {
+  GV_Tape draws;
   for (GV_Man& man : HottMen) {
     int x = 0, y = 0;
-    GV_Random_Cell(x, y);
+    GV_Random_Cell(draws, x, y);
     man.Set_X(x);
     man.Set_Y(y);
-    man.Set_Type(rand() % 4);
+    man.Set_Type(draws.Draw() % 4);
     man.Set_Ouch(0, 0, 0);
   }
 }
@@ -442,7 +443,7 @@ bool GV_Net_Game::Wait_For_Move(Uint32 tick_start, Uint32 carry_over) {
   return true;
 }
 
-void GV_Net_Game::Tick_Played(GV_Snake* snakes) {
-  lockstep.Record_Hash(GV_Hash_Game(snakes));
+void GV_Net_Game::Tick_Played(const GV_Model& model) {
+  lockstep.Record_Hash(GV_Hash_Model(model));
   figures.ticks++;
 }

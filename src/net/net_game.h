@@ -11,7 +11,7 @@
 #include "net/lockstep.h"
 #include "net/pace.h"
 
-class GV_Snake;
+class GV_Model;
 
 // One computer's side of a game played head to head with another computer: the link,
 // the lockstep schedule, the shared pause, and what the game loop asks of them (the wait
@@ -71,7 +71,7 @@ class GV_Net_Game {
   // False when play breaks off (the peer lost or out of step), with one line said.
   bool Wait_For_Move(Uint32 tick_start, Uint32 carry_over);
   // After each tick: this side's hash goes into the schedule.
-  void Tick_Played(GV_Snake* snakes);
+  void Tick_Played(const GV_Model& model);
   // Input thread: the direction keys held now, for this computer's player whichever
   // player's keys they are.
   void Local_Keys(unsigned pressed) { local_keys |= pressed; }

@@ -16,8 +16,8 @@
 #include "gfx/bitmap.h"
 #include "platform/audio.h"
 #include "platform/screen.h"
-#include "playfield/map.h"
-#include "snake/snake.h"
+#include "gfx/map.h"
+#include "model/snake.h"
 
 #include <SDL.h>
 
@@ -96,12 +96,12 @@ int main(int argc, char** argv) {
   GrimsyVypra.Set_Difficulty(9);
   GV_Round round;
   GV_New_Round(round);
-  GV_Snake* snakes = round.snakes.get();
+  GV_Snake* snakes = round.snakes;
   Map& map = *round.map;
   // The watcher runs its own wait and tick loop, rather than the game's, to judge
   // every move; the input thread is the game's own.
   SDL_Thread* input_thread = GV_Input_Start();
-  GV_Setup_Play(snakes, &map);
+  GV_Setup_Play(GV_Program_Model, &map);
   printf("storm: play begins\n");
   fflush(stdout);
 
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     tick_start = GV_Ticks();
     Before_Tick before[Players] = {Record(snakes[0]), Record(snakes[1])};
     const int level = GrimsyVypra.Get_Level();
-    GV_Tick(snakes, &map, input_thread);
+    GV_Tick(GV_Program_Model, &map, input_thread);
     ticks++;
     // A level change puts every snake back at its start: no move to judge then.
     if (GrimsyVypra.Get_Level() != level) continue;

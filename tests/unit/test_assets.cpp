@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "snake/snake.h"
+#include "model/snake.h"
 #include "support/art.h"
 #include "support/sdl_env.h"
 

@@ -7,7 +7,7 @@
 #include "core/loop.h"
 #include "frontend/files.h"
 #include "frontend/menu.h"
-#include "snake/snake.h"
+#include "model/snake.h"
 #include "support/sdl_env.h"
 #include "support/temp_dir.h"
 
@@ -28,9 +28,7 @@ TEST(BadNumbers, NoNumberInTheModesFileNeverHidesANewBestScore) {
     GV_Draw_Menu(1);
     EXPECT_EQ(f, 0) << "'" << contents << "' shows longest's best score for adventure";
 
-    GV_Snake one;
-    one.Set_Score(300);
-    GV_Store_High_Score(&one);
+    GV_Store_High_Score(300);
     EXPECT_EQ(dir.Read("data").substr(0, 4), "300 ") << "'" << contents << "'";
   }
 }

@@ -7,14 +7,14 @@
 #include "computer/steer.h"
 #include "core/assets.h"
 #include "core/game.h"
-#include "core/turns.h"
+#include "core/game.h"
 #include "frontend/files.h"
 #include "frontend/input.h"
 #include "frontend/settings.h"
 #include "gfx/bitmap.h"
 #include "platform/screen.h"
-#include "playfield/man.h"
-#include "playfield/obstacles.h"
+#include "model/man.h"
+#include "model/obstacles.h"
 #include "support/art.h"
 #include "support/keyboard.h"
 #include "support/play_fixture.h"
@@ -73,7 +73,7 @@ class Computer : public GV_Play_Fixture {
   // without a death, with a meal at each of them when `fed`.
   int Decide(int skill, unsigned seed, int moves_before = 0, bool fed = false) {
     GV_Board_View view;
-    view.Look(snakes.get(), 0);
+    view.Look(snakes, 0);
     GV_Computer_Player player(skill, seed);
     for (int move = 0; move < moves_before; move++) {
       player.Decide(view);
@@ -158,7 +158,7 @@ TEST_F(Computer, ItDrawsNoNumberOfTheGame) {
   };
   const std::vector<Man_State> men_before = men();
   Start_Head_To_Head(false, 11);
-  Watched = snakes.get();
+  Watched = snakes;
   GV_Fake_Clock::on_wait = Catch_Direction;
   std::vector<int> moves;
   for (int tick = 0; tick < ticks && Game; tick++) {
@@ -253,7 +253,7 @@ TEST_F(Computer, ADeathOfEitherSnakeCalmsBothComputers) {
     for (int turn = 0; turn < count; turn++) {
       for (int p = 0; p < 2; p++) snakes[p].Set_Score(snakes[p].Get_Score() + 1);
       Control_Input[0] = Control_Input[1] = false;
-      GV_Computer_Turns(snakes.get());
+      GV_Computer_Turns(snakes);
     }
   };
   turns(5000);

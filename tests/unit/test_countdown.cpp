@@ -25,11 +25,11 @@ TEST_F(Countdown, ShowsReadyThenThreeTwoOneOfTheTheme) {
     GrimsyVypra.Set_Level(level);
     GrimsyVypra.Set_Update(0);
     const Uint32 before = GV_Fake_Clock::Now();
-    GV_Level_Reset(&snakes[0], &snakes[1]);
+    GV_Level_Reset();
     EXPECT_EQ(GV_Fake_Clock::Now() - before, 4000u);
     EXPECT_EQ(GrimsyVypra.Get_Update(), 1);
     SDL_Surface* first_ready = ready;
-    GV_Level_Reset(&snakes[0], &snakes[1]);
+    GV_Level_Reset();
     EXPECT_EQ(ready, first_ready) << "a theme's pictures are loaded once and kept";
     ASSERT_NE(largenum[0], nullptr);
     // The last picture shown is "1", entry 0, at (300, 200); the screen has 16-bit colour.
@@ -76,7 +76,7 @@ TEST_F(Countdown, AQuitDuringTheCountdownEndsTheGameAtOnce) {
   Quit_At = began + 1500;  // "3" shows
   GV_Fake_Clock::on_wait = Quit_When_Due;
   SDL_Thread* input_thread = GV_Input_Start();
-  EXPECT_EQ(GV_Play(snakes.get(), map.get(), input_thread), Play_Over);
+  EXPECT_EQ(GV_Play(GV_Program_Model, map.get(), input_thread), Play_Over);
   GV_Fake_Clock::on_wait = nullptr;
   EXPECT_TRUE(GV_Quit_Requested);
   EXPECT_LE(GV_Fake_Clock::Now() - began, 1500u + 10u) << "the countdown went on";

@@ -5,13 +5,13 @@
 
 #include "core/assets.h"
 #include "core/game.h"
-#include "core/turns.h"
+#include "core/game.h"
 #include "frontend/input.h"
 #include "gfx/bitmap.h"
 #include "gfx/frame.h"
-#include "playfield/map.h"
-#include "playfield/obstacles.h"
-#include "snake/snake.h"
+#include "gfx/map.h"
+#include "model/obstacles.h"
+#include "model/snake.h"
 #include "support/art.h"
 #include "support/sdl_env.h"
 #include "support/temp_dir.h"
@@ -104,8 +104,8 @@ class FrameTest : public ::testing::Test {
   }
 
   Map map{1};
-  GV_Snake one;
-  GV_Snake two;
+  GV_Snake& one = GV_Program_Model.snakes[0];
+  GV_Snake& two = GV_Program_Model.snakes[1];
 };
 
 }  // namespace
@@ -118,7 +118,7 @@ TEST_F(FrameTest, PlayerTwoIsDrawnOnlyInTwoPlayerGames) {
     one.Set_Lives(3);
     two.Set_Score(1337);
     two.Set_Lives(5);
-    GV_Draw_Game(&one, &two, &map);
+    GV_Draw_Game(GV_Program_Model, &map);
 
     EXPECT_EQ(Cell(140, 100), GV_Test_On_Screen(Snake_One));
     EXPECT_EQ(Cell(40, 100), GV_Test_On_Screen(Snake_One));
@@ -137,7 +137,7 @@ TEST_F(FrameTest, PlayerTwoIsDrawnOnlyInTwoPlayerGames) {
 }
 
 TEST_F(FrameTest, FullRedrawOnlyWhenAskedButThePanelEveryFrame) {
-  GV_Draw_Game(&one, &two, &map);
+  GV_Draw_Game(GV_Program_Model, &map);
   for (int column = 0; column < 40; ++column)
     for (int row = 0; row < 30; ++row) map.Set_Modified(0, column, row);
   // A banner over the field and stale digits on the panel, the far left column included.
@@ -145,7 +145,7 @@ TEST_F(FrameTest, FullRedrawOnlyWhenAskedButThePanelEveryFrame) {
   Fill(0, 540, 800, 40, Overlay);
 
   GrimsyVypra.Set_Update(0);
-  GV_Draw_Game(&one, &two, &map);
+  GV_Draw_Game(GV_Program_Model, &map);
   EXPECT_EQ(Cell(400, 240), GV_Test_On_Screen(Overlay));
   EXPECT_EQ(Cell(0, 540), GV_Test_On_Screen(Overlay));
   EXPECT_EQ(Cell(400, 540), GV_Test_On_Screen(Panel));
@@ -157,7 +157,7 @@ TEST_F(FrameTest, FullRedrawOnlyWhenAskedButThePanelEveryFrame) {
   EXPECT_EQ(map.Get_Modified(0, 27), 0);
 
   GrimsyVypra.Set_Update(1);
-  GV_Draw_Game(&one, &two, &map);
+  GV_Draw_Game(GV_Program_Model, &map);
   EXPECT_EQ(Cell(400, 240), GV_Test_On_Screen(Ground));
   EXPECT_EQ(Cell(0, 540), GV_Test_On_Screen(Border));
   EXPECT_EQ(GrimsyVypra.Get_Update(), 1);  // the loop clears it after pushing the screen
@@ -167,7 +167,7 @@ TEST_F(FrameTest, SnakesCoverBlocks) {
   GrimsyVypra.Set_Obstacles(2);
   Ob[0].Set_Coords(120, 100);  // under player 1's neck
   Ob[1].Set_Coords(300, 300);
-  GV_Draw_Game(&one, &two, &map);
+  GV_Draw_Game(GV_Program_Model, &map);
   EXPECT_EQ(Cell(120, 100), GV_Test_On_Screen(Snake_One));
   EXPECT_EQ(Cell(300, 300), GV_Test_On_Screen(Block));
 }
@@ -200,7 +200,7 @@ TEST_F(FrameTest, LivesShowOneDigitWithinRange) {
   for (const auto& c : cases) {
     one.Set_Lives(c.lives);
     two.Set_Lives(c.lives);
-    GV_Draw_Game(&one, &two, &map);
+    GV_Draw_Game(GV_Program_Model, &map);
     EXPECT_EQ(Digit_At(60, 546), c.digit) << c.lives;
     EXPECT_EQ(Digit_At(520, 546), c.digit) << c.lives;
   }

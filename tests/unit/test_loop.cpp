@@ -3,14 +3,14 @@
 #include "core/loop.h"
 
 #include "core/assets.h"
-#include "core/board.h"
+#include "model/board.h"
 #include "core/game.h"
 #include "core/main.h"
-#include "core/turns.h"
+#include "core/game.h"
 #include "frontend/input.h"
 #include "gfx/bitmap.h"
 #include "platform/screen.h"
-#include "playfield/man.h"
+#include "model/man.h"
 #include "platform/events.h"
 #include "support/keyboard.h"
 #include "support/play_fixture.h"
@@ -261,7 +261,7 @@ TEST_F(Loop, TheInputThreadHasStoppedWhenTheGameOverPictureShows) {
   Played_Input_Thread = &input_thread;
   Stopped_At_Pushes_After_The_End.clear();
   GV_Screen_Set_Pusher(Note_Input_Thread);
-  EXPECT_EQ(GV_Play(snakes.get(), map.get(), input_thread), Play_Over);
+  EXPECT_EQ(GV_Play(GV_Program_Model, map.get(), input_thread), Play_Over);
   GV_Screen_Set_Pusher(nullptr);
   ASSERT_FALSE(Stopped_At_Pushes_After_The_End.empty()) << "no game-over picture";
   EXPECT_TRUE(Stopped_At_Pushes_After_The_End.back());

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "gfx/bitmap.h"
-#include "playfield/map.h"
+#include "gfx/map.h"
 #include "support/art.h"
 #include "support/sdl_env.h"
 #include "support/temp_dir.h"

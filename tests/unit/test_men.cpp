@@ -7,8 +7,10 @@
 
 #include "core/game.h"
 #include "gfx/bitmap.h"
-#include "playfield/man.h"
-#include "playfield/obstacles.h"
+#include "gfx/man_look.h"
+#include "model/man.h"
+#include "model/obstacles.h"
+#include "model/tape.h"
 #include "support/art.h"
 #include "support/sdl_env.h"
 #include "support/temp_dir.h"
@@ -28,6 +30,12 @@ GV_Man Man_At(int type, int x, int y) {
   man.Set_X(x);
   man.Set_Y(y);
   return man;
+}
+
+// One step of the man on the program's blocks in play; a wanderer draws from rand().
+void Step(GV_Man& man, int direction) {
+  GV_Tape draws;
+  man.Move(direction, draws, Ob, GrimsyVypra.Get_Obstacles());
 }
 
 std::vector<int> Rand_Sequence(unsigned seed, int count) {
@@ -72,7 +80,7 @@ TEST(Men, MoveFollowsTypeAndStaysInsideThePlayingArea) {
   };
   for (const MoveCase& c : cases) {
     GV_Man man = Man_At(c.type, c.x, c.y);
-    man.Move(c.direction, 0);
+    Step(man, c.direction);
     EXPECT_EQ(man.Get_X(), c.want_x) << "type " << c.type << " at " << c.x << "," << c.y << " dir "
                                      << c.direction;
     EXPECT_EQ(man.Get_Y(), c.want_y) << "type " << c.type << " at " << c.x << "," << c.y << " dir "
@@ -91,7 +99,7 @@ TEST(Men, ABlockStopsAManAsTheBorderDoes) {
   };
   for (const MoveCase& c : cases) {
     GV_Man man = Man_At(c.type, c.x, c.y);
-    man.Move(c.direction, 0);
+    Step(man, c.direction);
     EXPECT_EQ(man.Get_X(), c.want_x) << "type " << c.type << " dir " << c.direction;
     EXPECT_EQ(man.Get_Y(), c.want_y) << "type " << c.type << " dir " << c.direction;
   }
@@ -106,8 +114,8 @@ TEST(Men, WandererDrawsExactlyOneNumberPerMoveAndStepsLikeAFollower) {
   GV_Man follower = Man_At(1, 20, 20);
   srand(2024);
   for (int i = 0; i < moves; ++i) {
-    wanderer.Move(0, 0);
-    follower.Move(reference[i] % 4, 0);
+    Step(wanderer, 0);
+    Step(follower, reference[i] % 4);
     ASSERT_EQ(wanderer.Get_X(), follower.Get_X()) << "move " << i;
     ASSERT_EQ(wanderer.Get_Y(), follower.Get_Y()) << "move " << i;
   }
@@ -119,7 +127,7 @@ TEST(Men, OtherTypesDrawNoRandomNumber) {
   GV_Man men[] = {Man_At(0, 400, 300), Man_At(1, 400, 300), Man_At(3, 400, 300), Man_At(5, 400, 300)};
   srand(77);
   for (GV_Man& man : men) {
-    for (int direction = 0; direction < 4; ++direction) man.Move(direction, 0);
+    for (int direction = 0; direction < 4; ++direction) Step(man, direction);
   }
   EXPECT_EQ(rand(), next);
 }
@@ -150,7 +158,7 @@ class MenDraw : public ::testing::Test {
   void SetUp() override {
     GV_Test_Write_Sprites(
         {{"man_sen", 0xFF0000}, {"man_rnd", 0x00FF00}, {"man_flw", 0xFFFF00}, {"man_opp", 0xFF00FF}});
-    GV_Man::Load_Sprites();
+    GV_Man_Look::Load_Sprites();
   }
 
   GV_Test_Temp_Dir dir;
@@ -164,10 +172,11 @@ TEST_F(MenDraw, SpriteFollowsTypeWithBlueTransparent) {
   } cases[] = {{0, 0xFF0000}, {1, 0xFFFF00}, {2, 0x00FF00}, {3, 0xFF00FF},
                {9, 0xFF00FF}, {1, 0xFFFF00}, {-2, 0xFFFF00}};
   GV_Man man = Man_At(0, 100, 120);
+  GV_Man_Look look;
   for (const auto& c : cases) {
     GV_Test_Fill_Screen(0, 0, 0);
     man.Set_Type(c.type);
-    man.Draw();
+    look.Draw(man);
     EXPECT_EQ(GV_Test_Pixel(105, 125), c.colour) << "type " << c.type;
     EXPECT_EQ(GV_Test_Pixel(100, 120), 0x000000u)
         << "the blue corner must not cover the field, type " << c.type;
@@ -177,11 +186,13 @@ TEST_F(MenDraw, SpriteFollowsTypeWithBlueTransparent) {
 
 TEST_F(MenDraw, SpritesAreSharedAndNotReloadedByNewMen) {
   GV_Man first = Man_At(1, 100, 120);
-  first.Draw();
+  GV_Man_Look first_look;
+  first_look.Draw(first);
   std::filesystem::remove_all("pixmaps");
   GV_Man second = Man_At(1, 300, 320);
+  GV_Man_Look second_look;
   GV_Test_Fill_Screen(0, 0, 0);
-  second.Draw();
-  EXPECT_EQ(second.Get_Image(), first.Get_Image());
+  second_look.Draw(second);
+  EXPECT_EQ(second_look.Get_Image(), first_look.Get_Image());
   EXPECT_EQ(GV_Test_Pixel(305, 325), 0xFFFF00u);
 }

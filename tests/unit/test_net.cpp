@@ -679,7 +679,7 @@ TEST_F(NetGame, EscapeInTheCountdownSendsBothComputersBackToTheirMenus) {
     EXPECT_EQ(GrimsyVypra.Get_Pause(), 0) << "the quit prompt opened";
     Uint32 from = SDL_GetTicks();
     GrimsyVypra.Set_Level(1);
-    GV_Level_Reset(nullptr, nullptr);  // the countdown, "READY? 3 2 1"
+    GV_Level_Reset();  // the countdown, "READY? 3 2 1"
     EXPECT_LT(SDL_GetTicks() - from, 1000u) << "the countdown went on";
     EXPECT_FALSE(GV_Network.Wait_For_Move(GV_Ticks(), 0)) << "a move was played";
     // A joiner back where it waits for START says at once that its player is there.

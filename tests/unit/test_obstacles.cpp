@@ -5,18 +5,21 @@
 #include <map>
 
 #include "core/game.h"
-#include "playfield/obstacles.h"
+#include "gfx/block_look.h"
+#include "model/obstacles.h"
+#include "model/tape.h"
 #include "support/art.h"
 #include "support/sdl_env.h"
 #include "support/temp_dir.h"
 
 TEST(Obstacles, RandomFormationKeepsOffTheStartRows) {
   srand(31337);
+  GV_Tape draws;
   GV_Obstacles block;
   std::map<int, int> rows;
   const int placements = 100000;
   for (int i = 0; i < placements; ++i) {
-    block.Arange(0, i % 22);
+    block.Arange(0, i % 22, draws);
     const int x = block.Get_X(), y = block.Get_Y();
     ASSERT_TRUE(x >= 20 && x <= 760 && x % 20 == 0) << x;
     ASSERT_TRUE(y >= 20 && y <= 500 && y % 20 == 0) << y;
@@ -46,8 +49,9 @@ TEST(Obstacles, RandomFormationDrawsXThenYAndIgnoresTheIndex) {
     EXPECT_EQ(block.Get_X(), 20 + 20 * (x_draw % 38)) << index;
     EXPECT_EQ(block.Get_Y(), want_y) << index;
     srand(5);
+    GV_Tape draws;
     block.Set_Coords(0, 0);
-    block.Arange(0, index);
+    block.Arange(0, index, draws);
     EXPECT_EQ(block.Get_X(), 20 + 20 * (x_draw % 38)) << index;
     EXPECT_EQ(block.Get_Y(), want_y) << index;
     EXPECT_EQ(rand(), next) << index;
@@ -68,7 +72,7 @@ TEST(Obstacles, SteppingOffBlocksTakesTheNextFreeCellInReadingOrder) {
   };
   for (const auto& c : cases) {
     int x = c.x, y = c.y;
-    GV_Step_Off_Blocks(x, y);
+    GV_Step_Off_Blocks(Ob, GrimsyVypra.Get_Obstacles(), x, y);
     EXPECT_EQ(x, c.want_x) << c.x << "," << c.y;
     EXPECT_EQ(y, c.want_y) << c.x << "," << c.y;
   }
@@ -80,10 +84,11 @@ TEST(Obstacles, FixedFormationPlacesEachIndexAndLeavesTheRest) {
                             {20, 20},   {760, 20},  {20, 500},  {760, 500}, {300, 200},
                             {460, 320}, {300, 320}, {460, 200}, {120, 380}, {660, 140},
                             {120, 140}, {660, 380}, {40, 260},  {740, 260}};
+  GV_Tape draws;
   GV_Obstacles block;
   for (int index = 0; index < 19; ++index) {
     block.Set_Coords(600, 480);
-    block.Arange(1, index);
+    block.Arange(1, index, draws);
     EXPECT_EQ(block.Get_X(), cells[index][0]) << index;
     EXPECT_EQ(block.Get_Y(), cells[index][1]) << index;
   }
@@ -95,7 +100,7 @@ TEST(Obstacles, FixedFormationPlacesEachIndexAndLeavesTheRest) {
   srand(8);
   for (const auto& k : kept) {
     block.Set_Coords(600, 480);
-    block.Arange(k.formation, k.index);
+    block.Arange(k.formation, k.index, draws);
     EXPECT_EQ(block.Get_X(), 600) << k.formation << "/" << k.index;
     EXPECT_EQ(block.Get_Y(), 480) << k.formation << "/" << k.index;
   }
@@ -108,7 +113,7 @@ class ObstaclesDraw : public ::testing::Test {
   static void SetUpTestSuite() { GV_Test_Open_Screen(); }
   void SetUp() override {
     GV_Test_Write_Sprites({{"grass_ob", 0x00FF00}, {"snow_ob", 0xFFFFFF}, {"desert_ob", 0xFFFF00}});
-    GV_Obstacles::Load_Images();
+    GV_Block_Look::Load_Images();
   }
 
   GV_Test_Temp_Dir dir;
@@ -122,9 +127,10 @@ TEST_F(ObstaclesDraw, LevelChoosesTheThemeAndOtherLevelsKeepIt) {
                {3, 0xFFFF00}, {-1, 0xFFFF00}, {1, 0x00FF00}};
   GV_Obstacles block;
   block.Set_Coords(200, 140);
+  GV_Block_Look look;
   for (const auto& c : cases) {
     GV_Test_Fill_Screen(0, 0, 0);
-    block.Draw(c.level);
+    look.Draw(block, c.level);
     EXPECT_EQ(GV_Test_Pixel(210, 150), c.colour) << "level " << c.level;
     EXPECT_EQ(GV_Test_Pixel(200, 140), 0x0000FFu) << "level " << c.level;
     EXPECT_EQ(GV_Test_Pixel(220, 150), 0x000000u) << "drawn outside its cell, level " << c.level;
@@ -137,8 +143,9 @@ TEST_F(ObstaclesDraw, DrawingReadsNoFile) {
   second.Set_Coords(40, 20);
   std::filesystem::remove_all("pixmaps");
   GV_Test_Fill_Screen(0, 0, 0);
-  first.Draw(2);
-  second.Draw(2);
-  EXPECT_EQ(first.Get_Image(), second.Get_Image());
+  GV_Block_Look first_look, second_look;
+  first_look.Draw(first, 2);
+  second_look.Draw(second, 2);
+  EXPECT_EQ(first_look.Get_Image(), second_look.Get_Image());
   EXPECT_EQ(GV_Test_Pixel(45, 25), 0xFFFFFFu);
 }

@@ -8,14 +8,14 @@
 #include "computer/steer.h"
 #include "core/game.h"
 #include "core/loop.h"
-#include "core/turns.h"
+#include "core/game.h"
 #include "frontend/input.h"
 #include "gfx/bitmap.h"
-#include "net/state_hash.h"
-#include "playfield/map.h"
-#include "playfield/man.h"
-#include "playfield/obstacles.h"
-#include "snake/snake.h"
+#include "model/model.h"
+#include "gfx/map.h"
+#include "model/man.h"
+#include "model/obstacles.h"
+#include "model/snake.h"
 #include "support/play_fixture.h"
 #include "support/sdl_env.h"
 
@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -171,7 +172,7 @@ class Recorded_Games : public GV_Play_Fixture {
     while (Game && moves < most) {
       Press_Random_Keys(key_random);
       moves++;
-      if (GV_Tick(snakes.get(), map.get(), no_thread) == Tick_Won) break;
+      if (GV_Tick(GV_Program_Model, map.get(), no_thread) == Tick_Won) break;
     }
     return moves;
   }
@@ -202,38 +203,24 @@ class Recorded_Games : public GV_Play_Fixture {
   }
 };
 
-// Everything a move reads and writes, taken whole from a game in progress and put back:
-// the settings record, both snakes, the map, the men, the blocks, and the directions and
-// gates of the next move.
+// A game in progress taken whole: the model, and the directions and gates the input
+// thread keeps for the next move.
 struct Saved_Game {
-  GV_Game settings = GrimsyVypra;
-  std::vector<GV_Snake> snakes;
-  Map map;
-  std::vector<GV_Man> men{std::begin(HottMen), std::end(HottMen)};
-  std::vector<GV_Obstacles> blocks{std::begin(Ob), std::end(Ob)};
-  int last[2] = {Last_Directions[0], Last_Directions[1]};
-  int current[2] = {Current_Directions[0], Current_Directions[1]};
-  bool gates[2] = {Control_Input[0], Control_Input[1]};
+  std::unique_ptr<GV_Model> model = std::make_unique<GV_Model>(GV_Program_Model);
 
-  Saved_Game(GV_Snake* live_snakes, const Map& live_map) : snakes(live_snakes, live_snakes + 2), map(live_map) {}
-
-  void Put_Back(GV_Snake* live_snakes, Map& live_map) const {
-    GrimsyVypra = settings;
-    std::copy(snakes.begin(), snakes.end(), live_snakes);
-    live_map = map;
-    std::copy(men.begin(), men.end(), HottMen);
-    std::copy(blocks.begin(), blocks.end(), Ob);
+  void Put_Back() const {
+    GV_Program_Model = *model;
     for (int p = 0; p < 2; p++) {
-      Last_Directions[p] = last[p];
-      Current_Directions[p] = current[p];
-      Control_Input[p] = gates[p];
+      Current_Directions[p] = model->directions[p];
+      Control_Input[p] = model->gates_shut[p];
     }
   }
 };
 
-// A copy of a game in progress, played on with the same keys and the same draws, ends
-// in the same state as the game it was taken from: nothing a move depends on lies
-// outside the copy.
+// A copy of a game in progress, played on with the same keys, ends in the same state as
+// the game it was taken from, with the same draws: nothing a move depends on lies
+// outside the copy, and the draws the original made are taken again from the game's
+// record rather than from rand() (whose next values the copy leaves alone).
 TEST_F(Recorded_Games, ACopyPlaysOnAsTheOriginal) {
   const struct {
     Game_Setup setup;
@@ -243,33 +230,35 @@ TEST_F(Recorded_Games, ACopyPlaysOnAsTheOriginal) {
       {{Mode_Longest, true, false, 3, 9}, 200},        {{Mode_Head_To_Head, true, true, 9, 10}, 400},
       {{Mode_Instant_Head_To_Head, true, true, 9, 11}, 400}, {{Mode_Head_To_Head, false, true, 9, 12}, 30},
   };
+  long all_draws = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.setup.mode << " seed " << c.setup.seed);
     uint32_t key_random = Begin(c.setup);
     ASSERT_EQ(Play_On(c.copy_at, key_random), c.copy_at) << "the game ended before the copy";
-    const Saved_Game copy(snakes.get(), *map);
+    const Saved_Game copy;
     const uint32_t keys_at_copy = key_random;
     // The computer forgets what it learnt of the game: both plays on seat it afresh.
     GV_Computer_Seat(c.setup.difficulty, 99);
-    srand(c.setup.seed + 1000);
     const long draws_before = Random_Draws;
     const int moves = Play_On(Most_Moves, key_random);
     const long draws = Random_Draws - draws_before;
-    const uint32_t hash = GV_Hash_Game(snakes.get());
-    const Saved_Game original_end(snakes.get(), *map);
+    const uint32_t hash = GV_Hash_Model(GV_Program_Model);
+    const Saved_Game original_end;
 
-    copy.Put_Back(snakes.get(), *map);
+    copy.Put_Back();
     Game = true;
     key_random = keys_at_copy;
     GV_Computer_Seat(c.setup.difficulty, 99);
-    srand(c.setup.seed + 1000);
     const long copy_draws_before = Random_Draws;
     EXPECT_EQ(Play_On(Most_Moves, key_random), moves);
-    EXPECT_EQ(Random_Draws - copy_draws_before, draws);
-    EXPECT_EQ(GV_Hash_Game(snakes.get()), hash);
-    EXPECT_TRUE(GrimsyVypra == original_end.settings);
+    EXPECT_EQ(Random_Draws - copy_draws_before, 0) << "the copy called rand() for draws already made";
+    EXPECT_EQ(GV_Program_Model.tape.Place() - copy.model->tape.Place(), draws);
+    EXPECT_EQ(GV_Hash_Model(GV_Program_Model), hash);
+    EXPECT_TRUE(GV_Program_Model == *original_end.model);
     EXPECT_GT(moves, 0);
+    all_draws += draws;
   }
+  EXPECT_GT(all_draws, 100) << "the games after the copies drew too little to show anything";
 }
 
 std::vector<std::string> Read_Lines(const std::string& path) {

@@ -1,12 +1,11 @@
 // Counting deaths, and bringing snakes back by each mode's rule.
-#include "core/respawn.h"
+#include "model/deaths.h"
 
 #include "core/game.h"
-#include "core/level.h"
+#include "core/loop.h"
 #include "core/main.h"
-#include "core/rules.h"
-#include "core/turns.h"
 #include "frontend/input.h"
+#include "model/rules.h"
 #include "support/play_fixture.h"
 
 #include <atomic>
@@ -28,7 +27,7 @@ class Respawn : public GV_Play_Fixture {
     snakes[p].Set_Current_Direction(Dir_Counted);
     Current_Directions[p] = Dir_Counted;
     Last_Directions[p] = Dir_Down;
-    GV_Snake_Die(&snakes[p], &snakes[0], &snakes[1], p, map.get());
+    GV_Play_Keyed(GV_Program_Model, map.get(), [p](GV_Model& model, GV_Events& events) { GV_Snake_Die(model, events, p); });
   }
 };
 
@@ -101,7 +100,7 @@ TEST_F(Respawn, AgainstTheComputerTheRoundIsPlayerOnes) {
     EXPECT_EQ(snakes[0].Get_Lives(), c.lives_after_one);
     EXPECT_EQ(snakes[1].Get_Lives(), c.lives_after_two);
     EXPECT_EQ(GV_Fake_Clock::Now() - before, c.waited);
-    EXPECT_EQ(GV_Game_Over(snakes.get()), c.over);
+    EXPECT_EQ(GV_Game_Over(GV_Program_Model), c.over);
   }
   GrimsyVypra.Set_Opponent(Opponent_Human);
 }
@@ -129,7 +128,7 @@ TEST_F(Respawn, ARespawnWaitsForATurnInProgress) {
   std::unique_lock<std::mutex> turn(GV_Direction_Lock);  // the input thread, mid-turn
   std::atomic<bool> done{false};
   std::thread loop([this, &done] {
-    GV_Respawn(&snakes[0], 0);
+    GV_Play_Keyed(GV_Program_Model, map.get(), [](GV_Model& model, GV_Events& events) { GV_Respawn(model, events, 0); });
     done = true;
   });
   // The respawn gets ample time to write past the turn; it must not.

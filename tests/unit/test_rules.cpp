@@ -1,5 +1,5 @@
 // The rules of play: eating, collisions, level completion, winning and game over.
-#include "core/rules.h"
+#include "model/rules.h"
 
 #include "core/assets.h"
 #include "core/game.h"
@@ -8,8 +8,8 @@
 #include "frontend/files.h"
 #include "frontend/input.h"
 #include "gfx/bitmap.h"
-#include "playfield/man.h"
-#include "playfield/obstacles.h"
+#include "model/man.h"
+#include "model/obstacles.h"
 #include "support/keyboard.h"
 #include "support/play_fixture.h"
 #include "support/temp_dir.h"
@@ -39,9 +39,9 @@ class Rules : public GV_Play_Fixture {
     snakes[p].parts[0].y = y;
   }
   void Collide() {
-    GV_Body_Test(snakes.get());
-    GV_Obstacle_Test(snakes.get());
-    GV_Border_Test(snakes.get());
+    GV_Play_Keyed(GV_Program_Model, map.get(), GV_Body_Test);
+    GV_Play_Keyed(GV_Program_Model, map.get(), GV_Obstacle_Test);
+    GV_Play_Keyed(GV_Program_Model, map.get(), GV_Border_Test);
   }
 };
 
@@ -60,7 +60,7 @@ TEST_F(Rules, EatingGrowsScoresAndFillsTheLevel) {
     Start_Field(c.mode, c.difficulty);
     GrimsyVypra.Set_Men(1);
     Place_Man(0, 140, 100, c.type);
-    GV_Eat_Pass(snakes.get());
+    GV_Play_Keyed(GV_Program_Model, map.get(), GV_Eat_Pass);
     EXPECT_EQ(snakes[0].Get_Length(), 5 + c.growth);
     EXPECT_EQ(snakes[0].Get_Score(), c.points);
     EXPECT_EQ(GrimsyVypra.Get_Level_Points(), c.points);
@@ -83,7 +83,7 @@ TEST_F(Rules, EatenManTakesItsPlaceAndTypeFromTheNextThreeRandomNumbers) {
   srand(77);
   const int x = (rand() % 38) * 20 + 20, y = (rand() % 25) * 20 + 20, type = rand() % 4;
   srand(77);
-  GV_Eat_Pass(snakes.get());
+  GV_Play_Keyed(GV_Program_Model, map.get(), GV_Eat_Pass);
   EXPECT_EQ(HottMen[0].Get_X(), x);
   EXPECT_EQ(HottMen[0].Get_Y(), y);
   EXPECT_EQ(HottMen[0].Get_Type(), type);
@@ -93,7 +93,7 @@ TEST_F(Rules, NoBubbleAtTheRightEdge) {
   Start_Field(0, 1);
   Head_To(0, 740, 100);
   Place_Man(0, 740, 100, 0);
-  GV_Eat_Pass(snakes.get());
+  GV_Play_Keyed(GV_Program_Model, map.get(), GV_Eat_Pass);
   EXPECT_EQ(snakes[0].Get_Score(), 1);
   EXPECT_EQ(HottMen[0].Get_Ouch(), 0);
 }
@@ -102,7 +102,7 @@ TEST_F(Rules, TwoMenOnTheHeadAreBothEaten) {
   Start_Field(0, 1);
   Place_Man(0, 140, 100, 1);
   Place_Man(1, 140, 100, 2);
-  GV_Eat_Pass(snakes.get());
+  GV_Play_Keyed(GV_Program_Model, map.get(), GV_Eat_Pass);
   EXPECT_EQ(snakes[0].Get_Score(), 2 + 3);
 }
 
@@ -254,7 +254,7 @@ TEST_F(Rules, AManPutDownOnABlockTakesTheNextFreeCellWithTheSameDraws) {
   GrimsyVypra.Set_Obstacles(1);
   Ob[0].Set_Coords(x, y);
   srand(42);
-  GV_Eat_Pass(snakes.get());
+  GV_Play_Keyed(GV_Program_Model, map.get(), GV_Eat_Pass);
   const bool row_end = x == 760;
   EXPECT_EQ(HottMen[0].Get_X(), row_end ? 20 : x + 20);
   EXPECT_EQ(HottMen[0].Get_Y(), row_end ? (y == 500 ? 20 : y + 20) : y);
@@ -265,16 +265,16 @@ TEST_F(Rules, AManPutDownOnABlockTakesTheNextFreeCellWithTheSameDraws) {
 TEST_F(Rules, LevelCompletesAtFiftyAndKeepsTheRest) {
   Start_Field(0, 1);
   GrimsyVypra.Set_Level_Points(52);
-  EXPECT_TRUE(GV_Level_Complete());
+  EXPECT_TRUE(GV_Level_Complete(GrimsyVypra));
   Tick();
   EXPECT_EQ(GrimsyVypra.Get_Level(), 2);
   EXPECT_EQ(GrimsyVypra.Get_Level_Points(), 2);
   EXPECT_EQ(snakes[0].parts[0].x, 140) << "the snake restarts at its start place";
   GrimsyVypra.Set_Level_Points(49);
-  EXPECT_FALSE(GV_Level_Complete());
+  EXPECT_FALSE(GV_Level_Complete(GrimsyVypra));
   GrimsyVypra.Set_Level_Points(60);
   GrimsyVypra.Set_Mode(1);
-  EXPECT_FALSE(GV_Level_Complete()) << "longest never completes a level";
+  EXPECT_FALSE(GV_Level_Complete(GrimsyVypra)) << "longest never completes a level";
 }
 
 TEST_F(Rules, AfterTheThirdLevelComesTheFirstOneHarder) {
@@ -304,7 +304,7 @@ TEST_F(Rules, PlayerTwoReachingTheTopPlaysOn) {
   snakes[1].Set_Score(1336);
   Head_To(1, 300, 300);
   Place_Man(0, 300, 300, 3);
-  GV_Eat_Pass(snakes.get());
+  GV_Play_Keyed(GV_Program_Model, map.get(), GV_Eat_Pass);
   EXPECT_EQ(snakes[1].Get_Score(), 1340);
   EXPECT_EQ(GrimsyVypra.Get_Win(), 0);
 }
@@ -317,14 +317,14 @@ TEST_F(Rules, PlayerOneWinsBeforeTheLevelCompletesAndStoresTheScore) {
   snakes[0].Set_Score(1335);
   GrimsyVypra.Set_Level_Points(49);
   Place_Man(0, 140, 100, 3);
-  GV_Eat_Pass(snakes.get());
+  GV_Play_Keyed(GV_Program_Model, map.get(), GV_Eat_Pass);
   EXPECT_EQ(snakes[0].Get_Score(), 1337);
   EXPECT_EQ(GrimsyVypra.Get_Win(), 1);
-  EXPECT_FALSE(GV_Level_Complete());
+  EXPECT_FALSE(GV_Level_Complete(GrimsyVypra));
   GV_Test_Held_Keys held;
   held.Hold({SDLK_ESCAPE});
   SDL_Thread* no_thread = nullptr;
-  EXPECT_EQ(GV_Tick(snakes.get(), map.get(), no_thread), Tick_Won) << "Escape closes the congratulations";
+  EXPECT_EQ(GV_Tick(GV_Program_Model, map.get(), no_thread), Tick_Won) << "Escape closes the congratulations";
   EXPECT_EQ(dir.Read("data").substr(0, 4), "1337");
   EXPECT_EQ(GrimsyVypra.Get_Level(), 1);
 }
@@ -337,7 +337,7 @@ TEST_F(Rules, AnEscapeTapTakenByTheInputThreadClosesTheCongratulations) {
   std::filesystem::create_directory_symlink(GV_SOURCE_DIR "/pixmaps", "pixmaps");
   snakes[0].Set_Score(1336);
   Place_Man(0, 140, 100, 0);
-  GV_Eat_Pass(snakes.get());
+  GV_Play_Keyed(GV_Program_Model, map.get(), GV_Eat_Pass);
   ASSERT_EQ(GrimsyVypra.Get_Win(), 1);
   GV_Free(win);
   std::atomic<bool> shown{false};
@@ -353,7 +353,7 @@ TEST_F(Rules, AnEscapeTapTakenByTheInputThreadClosesTheCongratulations) {
     GV_Handle_Input_Event(GV_Test_Key_Down(SDLK_ESCAPE));  // opens the quit prompt, as in play
   });
   SDL_Thread* no_thread = nullptr;
-  EXPECT_EQ(GV_Tick(snakes.get(), map.get(), no_thread), Tick_Won);
+  EXPECT_EQ(GV_Tick(GV_Program_Model, map.get(), no_thread), Tick_Won);
   Game = false;  // what stopping the input thread does: its quit prompt lets go
   SDL_Event wake = GV_Test_Wake_Event();
   SDL_PushEvent(&wake);
@@ -382,7 +382,7 @@ TEST_F(Rules, HighScoreIsStoredOnlyWhenBeaten) {
     dir.Write("data", std::to_string(c.stored) + " HighScore");
     GV_High_Score(0, 0, 0);
     snakes[0].Set_Score(c.score);
-    GV_End_Game(snakes.get());
+    GV_End_Game(GV_Program_Model);
     EXPECT_EQ(dir.Read("data"), c.file_after);
   }
 }

@@ -4,7 +4,8 @@
 #include <optional>
 
 #include "gfx/bitmap.h"
-#include "snake/snake.h"
+#include "gfx/snake_look.h"
+#include "model/snake.h"
 #include "support/art.h"
 #include "support/sdl_env.h"
 #include "support/temp_dir.h"
@@ -53,10 +54,16 @@ int Shown(int x, int y, int player = 1) {
   return Kept;
 }
 
+// The snake's pieces chosen for a frame, and shown.
+void Draw(GV_Snake& snake, int current, int previous) {
+  snake.Choose_Pieces(current, previous);
+  GV_Blit_Snake(snake);
+}
+
 // One frame as the game shows it: the field painted afresh, then the snake.
 void Frame(GV_Snake& snake, int current, int previous) {
   GV_Test_Fill_Screen(Ground >> 16, (Ground >> 8) & 0xff, Ground & 0xff);
-  snake.Draw(current, previous);
+  Draw(snake, current, previous);
 }
 
 int Sprite_Of(GV_Snake& snake, int index) {
@@ -75,7 +82,8 @@ TEST(SnakeBody, ConstructionAndResetLayARowFacingRight) {
   EXPECT_EQ(snake.Get_Blink(), 0);
   EXPECT_EQ(snake.Get_Alpha(), 255);
   EXPECT_EQ(snake.Get_Current_Direction(), 1);
-  EXPECT_EQ(Shown(100, 100), Head_R);  // a new snake is drawn at once
+  GV_Blit_Snake(snake);
+  EXPECT_EQ(Shown(100, 100), Head_R);  // a new snake has its pieces chosen at once
 
   snake.Set_Score(7);
   snake.Set_Lives(2);
@@ -85,6 +93,7 @@ TEST(SnakeBody, ConstructionAndResetLayARowFacingRight) {
   snake.Set_Alpha(128);
   GV_Test_Fill_Screen(Ground >> 16, (Ground >> 8) & 0xff, Ground & 0xff);
   snake.Reset(140, 100, 1, 1);
+  GV_Blit_Snake(snake);
   EXPECT_EQ(snake.Get_Score(), 7);
   EXPECT_EQ(snake.Get_Lives(), 2);
   EXPECT_EQ(snake.Get_Alive(), 1);
@@ -212,7 +221,7 @@ TEST(SnakeBody, GrowthStopsAtTheCapacity) {
   for (int tick = 0; tick < 3; ++tick) {
     snake.Move(1);
     snake.Set_Full(1);
-    snake.Draw(1, 1);
+    Draw(snake, 1, 1);
   }
   EXPECT_EQ(snake.parts[0].Get_X(), 200);
 }
@@ -254,7 +263,7 @@ TEST(SnakeSprites, TailPointsAtTheSegmentAheadOfIt) {
     snake.parts[4].Set_X(40 + c.dx);
     snake.parts[4].Set_Y(100 + c.dy);
     snake.parts[5].sprite = Body_UD;
-    snake.Draw(1, 1);
+    Draw(snake, 1, 1);
     EXPECT_EQ(Sprite_Of(snake, 5), c.tail == Kept ? Body_UD : c.tail) << c.dx << "," << c.dy;
   }
   // With growth pending the segment before the first blank one becomes the tail; it is
@@ -344,17 +353,17 @@ TEST(SnakeSprites, EachPlayerHasOwnSetReadOnceAndSharedAfter) {
   Frame(two, 99, 1);
   EXPECT_EQ(Shown(140, 400, 1), Dead);  // both players die with the same face
 
-  EXPECT_NE(one.Get_Sprite(Head_R), two.Get_Sprite(Head_R));
+  EXPECT_NE(GV_Snake_Piece_Image(one, Head_R), GV_Snake_Piece_Image(two, Head_R));
   GV_Snake later;
   later.Reset(140, 400, 1, 2);
-  EXPECT_EQ(later.Get_Sprite(Head_R), two.Get_Sprite(Head_R));
-  EXPECT_EQ(later.Get_Blank_Sprite(), one.Get_Blank_Sprite());
+  EXPECT_EQ(GV_Snake_Piece_Image(later, Head_R), GV_Snake_Piece_Image(two, Head_R));
+  EXPECT_EQ(GV_Blank_Piece_Image(), GV_Blank_Piece_Image());
   // A bad player keeps the set the snake had.
   later.Reset(140, 400, 1, 3);
-  EXPECT_EQ(later.Get_Sprite(Body_UD), two.Get_Sprite(Body_UD));
+  EXPECT_EQ(GV_Snake_Piece_Image(later, Body_UD), GV_Snake_Piece_Image(two, Body_UD));
 
-  EXPECT_EQ(one.Get_Sprite(Tail_U)->format->BitsPerPixel, screen->format->BitsPerPixel);
-  EXPECT_EQ(one.Get_Sprite(Dead)->format->BitsPerPixel, 24);
+  EXPECT_EQ(GV_Snake_Piece_Image(one, Tail_U)->format->BitsPerPixel, screen->format->BitsPerPixel);
+  EXPECT_EQ(GV_Snake_Piece_Image(one, Dead)->format->BitsPerPixel, 24);
 }
 
 TEST(SnakeSprites, BlinkingBlendsAllButTheDeadFaceAndResetRestoresOpacity) {
@@ -408,11 +417,11 @@ TEST(SnakeSpritesDeathTest, MissingArtDrawsNothingAndPlayGoesOn) {
           snake.Add_Piece(2);
           snake.Set_Full(1);
           snake.Switch_Alpha();
-          snake.Draw(99, 1);
-          snake.Draw(1, 1);
+          Draw(snake, 99, 1);
+          Draw(snake, 1, 1);
           // The grown body still blocks: it is told apart from pending growth.
-          return snake.Get_Length() == 7 && snake.Get_Sprite(Head_R) == nullptr &&
-                 snake.Get_Blank_Sprite() != nullptr && snake.Get_Blank(2) == 0 && snake.Get_Blank(7) == 1;
+          return snake.Get_Length() == 7 && GV_Snake_Piece_Image(snake, Head_R) == nullptr &&
+                 GV_Blank_Piece_Image() != nullptr && snake.Get_Blank(2) == 0 && snake.Get_Blank(7) == 1;
         }();
         std::exit(played_on ? 0 : 1);
       },

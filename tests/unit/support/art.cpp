@@ -1,6 +1,6 @@
 #include "support/art.h"
 
-#include "snake/snake.h"
+#include "model/snake.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "core/loop.h"
 #include "core/main.h"
 #include "frontend/input.h"
-#include "playfield/man.h"
+#include "model/man.h"
 #include "support/sdl_env.h"
 
 #include <cstdlib>
@@ -26,7 +26,7 @@ void GV_Play_Fixture::SetUp() {
 
 void GV_Play_Fixture::TearDown() {
   map.reset();
-  snakes.reset();
+  snakes = nullptr;
   clock.reset();
   keys = nullptr;
 }
@@ -34,7 +34,7 @@ void GV_Play_Fixture::TearDown() {
 void GV_Play_Fixture::Start(int mode, int difficulty) {
   GrimsyVypra.Set_Mode(mode);
   GrimsyVypra.Set_Difficulty(difficulty);
-  GV_Setup_Play(snakes.get(), map.get());
+  GV_Setup_Play(GV_Program_Model, map.get());
 }
 
 void GV_Play_Fixture::Start_With_One_Man(int mode, int x, int y) {
@@ -46,7 +46,7 @@ void GV_Play_Fixture::Start_With_One_Man(int mode, int x, int y) {
 
 void GV_Play_Fixture::Tick(int count) {
   SDL_Thread* no_thread = nullptr;
-  for (int i = 0; i < count; i++) GV_Tick(snakes.get(), map.get(), no_thread);
+  for (int i = 0; i < count; i++) GV_Tick(GV_Program_Model, map.get(), no_thread);
 }
 
 void GV_Play_Fixture::Place_Man(int m, int x, int y, int type) {

@@ -2,8 +2,8 @@
 #define GV_TESTS_PLAY_FIXTURE_H
 
 #include "core/main.h"
-#include "playfield/map.h"
-#include "snake/snake.h"
+#include "gfx/map.h"
+#include "model/snake.h"
 #include "support/fake_clock.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ class GV_Play_Fixture : public ::testing::Test {
   bool Shows_Map(int x, int y);
 
   GV_Round round;  // a game's snakes and map, made as the game makes them
-  std::unique_ptr<GV_Snake[]>& snakes = round.snakes;
+  GV_Snake*& snakes = round.snakes;
   std::unique_ptr<Map>& map = round.map;
   std::unique_ptr<GV_Fake_Clock> clock;
 };

@@ -1,10 +1,10 @@
-#include "core/board.h"
+#include "model/board.h"
 
-#include <cstdlib>
+#include "model/tape.h"
 
-void GV_Random_Cell(int& x, int& y) {
-  x = Area_Left + Cell_Size * (rand() % Area_Columns);
-  y = Area_Top + Cell_Size * (rand() % Area_Rows);
+void GV_Random_Cell(GV_Tape& tape, int& x, int& y) {
+  x = Area_Left + Cell_Size * (tape.Draw() % Area_Columns);
+  y = Area_Top + Cell_Size * (tape.Draw() % Area_Rows);
 }
 
 int GV_Opposite(int direction) {

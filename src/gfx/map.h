@@ -1,5 +1,5 @@
-#ifndef GV_PLAYFIELD_MAP_H
-#define GV_PLAYFIELD_MAP_H
+#ifndef GV_GFX_MAP_H
+#define GV_GFX_MAP_H
 
 #include <SDL.h>
 

@@ -1,7 +1,5 @@
-#ifndef GV_SNAKE_SNAKE_H
-#define GV_SNAKE_SNAKE_H
-
-#include <SDL.h>
+#ifndef GV_MODEL_SNAKE_H
+#define GV_MODEL_SNAKE_H
 
 // One segment of a snake's body.
 class Snake_Part {
@@ -36,7 +34,7 @@ enum GV_Snake_Sprite {
 const int Sprite_Blank = -1;
 
 // One player's snake: a fixed body of 1200 segments (0 is the head, `length` the
-// tail), the player's score, lives and state, and the sprite set it is drawn with.
+// tail), the player's score, lives and state, and which player's pieces it wears.
 class GV_Snake {
  public:
   static const int Capacity = 1200;
@@ -51,31 +49,34 @@ class GV_Snake {
   void Add_Piece(int count);
   void Rem_Piece(int count);
   void Set_Full(int value);
-  int Get_Blank(int index);
+  int Get_Blank(int index) const;
   // Picks each segment's piece for a frame (head, neck, tail, the lump) and moves the lump
-  // on; then Blit shows the snake as picked. Draw does both.
+  // on: every frame of play does this once, before the snake is shown.
   void Choose_Pieces(int current, int previous);
-  void Blit();
-  void Draw(int current, int previous);
+  // The piece segment k shows in the frame last chosen (a tail picked late shows from the
+  // next frame on).
+  int Shown_Piece(int k) const;
   void Switch_Alpha();
 
   void Set_Score(int value);
-  int Get_Score();
+  int Get_Score() const;
   void Set_Lives(int value);
-  int Get_Lives();
+  int Get_Lives() const;
   void Set_Alive(int value);
-  int Get_Alive();
+  int Get_Alive() const;
   void Set_Blink(int value);
-  int Get_Blink();
+  int Get_Blink() const;
   void Set_Current_Direction(int value);
-  int Get_Current_Direction();
+  int Get_Current_Direction() const;
   void Set_Length(int value);
-  int Get_Length();
+  int Get_Length() const;
   void Set_Alpha(int value);
-  int Get_Alpha();
-  // The sprite of the given kind in this snake's set (tests and the frame composition).
-  SDL_Surface* Get_Sprite(int sprite);
-  SDL_Surface* Get_Blank_Sprite();
+  int Get_Alpha() const;
+  // Whose pieces it wears: 1 or 2, 0 before any Reset.
+  int Get_Sprite_Set() const { return sprite_set; }
+  // How its pieces blend when shown: not at all after a respawn, half or full in a blink.
+  bool Get_Blending() const { return blending; }
+  int Get_Shown_Alpha() const { return shown_alpha; }
 
  private:
   int score = 0;
@@ -95,9 +96,5 @@ class GV_Snake {
   int late_tail = -1;
   int late_tail_shown = Sprite_Blank;
 };
-
-// Frees both players' sprite sets and the shared blank, which are loaded by the first
-// snake of each player and kept for the run (program end: no snake may be drawn after).
-void GV_Unload_Snake_Sprites();
 
 #endif

@@ -1,7 +1,4 @@
-#include "core/game.h"
-
-// Written by both threads; the loop and the input thread run while it is 1.
-std::atomic<bool> Game{true};
+#include "model/game.h"
 
 namespace {
 
@@ -109,41 +106,41 @@ void GV_Game::Set_Mode(int value) {
   }
 }
 
-int GV_Game::Get_Difficulty() { return difficulty; }
-int GV_Game::Get_Mode() { return mode; }
+int GV_Game::Get_Difficulty() const { return difficulty; }
+int GV_Game::Get_Mode() const { return mode; }
 
 void GV_Game::Set_Men(int value) { men = value; }
-int GV_Game::Get_Men() { return men; }
+int GV_Game::Get_Men() const { return men; }
 void GV_Game::Set_Music(int value) { music = value; }
-int GV_Game::Get_Music() { return music; }
+int GV_Game::Get_Music() const { return music; }
 void GV_Game::Set_Obstacles(int value) { obstacles = value; }
-int GV_Game::Get_Obstacles() { return obstacles; }
+int GV_Game::Get_Obstacles() const { return obstacles; }
 void GV_Game::Set_Players(int value) { players = value; }
-int GV_Game::Get_Players() { return players; }
+int GV_Game::Get_Players() const { return players; }
 void GV_Game::Set_Level(int value) { level = value; }
-int GV_Game::Get_Level() { return level; }
+int GV_Game::Get_Level() const { return level; }
 void GV_Game::Set_Speed(int value) { speed = value; }
-int GV_Game::Get_Speed() { return speed; }
+int GV_Game::Get_Speed() const { return speed; }
 void GV_Game::Set_Respawn(int value) { respawn = value; }
-int GV_Game::Get_Respawn() { return respawn; }
+int GV_Game::Get_Respawn() const { return respawn; }
 void GV_Game::Set_Win(int value) { win = value; }
-int GV_Game::Get_Win() { return win; }
+int GV_Game::Get_Win() const { return win; }
 void GV_Game::Set_Active(int value) { active = value; }
-int GV_Game::Get_Active() { return active; }
+int GV_Game::Get_Active() const { return active; }
 void GV_Game::Set_Update(int value) { update = value; }
-int GV_Game::Get_Update() { return update; }
+int GV_Game::Get_Update() const { return update; }
 void GV_Game::Set_Obstacle_Formation(int value) { obstacle_formation = value; }
-int GV_Game::Get_Obstacle_Formation() { return obstacle_formation; }
+int GV_Game::Get_Obstacle_Formation() const { return obstacle_formation; }
 void GV_Game::Set_Snap(int value) { snap = value; }
-int GV_Game::Get_Snap() { return snap; }
+int GV_Game::Get_Snap() const { return snap; }
 void GV_Game::Set_Pause(int value) { pause = value; }
-int GV_Game::Get_Pause() { return pause; }
+int GV_Game::Get_Pause() const { return pause; }
 void GV_Game::Set_Level_Points(int value) { level_points = value; }
-int GV_Game::Get_Level_Points() { return level_points; }
+int GV_Game::Get_Level_Points() const { return level_points; }
 void GV_Game::Set_Menu_Location(int value) { menu_location = value; }
-int GV_Game::Get_Menu_Location() { return menu_location; }
+int GV_Game::Get_Menu_Location() const { return menu_location; }
 void GV_Game::Set_Man_Length(int value) { man_length = value; }
-int GV_Game::Get_Man_Length() { return man_length; }
+int GV_Game::Get_Man_Length() const { return man_length; }
 
 void GV_Game::Set_Opponent(int value) { opponent = value; }
-int GV_Game::Get_Opponent() { return opponent; }
+int GV_Game::Get_Opponent() const { return opponent; }

@@ -1,4 +1,4 @@
-#include "playfield/map.h"
+#include "gfx/map.h"
 
 #include "gfx/bitmap.h"
 

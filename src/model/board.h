@@ -1,5 +1,5 @@
-#ifndef GV_CORE_BOARD_H
-#define GV_CORE_BOARD_H
+#ifndef GV_MODEL_BOARD_H
+#define GV_MODEL_BOARD_H
 
 // The board every rule plays on: its cells, the playing area inside the border, where
 // the snakes start, and the direction codes. Leaf header: it depends on nothing.
@@ -38,8 +38,10 @@ const int Dir_Counted = 98;
 // two"); any other code is its own. A turn onto it is never taken.
 int GV_Opposite(int direction);
 
+class GV_Tape;
+
 // A random cell corner for a man or a block: the column is drawn first, then the row.
 // The order of the draws fixes a seeded game, so every random place goes through here.
-void GV_Random_Cell(int& x, int& y);
+void GV_Random_Cell(GV_Tape& tape, int& x, int& y);
 
 #endif

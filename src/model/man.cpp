@@ -1,0 +1,77 @@
+#include "model/man.h"
+
+#include "model/board.h"
+#include "model/obstacles.h"
+#include "model/tape.h"
+
+namespace {
+
+// A man may not step past the playing area: the cell corners he stands on at its top
+// and left edge, and the far edges of its last row and column.
+const int Top_Edge = Area_Top;
+const int Bottom_Edge = Area_Bottom + Cell_Size;
+const int Left_Edge = Area_Left;
+const int Right_Edge = Area_Right + Cell_Size;
+
+}  // namespace
+
+GV_Man::GV_Man() {
+  // x first, then y, then the type: the order of the draws fixes where the men of a
+  // seeded game stand.
+  GV_Tape draws;
+  GV_Random_Cell(draws, x, y);
+  size = Cell_Size;
+  type = draws.Draw() % 4;
+}
+
+void GV_Man::Set_X(int value) { x = value; }
+int GV_Man::Get_X() const { return x; }
+void GV_Man::Set_Y(int value) { y = value; }
+int GV_Man::Get_Y() const { return y; }
+void GV_Man::Set_Size(int value) { size = value; }
+int GV_Man::Get_Size() const { return size; }
+void GV_Man::Set_Type(int value) { type = value; }
+int GV_Man::Get_Type() const { return type; }
+
+void GV_Man::Move(int direction, GV_Tape& tape, const GV_Obstacles* blocks, int count) {
+  if (type == 2) direction = tape.Draw() % 4;  // one draw per move, even when blocked
+  if (type != 1 && type != 2 && type != 3) return;
+  // Followers and wanderers step the given way; fleers step against the reference
+  // snake's direction.
+  int step = direction;
+  if (type == 3) {
+    switch (direction) {
+      case Dir_Up: step = Dir_Down; break;
+      case Dir_Down: step = Dir_Up; break;
+      case Dir_Left: step = Dir_Right; break;
+      case Dir_Right: step = Dir_Left; break;
+      default: return;
+    }
+  }
+  int next_x = x;
+  int next_y = y;
+  if (step == Dir_Up && y != Top_Edge)
+    next_y -= size;
+  else if (step == Dir_Down && y + size != Bottom_Edge)
+    next_y += size;
+  else if (step == Dir_Left && x != Left_Edge)
+    next_x -= size;
+  else if (step == Dir_Right && x + size != Right_Edge)
+    next_x += size;
+  // A block stops a man as the border does: on it he could be neither reached nor eaten
+  // safely.
+  if (GV_Block_At(blocks, count, next_x, next_y)) return;
+  x = next_x;
+  y = next_y;
+}
+
+void GV_Man::Step_Off_Blocks(const GV_Obstacles* blocks, int count) { GV_Step_Off_Blocks(blocks, count, x, y); }
+
+void GV_Man::Set_Ouch(int ouch, int x_pos, int y_pos) {
+  ouch_shown = ouch;
+  ouch_x = x_pos;
+  ouch_y = y_pos;
+}
+int GV_Man::Get_Ouch() const { return ouch_shown; }
+int GV_Man::Get_OuchX() const { return ouch_x; }
+int GV_Man::Get_OuchY() const { return ouch_y; }

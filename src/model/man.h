@@ -1,0 +1,43 @@
+#ifndef GV_MODEL_MAN_H
+#define GV_MODEL_MAN_H
+
+class GV_Obstacles;
+class GV_Tape;
+
+// One man, the snakes' food: its cell, its behaviour type (0 stands, 1 follows,
+// 2 wanders, 3 flees) and the ouch bubble shown where it was eaten.
+class GV_Man {
+ public:
+  // A man made stands on a random cell with a random type: the program's first men
+  // draw their places so before the generator is seeded.
+  GV_Man();
+
+  void Set_X(int value);
+  int Get_X() const;
+  void Set_Y(int value);
+  int Get_Y() const;
+  void Set_Size(int value);
+  int Get_Size() const;
+  void Set_Type(int value);
+  int Get_Type() const;
+  // One step by type (0 stands, 1 follows `direction`, 2 wanders, 3 flees it); the
+  // border and the `count` blocks in play stop him. A wanderer draws his way from `tape`.
+  void Move(int direction, GV_Tape& tape, const GV_Obstacles* blocks, int count);
+  // Leaves a block in play he was put on for the next free cell (see GV_Step_Off_Blocks).
+  void Step_Off_Blocks(const GV_Obstacles* blocks, int count);
+  void Set_Ouch(int ouch, int x, int y);
+  int Get_Ouch() const;
+  int Get_OuchX() const;
+  int Get_OuchY() const;
+
+ private:
+  int x = 0;
+  int y = 0;
+  int size = 20;
+  int type = 0;
+  int ouch_shown = 0;
+  int ouch_x = 0;
+  int ouch_y = 0;
+};
+
+#endif

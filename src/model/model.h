@@ -1,0 +1,69 @@
+#ifndef GV_MODEL_MODEL_H
+#define GV_MODEL_MODEL_H
+
+#include <cstdint>
+
+#include "model/board.h"
+#include "model/game.h"
+#include "model/man.h"
+#include "model/obstacles.h"
+#include "model/snake.h"
+#include "model/tape.h"
+
+// A game of play as one plain value: everything its outcome depends on, and nothing of
+// how it is shown, heard or timed. It can be copied (a copy shares the record of random
+// draws and keeps its own place on it), compared and hashed. model/step.h plays it.
+class GV_Model {
+ public:
+  static const int Men_Count = 5;
+  static const int Blocks_Count = 22;
+
+  // The settings record: the menu's choices and the level, its points, the men's cycle
+  // and the win; a few fields (pause, update, music, snap) are the program's, kept here
+  // because the record is one.
+  GV_Game GrimsyVypra;
+  // The men, of which the settings' `men` are in play.
+  GV_Man HottMen[Men_Count];
+  // The blocks, of which the settings' `obstacles` are in play.
+  GV_Obstacles Ob[Blocks_Count];
+  // Player 1's and player 2's snakes.
+  GV_Snake snakes[2];
+  // The direction each snake had in the previous frame: the neck's corner piece and the
+  // men's steps follow it.
+  int last_directions[2] = {Dir_Right, Dir_Right};
+  // The direction each snake takes at the next move (or the codes of a dying snake).
+  int directions[2] = {Dir_Right, Dir_Right};
+  // True while a player's turn for the next move is taken, or the player's input is shut.
+  bool gates_shut[2] = {true, true};
+  // The last move completed the level; the level changes before the move ends.
+  bool level_change_due = false;
+  // The game's random draws.
+  GV_Tape tape;
+
+  // Two games are equal when every part is, their places on the draws included.
+  bool operator==(const GV_Model& other) const;
+  bool operator!=(const GV_Model& other) const { return !(*this == other); }
+
+  // The blocks in play, and how many there are.
+  const GV_Obstacles* Blocks() const { return Ob; }
+  int Blocks_In_Play() const;
+  int Men_In_Play() const;
+  int Players() const;
+};
+
+// Folds values into one 32-bit hash (FNV-1a): two games that are in step have the same.
+class GV_State_Hash {
+ public:
+  void Add(int32_t value);
+  uint32_t Value() const { return hash; }
+
+ private:
+  uint32_t hash = 2166136261u;
+};
+
+// The hash of everything a move decides: both snakes (every segment in play, score,
+// lives, state), the men, the blocks in play, the level, its points, the men's cycle,
+// the win flag, the difficulty and each snake's directions.
+uint32_t GV_Hash_Model(const GV_Model& model);
+
+#endif

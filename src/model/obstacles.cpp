@@ -1,0 +1,61 @@
+#include "model/obstacles.h"
+
+#include "model/board.h"
+#include "model/tape.h"
+
+namespace {
+
+// The fixed formation: a symmetric layout whose first 5, 7, ... 19 blocks suit the
+// block counts of difficulties 1 to 8. None lies on a snake's start row.
+const int Fixed_Formation[19][2] = {
+    {220, 260}, {560, 260}, {380, 140}, {380, 380}, {380, 260}, {20, 20},   {760, 20},
+    {20, 500},  {760, 500}, {300, 200}, {460, 320}, {300, 320}, {460, 200}, {120, 380},
+    {660, 140}, {120, 140}, {660, 380}, {40, 260},  {740, 260},
+};
+
+}  // namespace
+
+GV_Obstacles::GV_Obstacles() {
+  GV_Tape draws;
+  Arange(0, 0, draws);
+}
+
+void GV_Obstacles::Set_X(int value) { x = value; }
+int GV_Obstacles::Get_X() const { return x; }
+void GV_Obstacles::Set_Y(int value) { y = value; }
+int GV_Obstacles::Get_Y() const { return y; }
+void GV_Obstacles::Set_Coords(int x_pos, int y_pos) {
+  x = x_pos;
+  y = y_pos;
+}
+
+void GV_Obstacles::Arange(int formation, int index, GV_Tape& tape) {
+  if (formation == 0) {
+    GV_Random_Cell(tape, x, y);
+    // The snakes' start rows stay free; a block there would kill on spawn.
+    if (y == Start_Y[0] || y == Start_Y[1]) y = 300;
+  } else if (formation == 1 && index >= 0 && index < 19) {
+    Set_Coords(Fixed_Formation[index][0], Fixed_Formation[index][1]);
+  }
+}
+
+void GV_Arrange_Obstacles(GV_Obstacles* blocks, int count, int formation, GV_Tape& tape) {
+  for (int k = 0; k < count; k++) blocks[k].Arange(formation, k, tape);
+}
+
+bool GV_Block_At(const GV_Obstacles* blocks, int count, int x, int y) {
+  for (int k = 0; k < count; k++) {
+    if (blocks[k].Get_X() == x && blocks[k].Get_Y() == y) return true;
+  }
+  return false;
+}
+
+void GV_Step_Off_Blocks(const GV_Obstacles* blocks, int count, int& x, int& y) {
+  // At most 22 blocks stand among 950 cells: a free cell is always found.
+  for (int tries = 0; tries < Area_Columns * Area_Rows && GV_Block_At(blocks, count, x, y); tries++) {
+    x += Cell_Size;
+    if (x <= Area_Right) continue;
+    x = Area_Left;
+    y = y >= Area_Bottom ? Area_Top : y + Cell_Size;
+  }
+}

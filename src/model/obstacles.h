@@ -1,0 +1,37 @@
+#ifndef GV_MODEL_OBSTACLES_H
+#define GV_MODEL_OBSTACLES_H
+
+class GV_Tape;
+
+// One deadly block on a cell of the playing area.
+class GV_Obstacles {
+ public:
+  // A block made stands on a random cell: the program's first blocks draw their places
+  // so before the generator is seeded.
+  GV_Obstacles();
+
+  void Set_X(int value);
+  int Get_X() const;
+  void Set_Y(int value);
+  int Get_Y() const;
+  void Set_Coords(int x, int y);
+  // Places the block: formation 0 random (never on the snakes' start rows, drawn from
+  // `tape`), 1 fixed.
+  void Arange(int formation, int index, GV_Tape& tape);
+
+ private:
+  int x = 0;
+  int y = 0;
+};
+
+// Places the first `count` blocks in `formation`.
+void GV_Arrange_Obstacles(GV_Obstacles* blocks, int count, int formation, GV_Tape& tape);
+
+// True when one of the first `count` blocks stands on the cell at (x, y).
+bool GV_Block_At(const GV_Obstacles* blocks, int count, int x, int y);
+// Moves the cell corner (x, y) off the first `count` blocks: to the next cell in reading
+// order (along the row, then down, from the bottom-right corner round to the top-left)
+// that holds none. Draws no random number, so the draws of a seeded game stay as they were.
+void GV_Step_Off_Blocks(const GV_Obstacles* blocks, int count, int& x, int& y);
+
+#endif

@@ -1,0 +1,42 @@
+#ifndef GV_MODEL_STEP_H
+#define GV_MODEL_STEP_H
+
+class GV_Events;
+class GV_Model;
+
+// Playing the model: a game's set-up and its moves. Each call only decides: it adds what
+// the player should see and hear to `events`, and the caller shows it.
+//
+// A move is GV_Step. The program, which shows the level-complete picture between the
+// rules of a move and the change of level, plays the same move in its parts:
+//   GV_Begin_Move; if the level is complete: GV_Change_Level, GV_Begin_Level; GV_End_Move.
+
+// The set-up of a game from the settings: a fresh record of draws, the blocks arranged,
+// the men off them, the playing snakes at their starts with full lives, blinking.
+void GV_Setup_Game(GV_Model& model);
+
+// Lets the players of the living snakes choose their next direction (the gates open).
+void GV_Open_Gates(GV_Model& model);
+
+// Takes a turn for the player through the gate: only while it is open, never the
+// direction the snake takes next nor its reverse; a turn taken shuts the gate until the
+// next move. True when the turn was taken.
+bool GV_Take_Model_Turn(GV_Model& model, int player, int code);
+
+// One whole move: each snake takes its recorded direction, and everything a move does
+// follows, a level change included.
+void GV_Step(GV_Model& model, GV_Events& events);
+
+// The rules of a move: directions, the moves, the men eaten and stepping, the collision
+// tests. When the level is complete it stops there (model.level_change_due).
+void GV_Begin_Move(GV_Model& model, GV_Events& events);
+// The level changes: deaths still shrinking are counted, the level, formation and
+// blocks move on, the men step off the blocks.
+void GV_Change_Level(GV_Model& model, GV_Events& events);
+// The next level begins: every snake with lives left is back at its start.
+void GV_Begin_Level(GV_Model& model, GV_Events& events);
+// The end of a move: dying snakes shrink and have their deaths counted, blinking, the
+// pieces of the frame, the win and the end of the game.
+void GV_End_Move(GV_Model& model, GV_Events& events);
+
+#endif
