@@ -7,11 +7,11 @@
 #include "core/loop.h"
 #include "frontend/input.h"
 #include "gfx/bitmap.h"
-#include "platform/screen.h"
-#include "model/man.h"
 #include "gfx/map.h"
+#include "model/man.h"
 #include "model/obstacles.h"
 #include "model/snake.h"
+#include "platform/screen.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,17 +7,17 @@
 //   build/bench/net_match --games 3 --ticks 2000 --rtt 100 --jitter 0 --loss 0 --difficulty 9
 //   build/bench/net_match --malformed 10000 --ticks 2000
 #include "core/assets.h"
-#include "model/board.h"
 #include "core/clock.h"
 #include "core/game.h"
 #include "core/loop.h"
 #include "core/main.h"
 #include "frontend/input.h"
 #include "gfx/bitmap.h"
+#include "model/board.h"
+#include "model/snake.h"
 #include "net/net_game.h"
 #include "net_relay.h"
 #include "platform/screen.h"
-#include "model/snake.h"
 
 #include <signal.h>
 #include <sys/wait.h>

@@ -2,24 +2,23 @@
 
 #include "computer/steer.h"
 #include "core/assets.h"
-#include "model/board.h"
 #include "core/clock.h"
 #include "core/countdown.h"
 #include "core/game.h"
 #include "core/loop.h"
 #include "core/music.h"
-#include "core/game.h"
 #include "frontend/bindings.h"
 #include "frontend/files.h"
 #include "frontend/input.h"
 #include "frontend/settings.h"
 #include "gfx/bitmap.h"
 #include "gfx/frame.h"
-#include "platform/screen.h"
-#include "model/man.h"
 #include "gfx/map.h"
+#include "model/board.h"
+#include "model/man.h"
 #include "model/obstacles.h"
 #include "model/snake.h"
+#include "platform/screen.h"
 
 #include <climits>
 #include <cstdlib>

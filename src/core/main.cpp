@@ -16,12 +16,12 @@
 #include "frontend/options.h"
 #include "frontend/settings.h"
 #include "gfx/bitmap.h"
-#include "platform/audio.h"
-#include "platform/screen.h"
 #include "gfx/block_look.h"
 #include "gfx/man_look.h"
 #include "gfx/map.h"
 #include "gfx/snake_look.h"
+#include "platform/audio.h"
+#include "platform/screen.h"
 #include "platform/wake.h"
 
 #include <cstdio>

@@ -4,19 +4,18 @@
 #include <ctime>
 
 #include "core/assets.h"
-#include "model/board.h"
 #include "core/clock.h"
 #include "core/countdown.h"
 #include "core/game.h"
 #include "core/loop.h"
-#include "core/game.h"
 #include "frontend/bindings.h"
 #include "frontend/input.h"
 #include "gfx/bitmap.h"
+#include "model/board.h"
+#include "model/man.h"
 #include "model/model.h"
 #include "platform/screen.h"
 #include "platform/wake.h"
-#include "model/man.h"
 
 GV_Net_Game GV_Network;
 

@@ -14,10 +14,10 @@
 #include "core/main.h"
 #include "frontend/input.h"
 #include "gfx/bitmap.h"
-#include "platform/audio.h"
-#include "platform/screen.h"
 #include "gfx/map.h"
 #include "model/snake.h"
+#include "platform/audio.h"
+#include "platform/screen.h"
 
 #include <SDL.h>
 

@@ -5,7 +5,6 @@
 
 #include "core/assets.h"
 #include "core/game.h"
-#include "core/game.h"
 #include "frontend/input.h"
 #include "gfx/bitmap.h"
 #include "gfx/frame.h"

@@ -19,8 +19,8 @@
 #include "frontend/bindings.h"
 #include "frontend/input.h"
 #include "net/hold_sync.h"
-#include "net/net_game.h"
 #include "net/lockstep.h"
+#include "net/net_game.h"
 #include "net/pace.h"
 #include "net/protocol.h"
 
