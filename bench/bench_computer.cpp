@@ -52,13 +52,13 @@ void Set_The_Field() {
 
 void BM_Decision(benchmark::State& state) {
   Set_The_Field();
-  std::unique_ptr<GV_Snake[]> snakes(new GV_Snake[2]);
+  GV_Snake* snakes = GV_Program_Model.snakes;
   Lay_Winding(snakes[0], static_cast<int>(state.range(0)));
   GV_Computer_Player player(9, 1);
   GV_Board_View view;
   int chosen = 0;
   for (auto _ : state) {
-    view.Look(snakes.get(), 0);
+    view.Look(GV_Program_Model, 0);
     chosen = player.Decide(view);
     benchmark::DoNotOptimize(chosen);
   }

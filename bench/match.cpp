@@ -241,7 +241,7 @@ void Play_One(const Options& options, int game, Run_Tally& run) {
     Fake_Now += static_cast<Uint32>(GrimsyVypra.Get_Speed());
     for (int p = 0; p < players; p++) {
       if (options.pilots[p] == Pilot_Computer || !snakes[p].Get_Alive() || Control_Input[p]) continue;
-      watch[p].view.Look(snakes, p);
+      watch[p].view.Look(GV_Program_Model, p);
       GV_Take_Turn(p, Reference_Move(watch[p].view, options.pilots[p]));
     }
     for (int p = 0; p < players; p++) watch[p].length = snakes[p].Get_Length();

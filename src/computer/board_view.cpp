@@ -1,6 +1,6 @@
 #include "computer/board_view.h"
 
-#include "core/game.h"
+#include "model/model.h"
 #include "model/man.h"
 #include "model/obstacles.h"
 #include "model/snake.h"
@@ -56,7 +56,7 @@ void GV_Board_View::Fill_Waits(int own_growth, int* __restrict waits) const {
 // whose tail is segment `length` stays deadly for length - k moves (the tail itself
 // never kills, nor do the segments still to come out). A dead snake stands and loses
 // a segment every second move.
-void GV_Board_View::Look_At_Snake(GV_Snake& snake, bool own) {
+void GV_Board_View::Look_At_Snake(const GV_Snake& snake, bool own) {
   const int length = snake.Get_Length();
   const int pace = snake.Get_Alive() ? 1 : 2;
   int* free_at = own ? own_free : other_free;
@@ -72,27 +72,31 @@ void GV_Board_View::Look_At_Snake(GV_Snake& snake, bool own) {
   }
 }
 
-void GV_Board_View::Look(GV_Snake* snakes, int player) {
+void GV_Board_View::Look(const GV_Model& model, int player) {
+  const GV_Game& settings = model.GrimsyVypra;
+  const GV_Snake* snakes = model.snakes;
   Clear();
-  for (int k = 0; k < GrimsyVypra.Get_Obstacles(); k++) {
-    if (On_Grid(Ob[k].Get_X(), Ob[k].Get_Y())) other_free[Cell_Of(Ob[k].Get_X(), Ob[k].Get_Y())] = Wall;
+  for (int k = 0; k < settings.Get_Obstacles(); k++) {
+    const GV_Obstacles& block = model.Ob[k];
+    if (On_Grid(block.Get_X(), block.Get_Y())) other_free[Cell_Of(block.Get_X(), block.Get_Y())] = Wall;
   }
   Look_At_Snake(snakes[player], true);
-  if (GrimsyVypra.Get_Players() == 2) Look_At_Snake(snakes[1 - player], false);
-  GV_Snake& own = snakes[player];
+  if (settings.Get_Players() == 2) Look_At_Snake(snakes[1 - player], false);
+  const GV_Snake& own = snakes[player];
   head = On_Grid(own.parts[0].x, own.parts[0].y) ? Cell_Of(own.parts[0].x, own.parts[0].y) : 0;
   direction = own.Get_Current_Direction();
   length = own.Get_Length();
-  man_growth = GrimsyVypra.Get_Man_Length() + 1;
-  head_to_head = GrimsyVypra.Get_Players() == 2;
+  man_growth = settings.Get_Man_Length() + 1;
+  head_to_head = settings.Get_Players() == 2;
   men_count = 0;
-  for (int m = 0; m < GrimsyVypra.Get_Men() && m < Max_Men; m++) {
-    if (!On_Grid(HottMen[m].Get_X(), HottMen[m].Get_Y())) continue;
-    const int cell = Cell_Of(HottMen[m].Get_X(), HottMen[m].Get_Y());
+  for (int m = 0; m < settings.Get_Men() && m < Max_Men; m++) {
+    const GV_Man& man = model.HottMen[m];
+    if (!On_Grid(man.Get_X(), man.Get_Y())) continue;
+    const int cell = Cell_Of(man.Get_X(), man.Get_Y());
     // A man at the end of a blind alley too short for the body is left alone: going in
     // for him is death, and waiting at its mouth for ever is circling.
     const bool walled_in = Dead_End_Cells(cell, length + 1) <= length;
-    men[men_count++] = {cell, HottMen[m].Get_Type(), walled_in};
+    men[men_count++] = {cell, man.Get_Type(), walled_in};
     if (!walled_in) man_here[cell] = 1;
   }
 }

@@ -3,6 +3,7 @@
 
 #include "model/board.h"
 
+class GV_Model;
 class GV_Snake;
 
 // What a player sees of the board at the start of a move, from one snake's seat: the
@@ -24,7 +25,7 @@ class GV_Board_View {
 
   // Looks at the board for player `player` of `snakes` (both snakes, the men and the
   // blocks in play as the settings say).
-  void Look(GV_Snake* snakes, int player);
+  void Look(const GV_Model& model, int player);
 
   // Cell index of the column and row; the grid is the whole 40 x 30 window.
   static int Cell(int column, int row) { return row * Grid_Columns + column; }
@@ -63,7 +64,7 @@ class GV_Board_View {
   // The cells of the dead end of border and blocks that `cell` lies in, counted up to
   // `cap`; `cap` when it is no dead end.
   int Dead_End_Cells(int cell, int cap) const;
-  void Look_At_Snake(GV_Snake& snake, bool own);
+  void Look_At_Snake(const GV_Snake& snake, bool own);
 
   // For the cells of the own body, one more than the moves until the cell is free (the
   // tail's cell: 1, free at once unless the body grows); 0 elsewhere.

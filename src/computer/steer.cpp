@@ -5,6 +5,7 @@
 #include "core/game.h"
 #include "frontend/input.h"
 #include "model/snake.h"
+#include "model/step.h"
 
 #include <ctime>
 
@@ -28,8 +29,9 @@ void GV_Computer_Seat(int skill, uint32_t seed) {
   }
 }
 
-void GV_Computer_Turns(GV_Snake* snakes) {
-  const int players = GrimsyVypra.Get_Players() < 2 ? GrimsyVypra.Get_Players() : 2;
+void GV_Computer_Turns(GV_Model& model) {
+  GV_Snake* snakes = model.snakes;
+  const int players = model.GrimsyVypra.Get_Players() < 2 ? model.GrimsyVypra.Get_Players() : 2;
   bool died[2] = {false, false};
   for (int p = 0; p < players; p++) {
     died[p] = Was_Alive[p] && !snakes[p].Get_Alive();
@@ -41,9 +43,9 @@ void GV_Computer_Turns(GV_Snake* snakes) {
     GV_Snake& snake = snakes[p];
     if (snake.Get_Score() != Last_Score[p]) Seated[p].Fed();
     Last_Score[p] = snake.Get_Score();
-    if (!snake.Get_Alive() || Control_Input[p]) continue;
-    Views[p].Look(snakes, p);
-    GV_Take_Turn(p, Seated[p].Decide(Views[p]));
+    if (!snake.Get_Alive() || model.gates_shut[p]) continue;
+    Views[p].Look(model, p);
+    GV_Take_Model_Turn(model, p, Seated[p].Decide(Views[p]));
   }
 }
 

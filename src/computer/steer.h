@@ -5,7 +5,7 @@
 
 class GV_Board_View;
 class GV_Computer_Player;
-class GV_Snake;
+class GV_Model;
 
 // The computer players of a game: which snakes the computer steers (GV_Computer_Steers in
 // frontend/input.h), each with its own player, fed and asked for a direction at the
@@ -23,7 +23,7 @@ const GV_Computer_Player& GV_Computer_Seated(int player);
 // death on it).
 const GV_Board_View& GV_Computer_View(int player);
 // At the start of a move, before the directions are applied: each computer snake that is
-// alive and whose gate is open takes its turn through the gate, as a key would.
-void GV_Computer_Turns(GV_Snake* snakes);
+// alive and whose gate is open takes its turn through the model's gate, as a key would.
+void GV_Computer_Turns(GV_Model& model);
 
 #endif

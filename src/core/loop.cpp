@@ -171,10 +171,12 @@ void GV_Wait_For_Move(Uint32 tick_start, Uint32 carry_over) {
 }
 
 int GV_Tick(GV_Model& model, Map* map, SDL_Thread*& input_thread) {
-  // The computer decides on the board as the last move left it, before the move begins.
-  GV_Computer_Turns(model.snakes);
   GV_Erase_Moving(model, map);
-  GV_Play_Keyed(model, map, GV_Begin_Move);
+  // The computer decides on the board as the last move left it, before the move begins.
+  GV_Play_Keyed(model, map, [](GV_Model& played, GV_Events& events) {
+    GV_Computer_Turns(played);
+    GV_Begin_Move(played, events);
+  });
   // The level change and a counted death wait for seconds; they lock the screen only
   // while they draw, so the pause and quit banners still show at once.
   if (model.level_change_due) Change_Level(model, map);

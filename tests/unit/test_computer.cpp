@@ -72,7 +72,7 @@ class Computer : public GV_Play_Fixture {
   // without a death, with a meal at each of them when `fed`.
   int Decide(int skill, unsigned seed, int moves_before = 0, bool fed = false) {
     GV_Board_View view;
-    view.Look(snakes, 0);
+    view.Look(GV_Program_Model, 0);
     GV_Computer_Player player(skill, seed);
     for (int move = 0; move < moves_before; move++) {
       player.Decide(view);
@@ -251,8 +251,8 @@ TEST_F(Computer, ADeathOfEitherSnakeCalmsBothComputers) {
   auto turns = [this](int count) {
     for (int turn = 0; turn < count; turn++) {
       for (int p = 0; p < 2; p++) snakes[p].Set_Score(snakes[p].Get_Score() + 1);
-      Control_Input[0] = Control_Input[1] = false;
-      GV_Computer_Turns(snakes);
+      GV_Program_Model.gates_shut[0] = GV_Program_Model.gates_shut[1] = false;
+      GV_Computer_Turns(GV_Program_Model);
     }
   };
   turns(5000);
