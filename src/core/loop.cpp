@@ -37,6 +37,15 @@ GV_Events Move_Events;
 
 void Open_Gates(GV_Model& model, GV_Events&) { GV_Open_Gates(model); }
 
+// The whole board afresh: the map and the panel shown first, then the frame of play.
+void Show_Whole_Board(const GV_Model& model, Map* map) {
+  map->Draw(0, 0);
+  GV_Draw_Score_Panel(model);
+  GV_Screen_Push_Whole();
+  GV_Draw_Game(model, map);
+  GV_Screen_Push_Whole();
+}
+
 // The level is complete and its picture shows: the level changes, its picture stays
 // until its time is up and no pause holds it, then the snakes are back at their starts
 // on the next theme and count down.
@@ -51,13 +60,7 @@ void Change_Level(GV_Model& model, Map* map) {
   if (!Game) return;
   GV_Music_Start_Level();
   GV_Play_Keyed(model, map, GV_Begin_Level);
-  GV_Draw_Without_Banner([&] {
-    map->Draw(0, 0);
-    GV_Draw_Score_Panel(model);
-    GV_Screen_Push_Whole();
-    GV_Draw_Game(model, map);
-    GV_Screen_Push_Whole();
-  });
+  GV_Draw_Without_Banner([&] { Show_Whole_Board(model, map); });
   GV_Level_Reset();
 }
 
@@ -136,11 +139,7 @@ void GV_Setup_Play(GV_Model& model, Map* map) {
     map->SetXOffset(0);
     map->SetYOffset(0);
     map->Reset(model.GrimsyVypra.Get_Level());
-    map->Draw(0, 0);
-    GV_Draw_Score_Panel(model);
-    GV_Screen_Push_Whole();
-    GV_Draw_Game(model, map);
-    GV_Screen_Push_Whole();
+    Show_Whole_Board(model, map);
   });
   GV_Level_Reset();
   // Play begins once the countdown is over: a key pressed from now on turns the snake

@@ -162,6 +162,10 @@ void GV_Load_Phase() {
 void GV_New_Round(GV_Round& round) {
   for (GV_Snake& snake : GV_Program_Model.snakes) snake = GV_Snake();
   round.snakes = GV_Program_Model.snakes;
+  // The men's and player 1's pictures are read before the menu shows, as the game's
+  // other pictures are; player 2's with the first game of two.
+  GV_Man_Look::Load_Sprites_Once();
+  GV_Load_Snake_Looks(1);
   round.map = std::make_unique<Map>(GrimsyVypra.Get_Level());
 }
 

@@ -29,13 +29,17 @@ void GV_Man_Look::Load_Sprites() {
   Sprites.loaded = true;
 }
 
+void GV_Man_Look::Load_Sprites_Once() {
+  if (!Sprites.loaded) Load_Sprites();
+}
+
 void GV_Man_Look::Unload_Sprites() {
   for (SDL_Surface*& sprite : Sprites.by_type) GV_Free(sprite);
   Sprites.loaded = false;
 }
 
 void GV_Man_Look::Draw(const GV_Man& man) {
-  if (!Sprites.loaded) Load_Sprites();
+  Load_Sprites_Once();
   const int type = man.Get_Type();
   // An unknown type keeps the sprite shown last.
   if (type >= 0 && type < 4) image = Sprites.by_type[type];

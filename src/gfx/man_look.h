@@ -15,6 +15,8 @@ class GV_Man_Look {
   // Loads the four sprites from pixmaps/ of the working directory and keys them. The
   // first man drawn does this once for all men; a later call reloads them.
   static void Load_Sprites();
+  // Loads them unless they are loaded.
+  static void Load_Sprites_Once();
   // Frees the four sprites (program end); the next man drawn loads them again.
   static void Unload_Sprites();
 

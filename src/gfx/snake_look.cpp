@@ -108,6 +108,11 @@ void GV_Blit_Snake(const GV_Snake& snake) {
   }
 }
 
+void GV_Load_Snake_Looks(int player) {
+  Load_Blank();
+  if (player == 1 || player == 2) Load_Sprite_Set(player);
+}
+
 void GV_Unload_Snake_Sprites() {
   for (int player = 0; player < 2; ++player) {
     for (SDL_Surface*& sprite : Player_Sprites[player]) GV_Free(sprite);

@@ -17,6 +17,9 @@ void GV_Blit_Snake(const GV_Snake& snake);
 SDL_Surface* GV_Snake_Piece_Image(const GV_Snake& snake, int piece);
 // The see-through piece of segments that have not come out yet, shared by all snakes.
 SDL_Surface* GV_Blank_Piece_Image();
+// Reads the shared blank and the player's set now, unless they were read before: a game
+// reads what it will show before play starts, so a damaged file is told at once.
+void GV_Load_Snake_Looks(int player);
 // Frees both players' sets and the shared blank (program end: a snake shown later loads
 // them again).
 void GV_Unload_Snake_Sprites();

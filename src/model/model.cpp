@@ -48,7 +48,7 @@ void Add_Snake(GV_State_Hash& hash, const GV_Snake& snake) {
 
 int GV_Model::Blocks_In_Play() const { return Clamp(GrimsyVypra.Get_Obstacles(), 0, Blocks_Count); }
 int GV_Model::Men_In_Play() const { return Clamp(GrimsyVypra.Get_Men(), 0, Men_Count); }
-int GV_Model::Players() const { return Clamp(GrimsyVypra.Get_Players(), 0, 2); }
+int GV_Model::Players() const { return Clamp(GrimsyVypra.Get_Players(), 0, Max_Players); }
 
 bool GV_Model::operator==(const GV_Model& other) const {
   if (GrimsyVypra != other.GrimsyVypra || level_change_due != other.level_change_due ||
@@ -61,7 +61,7 @@ bool GV_Model::operator==(const GV_Model& other) const {
   for (int k = 0; k < Blocks_Count; k++) {
     if (Ob[k].Get_X() != other.Ob[k].Get_X() || Ob[k].Get_Y() != other.Ob[k].Get_Y()) return false;
   }
-  for (int p = 0; p < 2; p++) {
+  for (int p = 0; p < GV_Model::Max_Players; p++) {
     if (!Same_Snake(snakes[p], other.snakes[p]) || last_directions[p] != other.last_directions[p] ||
         directions[p] != other.directions[p] || gates_shut[p] != other.gates_shut[p]) {
       return false;
@@ -80,7 +80,7 @@ void GV_State_Hash::Add(int32_t value) {
 
 uint32_t GV_Hash_Model(const GV_Model& model) {
   GV_State_Hash hash;
-  for (int p = 0; p < 2; p++) {
+  for (int p = 0; p < GV_Model::Max_Players; p++) {
     Add_Snake(hash, model.snakes[p]);
     hash.Add(model.directions[p]);
     hash.Add(model.last_directions[p]);

@@ -17,6 +17,8 @@ class GV_Model {
  public:
   static const int Men_Count = 5;
   static const int Blocks_Count = 22;
+  // Snakes the game has room for; the settings' `players` say how many play.
+  static const int Max_Players = 2;
 
   // The settings record: the menu's choices and the level, its points, the men's cycle
   // and the win; a few fields (pause, update, music, snap) are the program's, kept here
@@ -27,14 +29,14 @@ class GV_Model {
   // The blocks, of which the settings' `obstacles` are in play.
   GV_Obstacles Ob[Blocks_Count];
   // Player 1's and player 2's snakes.
-  GV_Snake snakes[2];
+  GV_Snake snakes[Max_Players];
   // The direction each snake had in the previous frame: the neck's corner piece and the
   // men's steps follow it.
-  int last_directions[2] = {Dir_Right, Dir_Right};
+  int last_directions[Max_Players] = {Dir_Right, Dir_Right};
   // The direction each snake takes at the next move (or the codes of a dying snake).
-  int directions[2] = {Dir_Right, Dir_Right};
+  int directions[Max_Players] = {Dir_Right, Dir_Right};
   // True while a player's turn for the next move is taken, or the player's input is shut.
-  bool gates_shut[2] = {true, true};
+  bool gates_shut[Max_Players] = {true, true};
   // The last move completed the level; the level changes before the move ends.
   bool level_change_due = false;
   // The game's random draws.

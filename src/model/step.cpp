@@ -14,7 +14,7 @@ const int Max_Difficulty = 9;
 // Each snake takes the direction recorded for this move, then the players may choose
 // the next one.
 void Apply_Directions(GV_Model& model) {
-  for (int p = 0; p < 2; p++) model.snakes[p].Set_Current_Direction(model.directions[p]);
+  for (int p = 0; p < GV_Model::Max_Players; p++) model.snakes[p].Set_Current_Direction(model.directions[p]);
   GV_Open_Gates(model);
 }
 
@@ -120,7 +120,7 @@ void GV_Setup_Game(GV_Model& model) {
 }
 
 void GV_Open_Gates(GV_Model& model) {
-  for (int p = 0; p < 2; p++) {
+  for (int p = 0; p < GV_Model::Max_Players; p++) {
     if (model.snakes[p].Get_Alive()) model.gates_shut[p] = false;
   }
 }

@@ -11,10 +11,12 @@
 #include "frontend/input.h"
 #include "gfx/bitmap.h"
 #include "gfx/map.h"
+#include "model/events.h"
 #include "model/man.h"
 #include "model/model.h"
 #include "model/obstacles.h"
 #include "model/snake.h"
+#include "model/step.h"
 #include "support/play_fixture.h"
 #include "support/sdl_env.h"
 
@@ -185,20 +187,65 @@ class Recorded_Games : public GV_Play_Fixture {
     }
   }
 
-  std::string Describe(const Game_Setup& setup, int moves, long draws) {
+  // How a game ended, in one line: everything but the last picture.
+  static std::string Describe_State(const Game_Setup& setup, int moves, long draws, const GV_Model& model) {
+    const GV_Game& settings = model.GrimsyVypra;
     std::ostringstream line;
     line << "mode " << setup.mode << " pilots " << setup.computer_one << setup.computer_two << " difficulty "
-         << setup.difficulty << " seed " << setup.seed << ": moves " << moves << " level " << GrimsyVypra.Get_Level()
-         << " win " << GrimsyVypra.Get_Win();
-    for (int p = 0; p < GrimsyVypra.Get_Players(); p++) {
-      GV_Snake& snake = snakes[p];
+         << setup.difficulty << " seed " << setup.seed << ": moves " << moves << " level " << settings.Get_Level()
+         << " win " << settings.Get_Win();
+    for (int p = 0; p < settings.Get_Players(); p++) {
+      const GV_Snake& snake = model.snakes[p];
       line << " | p" << p + 1 << " score " << snake.Get_Score() << " lives " << snake.Get_Lives() << " length "
            << snake.Get_Length() << " head " << snake.parts[0].x << "," << snake.parts[0].y;
     }
+    line << " | draws " << draws;
+    return line.str();
+  }
+
+  std::string Describe(const Game_Setup& setup, int moves, long draws) {
     char hash[32];
     snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Screen_Hash()));
-    line << " | draws " << draws << " picture " << hash;
-    return line.str();
+    return Describe_State(setup, moves, draws, GV_Program_Model) + " picture " + hash;
+  }
+
+  // The same game played on a model of its own, with nobody watching: no screen, no
+  // sound, no wait, no thread; only the model's step, the computer and the keys.
+  std::string Play_Unseen(const Game_Setup& setup) {
+    std::copy(std::begin(Program_Start().men), std::end(Program_Start().men), HottMen);
+    std::copy(std::begin(Program_Start().blocks), std::end(Program_Start().blocks), Ob);
+    GV_Game_Reset();
+    srand(setup.seed);
+    const long draws_before = Random_Draws;
+    GV_Computer_Steers[0] = setup.computer_one;
+    GV_Computer_Steers[1] = setup.computer_two;
+    GV_Computer_Seat(setup.difficulty, setup.seed);
+    GrimsyVypra.Set_Opponent(setup.computer_two ? Opponent_Computer : Opponent_Human);
+    GrimsyVypra.Set_Mode(setup.mode);
+    GrimsyVypra.Set_Difficulty(setup.difficulty);
+    auto model = std::make_unique<GV_Model>(GV_Program_Model);
+    for (int p = 0; p < GV_Model::Max_Players; p++) {
+      model->snakes[p] = GV_Snake();
+      model->directions[p] = model->last_directions[p] = Dir_Right;
+      model->gates_shut[p] = true;
+    }
+    GV_Setup_Game(*model);
+    GV_Open_Gates(*model);
+    uint32_t key_random = setup.seed * 2654435761u + 1;
+    GV_Events events;
+    int moves = 0;
+    while (moves < Most_Moves) {
+      for (int p = 0; p < model->GrimsyVypra.Get_Players(); p++) {
+        const uint32_t draw = GV_Computer_Steers[p] ? 0 : Next_Key_Random(key_random);
+        if (!GV_Computer_Steers[p] && draw % 5 == 0) GV_Take_Model_Turn(*model, p, static_cast<int>((draw >> 8) % 4));
+      }
+      moves++;
+      events.Clear();
+      GV_Computer_Turns(*model);
+      GV_Step(*model, events);
+      if (events.Has(Event_Win) || events.Has(Event_Game_Over)) break;
+    }
+    return Describe_State(setup, moves, Random_Draws - draws_before, *model);
   }
 };
 
@@ -265,6 +312,18 @@ std::vector<std::string> Read_Lines(const std::string& path) {
   std::ifstream in(path);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
+}
+
+// The model alone decides every game: played on a value of its own with nobody watching,
+// each recorded game ends as it did on the screen, with the same draws.
+TEST_F(Recorded_Games, TheModelAlonePlaysThemAsRecorded) {
+  const std::vector<std::string> recorded = Read_Lines(GV_SOURCE_DIR "/tests/unit/data/recorded_games.txt");
+  const std::vector<Game_Setup> setups = All_Setups();
+  ASSERT_EQ(recorded.size(), setups.size()) << "the record lists other games";
+  for (size_t g = 0; g < setups.size(); g++) {
+    const std::string& line = recorded[g];
+    EXPECT_EQ(line.substr(0, line.rfind(" picture ")), Play_Unseen(setups[g])) << "game " << g + 1;
+  }
 }
 
 TEST_F(Recorded_Games, EndAsRecorded) {
