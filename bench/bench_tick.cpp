@@ -1,6 +1,7 @@
 // One tick's work without its wait: directions, erase, move, eating, men, collisions,
 // blinking, the frame and the push of the changed cells, with two snakes, five men
-// and twenty-two obstacles on the dummy 800x600x16 screen.
+// and twenty-two obstacles on the dummy 800x600x16 screen. Then the game's model alone
+// on the same board: one move of it (no screen at all), and a copy of the whole value.
 // Run from the repository root: build/bench/bench_tick
 #include "core/assets.h"
 #include "core/game.h"
@@ -8,9 +9,12 @@
 #include "frontend/input.h"
 #include "gfx/bitmap.h"
 #include "gfx/map.h"
+#include "model/events.h"
 #include "model/man.h"
+#include "model/model.h"
 #include "model/obstacles.h"
 #include "model/snake.h"
+#include "model/step.h"
 #include "platform/screen.h"
 
 #include <benchmark/benchmark.h>
@@ -58,6 +62,18 @@ void Lay(GV_Snake& snake, const std::vector<Cell>& path, int head, int length, i
   snake.Set_Blink(0);
 }
 
+// Lays both snakes of `model` out on the path and gives each the direction along it.
+// Player 1 heads into the path's far end; player 2 lies before it.
+void Lay_Snakes(GV_Model& model, int length_one, int length_two, int* directions) {
+  const std::vector<Cell> path = Serpentine();
+  const int head_one = static_cast<int>(path.size()) - 2;
+  const int head_two = head_one - length_one - 2;
+  Lay(model.snakes[0], path, head_one, length_one, 1);
+  Lay(model.snakes[1], path, head_two, length_two, 2);
+  directions[0] = Direction(path[head_one], path[head_one + 1]);
+  directions[1] = Direction(path[head_two], path[head_two + 1]);
+}
+
 // The program model's snakes are laid out on the path; the scene keeps the map and
 // their first directions.
 struct Scene {
@@ -70,14 +86,7 @@ std::unique_ptr<Scene> Build_Scene(int length_one, int length_two) {
   scene->map = std::make_unique<Map>(1);
   scene->map->Reset(1);
   scene->map->Draw(0, 0);
-  const std::vector<Cell> path = Serpentine();
-  // Player 1 heads into the path's far end; player 2 lies before it.
-  const int head_one = static_cast<int>(path.size()) - 2;
-  const int head_two = head_one - length_one - 2;
-  Lay(GV_Program_Model.snakes[0], path, head_one, length_one, 1);
-  Lay(GV_Program_Model.snakes[1], path, head_two, length_two, 2);
-  scene->directions[0] = Direction(path[head_one], path[head_one + 1]);
-  scene->directions[1] = Direction(path[head_two], path[head_two + 1]);
+  Lay_Snakes(GV_Program_Model, length_one, length_two, scene->directions);
   return scene;
 }
 
@@ -95,12 +104,12 @@ void Open_Game() {
 }
 
 // Obstacles and men on the top row, which neither snake reaches during a tick.
-void Place_Blocks_And_Men() {
-  for (int k = 0; k < 22; k++) Ob[k].Set_Coords(20 + 20 * k, 20);
+void Place_Blocks_And_Men(GV_Model& model = GV_Program_Model) {
+  for (int k = 0; k < 22; k++) model.Ob[k].Set_Coords(20 + 20 * k, 20);
   for (int m = 0; m < 5; m++) {
-    HottMen[m].Set_X(480 + 20 * m);
-    HottMen[m].Set_Y(20);
-    HottMen[m].Set_Type(m % 4);
+    model.HottMen[m].Set_X(480 + 20 * m);
+    model.HottMen[m].Set_Y(20);
+    model.HottMen[m].Set_Type(m % 4);
   }
 }
 
@@ -138,6 +147,54 @@ void BM_Tick(benchmark::State& state) {
 // Arguments: the length (tail index) of player 1's and player 2's snake. The field has
 // 950 cells, so two snakes of 600 cannot lie side by side: 600 goes with 300.
 BENCHMARK(BM_Tick)->Args({50, 50})->Args({600, 300})->Unit(benchmark::kMicrosecond);
+
+// The scene of BM_Tick as a model value of its own, with nothing shown: head to head at
+// difficulty 9 (all twenty-two blocks), five men, each snake about to take its
+// direction along the path, the gates open.
+GV_Model Scene_Model(int length_one, int length_two) {
+  GV_Model model;
+  model.GrimsyVypra.Set_Mode(Mode_Head_To_Head);
+  model.GrimsyVypra.Set_Difficulty(9);
+  model.GrimsyVypra.Set_Men(5);
+  model.GrimsyVypra.Set_Active(0);
+  Place_Blocks_And_Men(model);
+  Lay_Snakes(model, length_one, length_two, model.directions);
+  for (int p = 0; p < 2; p++) model.last_directions[p] = model.directions[p];
+  GV_Open_Gates(model);
+  return model;
+}
+
+// One move of the model: the rules, the pieces of the frame, the end of the move.
+void BM_Step(benchmark::State& state) {
+  const GV_Model start = Scene_Model(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  GV_Model model = start;
+  GV_Events events;
+  for (auto _ : state) {
+    state.PauseTiming();
+    model = start;
+    events.Clear();
+    state.ResumeTiming();
+    GV_Step(model, events);
+    benchmark::DoNotOptimize(model);
+  }
+  state.counters["alive"] = model.snakes[0].Get_Alive() + model.snakes[1].Get_Alive();
+  state.counters["events"] = static_cast<double>(events.list.size());
+}
+BENCHMARK(BM_Step)->Args({50, 50})->Args({600, 300})->Unit(benchmark::kMicrosecond);
+
+// A copy of the whole game into a value that already exists, as a rollback or a replay
+// takes one.
+void BM_Copy(benchmark::State& state) {
+  const GV_Model original = Scene_Model(600, 300);
+  GV_Model copy;
+  for (auto _ : state) {
+    copy = original;
+    benchmark::DoNotOptimize(copy);
+    benchmark::ClobberMemory();
+  }
+  state.counters["bytes"] = static_cast<double>(sizeof(GV_Model));
+}
+BENCHMARK(BM_Copy)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

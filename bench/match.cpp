@@ -1,28 +1,24 @@
-// The match runner: plays games headless on the fake clock, with the computer or one of
-// two simple reference players at the controls, and prints for each snake its points,
-// moves and men per life, its deaths by cause and the longest time without a death.
+// The match runner: plays games on the game's model alone (no screen, no sound, no
+// clock), with the computer or one of two simple reference players at the controls,
+// and prints for each snake its points, moves and men per life, its deaths by cause and
+// the longest time without a death.
 //   build/bench/gv_match [--games N] [--seed S] [--mode adventure|head-to-head|instant]
 //                        [--difficulty D] [--one computer|greedy|random] [--two ...] [--jobs J]
 // J processes share the games (one a processor unless told); each game stands on its own,
-// so the figures are the same whatever J.
-// Run from the repository root (the snakes' pictures tell their segments apart) on the dummy drivers:
-//   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy build/bench/gv_match --games 1000
-// It writes no file: the best score it could beat is set out of reach.
+// so the figures are the same whatever J. It opens no display and writes no file.
 #include "computer/board_view.h"
 #include "computer/player.h"
 #include "computer/steer.h"
-#include "core/assets.h"
-#include "core/clock.h"
 #include "core/game.h"
-#include "core/loop.h"
 #include "core/main.h"
-#include "frontend/files.h"
 #include "frontend/input.h"
-#include "gfx/bitmap.h"
 #include "model/board.h"
+#include "model/events.h"
 #include "model/man.h"
+#include "model/model.h"
 #include "model/obstacles.h"
 #include "model/snake.h"
+#include "model/step.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -30,6 +26,7 @@
 
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,8 +44,14 @@ enum Cause { Border, Obstacle, Own_Body, Other_Snake, Trapped, Cause_Count };
 const char* const Cause_Names[] = {"border", "obstacle", "own body", "other snake", "trapped"};
 
 // A game stops here whatever happens, so a snake that never dies cannot hang the run.
-const Uint32 Longest_Game_Ms = 30u * 60u * 1000u;
-const Uint32 Ten_Minutes_Ms = 10u * 60u * 1000u;
+const uint32_t Longest_Game_Ms = 30u * 60u * 1000u;
+const uint32_t Ten_Minutes_Ms = 10u * 60u * 1000u;
+
+// The game's own waits, counted in game time as a player would sit through them: the
+// countdown ("ready", 3, 2, 1) at the start of play and when the snakes come back
+// together, and the level-complete picture before the next level counts down.
+const uint32_t Countdown_Ms = 4000;
+const uint32_t Level_Banner_Ms = 3000;
 
 int Processors() {
   const long online = sysconf(_SC_NPROCESSORS_ONLN);
@@ -77,16 +80,11 @@ struct Tally {
 struct Run_Tally {
   Tally snakes[2];
   long longest_hunger = 0;  // most moves a live snake made without a meal
-  Uint32 longest_without_death = 0;
+  uint32_t longest_without_death = 0;
   int games_past_ten_minutes = 0;
   int games_stopped = 0;
   int games_won = 0;
 };
-
-// The fake clock: time passes only when the game waits.
-Uint32 Fake_Now = 0;
-Uint32 Fake_Ticks() { return Fake_Now; }
-void Fake_Delay(Uint32 ms) { Fake_Now += ms; }
 
 // The random reference player's own generator (the game's draws stay the game's); set
 // at each game's start, used by Reference_Move.
@@ -130,20 +128,20 @@ int Reference_Move(const GV_Board_View& view, Pilot pilot) {
 }
 
 // What a snake's head lies on after the move that killed it.
-Cause Cause_Of_Death(GV_Snake* snakes, int p) {
-  GV_Snake& snake = snakes[p];
+Cause Cause_Of_Death(const GV_Model& model, int p) {
+  const GV_Snake& snake = model.snakes[p];
   const int x = snake.parts[0].x;
   const int y = snake.parts[0].y;
   if (x < Area_Left || x > Area_Right || y < Area_Top || y > Area_Bottom) return Border;
-  for (int k = 0; k < GrimsyVypra.Get_Obstacles(); k++) {
-    if (Ob[k].Get_X() == x && Ob[k].Get_Y() == y) return Obstacle;
+  for (int k = 0; k < model.Blocks_In_Play(); k++) {
+    if (model.Ob[k].Get_X() == x && model.Ob[k].Get_Y() == y) return Obstacle;
   }
   for (int k = 1; k < snake.Get_Length(); k++) {
     if (snake.parts[k].x == x && snake.parts[k].y == y && !snake.Get_Blank(k)) return Own_Body;
   }
   // Nothing else there: the other snake's body, or in a game of one the segment the head
   // hit, which the dying snake shed in the same move.
-  return GrimsyVypra.Get_Players() == 2 ? Other_Snake : Own_Body;
+  return model.Players() == 2 ? Other_Snake : Own_Body;
 }
 
 // What the pilot of snake p saw before the move: a safe move at all, and one with room.
@@ -166,20 +164,24 @@ Sight Look_Before(const GV_Board_View& view, int length_before) {
 
 // With GV_MATCH_DEBUG set, the board of a snake that has gone 3000 moves without a meal
 // goes to standard error: the men (by type), the blocks, the snakes (A and B the heads).
-void Dump(GV_Snake* snakes, int who) {
+void Dump(const GV_Model& model, int who) {
+  const GV_Snake* snakes = model.snakes;
   char grid[30][41];
   for (int r = 0; r < 30; r++) {
     for (int c = 0; c < 40; c++) grid[r][c] = (r == 0 || c == 0 || c == 39 || r > 25) ? '#' : '.';
     grid[r][40] = 0;
   }
-  for (int k = 0; k < GrimsyVypra.Get_Obstacles(); k++) grid[Ob[k].Get_Y() / 20][Ob[k].Get_X() / 20] = 'O';
-  for (int p = 0; p < GrimsyVypra.Get_Players(); p++)
+  for (int k = 0; k < model.Blocks_In_Play(); k++)
+    grid[model.Ob[k].Get_Y() / 20][model.Ob[k].Get_X() / 20] = 'O';
+  for (int p = 0; p < model.Players(); p++)
     for (int k = snakes[p].Get_Length(); k >= 0; k--) {
       const int x = snakes[p].parts[k].x / 20, y = snakes[p].parts[k].y / 20;
       if (x >= 0 && x < 40 && y >= 0 && y < 30) grid[y][x] = k == 0 ? (p ? 'B' : 'A') : (p ? 'b' : 'a');
     }
-  for (int m = 0; m < GrimsyVypra.Get_Men(); m++)
-    grid[HottMen[m].Get_Y() / 20][HottMen[m].Get_X() / 20] = '0' + HottMen[m].Get_Type();
+  for (int m = 0; m < model.Men_In_Play(); m++) {
+    const GV_Man& man = model.HottMen[m];
+    grid[man.Get_Y() / 20][man.Get_X() / 20] = '0' + man.Get_Type();
+  }
   fprintf(stderr, "hungry snake %d len %d alive %d/%d\n", who + 1, snakes[who].Get_Length(),
           snakes[0].Get_Alive(), snakes[1].Get_Alive());
   for (int r = 0; r < 27; r++) fprintf(stderr, "%s\n", grid[r]);
@@ -200,14 +202,20 @@ struct Snake_Watch {
   GV_Board_View view;  // a reference pilot's look; the computer keeps its own
 };
 
-// One game, start to end, or to the time limit.
-void Play_One(const Options& options, int game, Run_Tally& run) {
-  // Each game stands on its own (the men of the game before are put anew), so the
-  // figures do not depend on how the games are shared among the jobs.
-  srand(options.seed + static_cast<unsigned>(game));
-  Runner_Random = options.seed * 2654435761u + static_cast<uint32_t>(game) + 1u;
+// The settings of a fresh game, as the program's restart leaves them, in the mode and
+// at the difficulty asked for.
+GV_Game Fresh_Settings(const Options& options) {
+  GV_Game_Reset();
+  GrimsyVypra.Set_Mode(options.mode);
+  GrimsyVypra.Set_Difficulty(options.difficulty);
+  return GrimsyVypra;
+}
+
+// The game's start: the five men put anew from the game's seed, then the game's own
+// set-up, and the gates open as the first countdown ends.
+void Set_Up(GV_Model& model, const Options& options) {
   GV_Tape draws;
-  for (GV_Man& man : HottMen) {
+  for (GV_Man& man : model.HottMen) {
     int x = 0;
     int y = 0;
     GV_Random_Cell(draws, x, y);
@@ -216,36 +224,62 @@ void Play_One(const Options& options, int game, Run_Tally& run) {
     man.Set_Type(draws.Draw() % 4);
     man.Set_Ouch(0, 0, 0);
   }
-  GV_Game_Reset();
-  GrimsyVypra.Set_Mode(options.mode);
-  GrimsyVypra.Set_Difficulty(options.difficulty);
-  Control_Input[0] = Control_Input[1] = true;
-  const int players = GrimsyVypra.Get_Players();
+  model.GrimsyVypra = Fresh_Settings(options);
+  GV_Setup_Game(model);
+  GV_Open_Gates(model);
+}
+
+// The game time a move's pictures hold play for: a countdown, or a level's change.
+uint32_t Waits_Of(const GV_Events& events) {
+  uint32_t ms = 0;
+  for (const GV_Event& event : events.list) {
+    if (event.kind == Event_Countdown) ms += Countdown_Ms;
+    if (event.kind == Event_Level_Complete) ms += Level_Banner_Ms + Countdown_Ms;
+  }
+  return ms;
+}
+
+// The turns of the move about to be played: the reference pilots', then the computer's.
+void Take_Turns(GV_Model& model, const Options& options, Snake_Watch* watch) {
+  for (int p = 0; p < model.Players(); p++) {
+    if (options.pilots[p] == Pilot_Computer || !model.snakes[p].Get_Alive() || model.gates_shut[p]) continue;
+    watch[p].view.Look(model, p);
+    GV_Take_Model_Turn(model, p, Reference_Move(watch[p].view, options.pilots[p]));
+  }
+  GV_Computer_Turns(model);
+}
+
+// One game, start to end, or to the time limit. Game time starts at the first
+// countdown; each move takes the difficulty's period.
+void Play_One(const Options& options, int game, Run_Tally& run) {
+  // A fresh game value, made before the seed: its own first men and blocks draw from
+  // the generator but are put anew below. Each game stands on its own, so the figures
+  // do not depend on how the games are shared among the jobs.
+  GV_Model model;
+  srand(options.seed + static_cast<unsigned>(game));
+  Runner_Random = options.seed * 2654435761u + static_cast<uint32_t>(game) + 1u;
+  Set_Up(model, options);
+  const int players = model.Players();
   for (int p = 0; p < 2; p++) GV_Computer_Steers[p] = p < players && options.pilots[p] == Pilot_Computer;
   GV_Computer_Seat(options.difficulty, options.seed * 7919u + static_cast<uint32_t>(game));
-  GV_Round round;
-  GV_New_Round(round);
-  // Nor does it repaint or push the cells the snakes leave: the map shrinks to one cell.
-  round.map->SetWidth(1);
-  round.map->SetHeight(1);
-  GV_Snake* snakes = round.snakes;
-  SDL_Thread* no_thread = nullptr;
-  const Uint32 start = Fake_Now;
-  GV_Setup_Play(GV_Program_Model, round.map.get());
-  Uint32 last_death = Fake_Now;
-  Uint32 longest = 0;
+  const GV_Snake* snakes = model.snakes;
+  GV_Events events;
+  uint32_t now = Countdown_Ms;
+  uint32_t last_death = now;
+  uint32_t longest = 0;
   Snake_Watch watch[2];
   for (int p = 0; p < players; p++) watch[p].alive = true;
   bool won = false;
-  while (Game && Fake_Now - start < Longest_Game_Ms) {
-    Fake_Now += static_cast<Uint32>(GrimsyVypra.Get_Speed());
-    for (int p = 0; p < players; p++) {
-      if (options.pilots[p] == Pilot_Computer || !snakes[p].Get_Alive() || Control_Input[p]) continue;
-      watch[p].view.Look(GV_Program_Model, p);
-      GV_Take_Turn(p, Reference_Move(watch[p].view, options.pilots[p]));
-    }
+  bool over = false;
+  while (!over && now < Longest_Game_Ms) {
+    now += static_cast<uint32_t>(model.GrimsyVypra.Get_Speed());
+    Take_Turns(model, options, watch);
     for (int p = 0; p < players; p++) watch[p].length = snakes[p].Get_Length();
-    won = GV_Tick(GV_Program_Model, round.map.get(), no_thread) == Tick_Won;
+    events.Clear();
+    GV_Step(model, events);
+    now += Waits_Of(events);
+    won = events.Has(Event_Win);
+    over = events.Has(Event_Game_Over);
     for (int p = 0; p < players; p++) {
       Tally& tally = run.snakes[p];
       if (snakes[p].Get_Score() > watch[p].score) {
@@ -254,30 +288,29 @@ void Play_One(const Options& options, int game, Run_Tally& run) {
       }
       if (snakes[p].Get_Alive() && ++watch[p].hungry > run.longest_hunger)
         run.longest_hunger = watch[p].hungry;
-      if (watch[p].hungry == 3000 && getenv("GV_MATCH_DEBUG")) Dump(snakes, p);
+      if (watch[p].hungry == 3000 && getenv("GV_MATCH_DEBUG")) Dump(model, p);
       if (!snakes[p].Get_Alive()) watch[p].hungry = 0;
       watch[p].score = snakes[p].Get_Score();
       if (snakes[p].Get_Alive()) tally.moves++;
       if (watch[p].alive && !snakes[p].Get_Alive()) {
         const GV_Board_View& seen = options.pilots[p] == Pilot_Computer ? GV_Computer_View(p) : watch[p].view;
-        Count_Death(tally, Cause_Of_Death(snakes, p), Look_Before(seen, watch[p].length));
-        if (Fake_Now - last_death > longest) longest = Fake_Now - last_death;
-        last_death = Fake_Now;
+        Count_Death(tally, Cause_Of_Death(model, p), Look_Before(seen, watch[p].length));
+        if (now - last_death > longest) longest = now - last_death;
+        last_death = now;
       }
       watch[p].alive = snakes[p].Get_Alive();
     }
     if (won) break;
   }
-  if (Fake_Now - last_death > longest) longest = Fake_Now - last_death;
+  if (now - last_death > longest) longest = now - last_death;
   if (longest > run.longest_without_death) run.longest_without_death = longest;
   if (longest > Ten_Minutes_Ms) run.games_past_ten_minutes++;
-  if (Game && !won) run.games_stopped++;
+  if (!over && !won) run.games_stopped++;
   if (won) run.games_won++;
   for (int p = 0; p < players; p++) {
     run.snakes[p].points += snakes[p].Get_Score();
     if (snakes[p].Get_Alive()) run.snakes[p].lives++;
   }
-  Game = false;
 }
 
 // The processor time of the runner and its jobs, user and system.
@@ -293,9 +326,12 @@ double Cpu_Seconds() {
 
 void Print(const Options& options, const Run_Tally& run, double seconds) {
   const char* const modes[] = {"adventure", "longest", "head-to-head", "instant-head-to-head"};
+  GV_Game settings;
+  settings.Set_Mode(options.mode);
   printf("%d games, mode %s, difficulty %d, seed %u, %d job(s): %.1f s of wall time, %.1f s of CPU time\n",
-         options.games, modes[options.mode], options.difficulty, options.seed, options.jobs, seconds, Cpu_Seconds());
-  for (int p = 0; p < GrimsyVypra.Get_Players(); p++) {
+         options.games, modes[options.mode], options.difficulty, options.seed, options.jobs, seconds,
+         Cpu_Seconds());
+  for (int p = 0; p < settings.Get_Players(); p++) {
     const Tally& t = run.snakes[p];
     const double lives = t.lives > 0 ? static_cast<double>(t.lives) : 1.0;
     printf("player %d (%s): points per life %.2f, moves per life %.1f, men eaten %ld, lives %ld\n", p + 1,
@@ -327,7 +363,8 @@ void Add(Run_Tally& sum, const Run_Tally& part) {
     for (int c = 0; c < Cause_Count; c++) to.deaths[c] += from.deaths[c];
   }
   if (part.longest_hunger > sum.longest_hunger) sum.longest_hunger = part.longest_hunger;
-  if (part.longest_without_death > sum.longest_without_death) sum.longest_without_death = part.longest_without_death;
+  if (part.longest_without_death > sum.longest_without_death)
+    sum.longest_without_death = part.longest_without_death;
   sum.games_past_ten_minutes += part.games_past_ten_minutes;
   sum.games_stopped += part.games_stopped;
   sum.games_won += part.games_won;
@@ -414,21 +451,9 @@ Options Parse(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   const Options options = Parse(argc, argv);
-  if (SDL_Init(SDL_INIT_VIDEO) < 0) return 1;
-  screen = SDL_SetVideoMode(800, 600, 16, SDL_SWSURFACE);
-  if (!screen) return 1;
-  GV_Set_Clock(Fake_Ticks, Fake_Delay);
-  GV_Load_Images();
-  // Nobody watches: with no screen the game draws and pushes nothing. The rules look at
-  // positions, never at pixels.
-  screen = nullptr;
-  f = INT_MAX;               // no score is ever stored
-  GV_Quit_Requested = true;  // a won game's picture closes at once
   const auto began = std::chrono::steady_clock::now();
   const Run_Tally run = Play_All(options);
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
-  GrimsyVypra.Set_Mode(options.mode);
   Print(options, run, took.count());
-  SDL_Quit();
   return 0;
 }
