@@ -106,9 +106,10 @@ void GV_Body_Test(GV_Model& model, GV_Events& events) {
 }
 
 void GV_Obstacle_Test(GV_Model& model, GV_Events& events) {
+  const int blocks = model.GrimsyVypra.Get_Obstacles();
   for (int p = 0; p < model.GrimsyVypra.Get_Players(); p++) {
     const GV_Snake& snake = model.snakes[p];
-    for (int k = 0; k < model.GrimsyVypra.Get_Obstacles(); k++) {
+    for (int k = 0; k < blocks; k++) {
       if (!snake.Get_Alive() || snake.Get_Blink() != 0) break;
       if (Head_On(snake, model.Ob[k].Get_X(), model.Ob[k].Get_Y())) Kill(model, events, p);
     }

@@ -10,7 +10,7 @@ namespace {
 const int Longest = GV_Snake::Capacity - 3;
 
 // The body pieces without the lump; each one's lump-carrying twin follows it in the set.
-const int Plain_Pieces[] = {Body_LR, Body_RD_UL, Body_UR_LD, Body_LU_DR, Body_DL_RU, Body_UD};
+constexpr int Plain_Pieces[] = {Body_LR, Body_RD_UL, Body_UR_LD, Body_LU_DR, Body_DL_RU, Body_UD};
 
 // The piece that joins the neck to the head, by [current][previous] direction; -1 for a
 // reversal, which never reaches a snake, so the neck keeps its piece.
@@ -50,12 +50,25 @@ int Tail_Sprite(const Snake_Part& ahead, const Snake_Part& tail) {
 }
 
 // The same piece with or without the swallowed lump; heads and tails have no lump form.
-int Lump_Sprite(int sprite, bool full) {
+// Every piece's form [without, with] the lump, worked out before the program starts
+// (snakes are made during static initialisation): a frame looks it up for every segment.
+struct Lump_Table {
+  int forms[2][Snake_Sprite_Count];
+};
+constexpr Lump_Table Make_Lump_Table() {
+  Lump_Table table{};
+  for (int sprite = 0; sprite < Snake_Sprite_Count; ++sprite) table.forms[0][sprite] = table.forms[1][sprite] = sprite;
   for (int piece : Plain_Pieces) {
-    if (full && sprite == piece) return piece + 1;
-    if (!full && sprite == piece + 1) return piece;
+    table.forms[1][piece] = piece + 1;
+    table.forms[0][piece + 1] = piece;
   }
-  return sprite;
+  return table;
+}
+constexpr Lump_Table Lump_Forms = Make_Lump_Table();
+
+int Lump_Sprite(int sprite, bool full) {
+  if (sprite < 0 || sprite >= Snake_Sprite_Count) return sprite;
+  return Lump_Forms.forms[full ? 1 : 0][sprite];
 }
 
 }  // namespace
@@ -144,12 +157,6 @@ void GV_Snake::Rem_Piece(int count) {
 
 void GV_Snake::Set_Full(int) { parts[1].full = 1; }
 
-int GV_Snake::Get_Blank(int index) const {
-  // Nothing lies outside the body, and nothing there can be run into.
-  if (index < 0 || index >= Capacity) return 1;
-  return parts[index].sprite == Sprite_Blank ? 1 : 0;
-}
-
 void GV_Snake::Choose_Pieces(int current, int previous) {
   bool blank_met = false;
   late_tail = -1;
@@ -200,16 +207,10 @@ void GV_Snake::Switch_Alpha() {
 }
 
 void GV_Snake::Set_Score(int value) { score = value; }
-int GV_Snake::Get_Score() const { return score; }
 void GV_Snake::Set_Lives(int value) { lives = value; }
-int GV_Snake::Get_Lives() const { return lives; }
 void GV_Snake::Set_Alive(int value) { alive = value; }
-int GV_Snake::Get_Alive() const { return alive; }
 void GV_Snake::Set_Blink(int value) { blink = value; }
-int GV_Snake::Get_Blink() const { return blink; }
 void GV_Snake::Set_Current_Direction(int value) { current_direction = value; }
-int GV_Snake::Get_Current_Direction() const { return current_direction; }
 void GV_Snake::Set_Length(int value) { length = value; }
-int GV_Snake::Get_Length() const { return length; }
 void GV_Snake::Set_Alpha(int value) { alpha = value; }
 int GV_Snake::Get_Alpha() const { return alpha; }

@@ -49,7 +49,10 @@ class GV_Snake {
   void Add_Piece(int count);
   void Rem_Piece(int count);
   void Set_Full(int value);
-  int Get_Blank(int index) const;
+  // 1 for a segment outside the body or still to come out: nothing can run into it.
+  int Get_Blank(int index) const {
+    return index < 0 || index >= Capacity || parts[index].sprite == Sprite_Blank ? 1 : 0;
+  }
   // Picks each segment's piece for a frame (head, neck, tail, the lump) and moves the lump
   // on: every frame of play does this once, before the snake is shown.
   void Choose_Pieces(int current, int previous);
@@ -59,17 +62,17 @@ class GV_Snake {
   void Switch_Alpha();
 
   void Set_Score(int value);
-  int Get_Score() const;
+  int Get_Score() const { return score; }
   void Set_Lives(int value);
-  int Get_Lives() const;
+  int Get_Lives() const { return lives; }
   void Set_Alive(int value);
-  int Get_Alive() const;
+  int Get_Alive() const { return alive; }
   void Set_Blink(int value);
-  int Get_Blink() const;
+  int Get_Blink() const { return blink; }
   void Set_Current_Direction(int value);
-  int Get_Current_Direction() const;
+  int Get_Current_Direction() const { return current_direction; }
   void Set_Length(int value);
-  int Get_Length() const;
+  int Get_Length() const { return length; }
   void Set_Alpha(int value);
   int Get_Alpha() const;
   // Whose pieces it wears: 1 or 2, 0 before any Reset.
