@@ -66,7 +66,6 @@ capture_until() {
 # above its own.
 p1_down() { heading "$1" vypra_head-D.png 100 below; }
 p2_up() { heading "$1" vypra_head-U2.png 400 above; }
-both_turned() { p1_down "$1" && p2_up "$1"; }
 grass_countdown() { countdown_shows "$1" grass; }
 # Player 1's head, still on its start row, has made 8 moves to the right: the snakes
 # blink (see-through on every other move) for their first 14 moves, and the turns that
@@ -109,7 +108,9 @@ check_turns() {
   switch_to JOIN
   press Up
   switch_to HOST
-  capture_until both_turned || fail "the host never played player 2's turn up"
+  # Player 1's turn was seen played already; by now that snake may have reached the
+  # border on a slow build, so only player 2's head is looked for.
+  capture_until p2_up || fail "the host never played player 2's turn up"
   press p
   for side in HOST JOIN; do
     switch_to $side
