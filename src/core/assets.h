@@ -1,74 +1,22 @@
 #ifndef GV_CORE_ASSETS_H
 #define GV_CORE_ASSETS_H
 
-#include <SDL.h>
+// The game's sounds, loaded with its pictures (gfx/pictures.h, which says how long
+// each lives) by every game's load phase.
+#include "gfx/pictures.h"
 
 struct GV_Track;
 struct GV_Effect;
 
-// How long each picture and sound of the game lives:
-// - the start: the window icon, handed to the window and freed at once;
-// - the run: both players' snake sprites, the men's and the blocks' sprites and the countdown pictures (each loaded on first use and kept, so a new
-//   game loads none of them; GV_Unload_Run_Assets in core/main frees them at the end);
-// - a game: the pictures and sounds below, loaded again by every game's load phase,
-//   which frees the previous game's;
-// - a theme: its tiles, read again by every Map::Reset to it (which frees what that
-//   theme had) and freed at the end of the run (GV_Unload_Run_Assets);
-// - a won game: the congratulations picture (`win`), loaded when a game is won.
-//
-// The pictures and sounds of a game, kept in globals; each is null when its file could
-// not be loaded, and drawing or playing a null one does nothing. All are written by the
-// main thread's load phase.
-
+// The sounds of a game, kept in globals; each is null when its file could not be
+// loaded, and playing a null one does nothing. Written by the main thread's load phase.
 extern GV_Track* music[4];    // 0 menu tune, 1 grass, 2 snow, 3 desert
 extern GV_Effect* sfx[4];     // 0 death, 1 man eaten, 2 level complete, 3 game over
 
-extern SDL_Surface* ouch;       // bubble beside an eaten man
-extern SDL_Surface* num[10];    // score panel digits 0 to 9
-extern SDL_Surface* lives1;     // player 1 lives label
-extern SDL_Surface* lives2;     // player 2 lives label
-extern SDL_Surface* quit;       // quit prompt banner
-extern SDL_Surface* paused;     // pause banner
-// pause banner naming no key, for a resume key other than R
-extern SDL_Surface* paused_plain;
-extern SDL_Surface* defeated;   // level complete banner
-extern SDL_Surface* go;         // game over banner
-extern SDL_Surface* win;        // congratulations picture, loaded when a game is won
-extern SDL_Surface* menu;       // menu background
-extern SDL_Surface* menu_difficulty;
-extern SDL_Surface* menu_players;
-extern SDL_Surface* menu_music;
-extern SDL_Surface* menu_start;
-extern SDL_Surface* menu_exit;
-extern SDL_Surface* menu_high;
-extern SDL_Surface* menu_difficulty_alt;
-extern SDL_Surface* menu_players_alt;
-extern SDL_Surface* menu_music_alt;
-extern SDL_Surface* menu_start_alt;
-extern SDL_Surface* menu_exit_alt;
-extern SDL_Surface* menu_num[10];  // menu digits 0 to 9
-extern SDL_Surface* menu_off;
-extern SDL_Surface* menu_adventure;
-extern SDL_Surface* menu_longest;
-extern SDL_Surface* menu_head_to_head;
-extern SDL_Surface* menu_instant_head_to_head;
-// The mode row's head-to-head values with the computer as player 2.
-extern SDL_Surface* menu_versus_computer;
-extern SDL_Surface* menu_instant_versus_computer;
-// The "DEMO" mark shown on the score panel while a demo plays.
-extern SDL_Surface* demo_mark;
-extern SDL_Surface* menu_music_menu;
-extern SDL_Surface* menu_music_grass;
-extern SDL_Surface* menu_music_snow;
-extern SDL_Surface* menu_music_desert;
-
 // Loads the four music streams and the four effects, freeing those of the game before.
 void GV_Load_Sounds();
-// Loads every image of the load phase in its fixed order, freeing those of the game before.
-void GV_Load_Images();
-// Frees the sounds, and the pictures (program end).
+// Frees the sounds (program end).
 void GV_Free_Sounds();
-void GV_Free_Images();
 
 // Plays effect n once on the first free channel.
 void GV_Play_Sfx(int n);

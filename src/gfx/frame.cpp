@@ -1,10 +1,10 @@
 #include "gfx/frame.h"
 
-#include "core/assets.h"
 #include "gfx/bitmap.h"
 #include "gfx/block_look.h"
 #include "gfx/man_look.h"
 #include "gfx/map.h"
+#include "gfx/pictures.h"
 #include "gfx/snake_look.h"
 #include "model/model.h"
 #include "platform/screen.h"
