@@ -31,11 +31,30 @@ extern bool GV_Stores_Best_Score;
 // closed the congratulations picture (the input thread stopped too).
 int GV_Play(GV_Model& model, Map* map, SDL_Thread*& input_thread);
 
+// Sees the keys of each part of a move the program plays: the replay being recorded
+// keeps them, the replay being watched gives them. Main thread.
+class GV_Keys_Tap {
+ public:
+  virtual ~GV_Keys_Tap() = default;
+  // The part is about to be played with `model.directions`; a replay may set them.
+  virtual void Before_Part(GV_Model& model) = 0;
+  // The part was played: its directions are what the model left.
+  virtual void After_Part(const GV_Model& model) = 0;
+  // Whether a level change goes on to the next level: `going` unless the game was ended
+  // meanwhile; a replay answers as its game did.
+  virtual bool Level_Goes_On(bool going) = 0;
+};
+// The tap of the game in play; null when nobody records or replays (the demo, tests that
+// play ticks alone). Set by core/replay.cpp, main thread.
+extern GV_Keys_Tap* GV_Part_Keys;
+
 // Plays a part of a move (or any step of the model) with the players' keys: the model
-// takes the directions and gates the input thread keeps, plays, and gives them back, all
-// under the direction lock, so a turn taken meanwhile is neither lost nor half applied.
-// The part's events are then shown and heard. Main thread.
-void GV_Play_Keyed(GV_Model& model, Map* map, const std::function<void(GV_Model&, GV_Events&)>& part);
+// takes the directions and gates the input thread keeps (the computer's turns taken
+// first when asked), plays, and gives them back, all under the direction lock, so a turn
+// taken meanwhile is neither lost nor half applied. The part's events are then shown
+// and heard. Main thread.
+void GV_Play_Keyed(GV_Model& model, Map* map, const std::function<void(GV_Model&, GV_Events&)>& part,
+                   bool computer_turns_first = false);
 
 // The set-up of play: the model's game set up, the map, score panel and snakes shown,
 // the first countdown, then the gates open.

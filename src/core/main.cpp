@@ -8,6 +8,7 @@
 #include "core/game.h"
 #include "core/loop.h"
 #include "core/music.h"
+#include "core/watch.h"
 #include "frontend/bindings.h"
 #include "frontend/files.h"
 #include "frontend/gamepad.h"
@@ -139,6 +140,10 @@ int GV_Entry() {
   GV_Pads.Open();
   GV_Wake_Setup(GV_Pads.Any_Open());
   keys = SDL_GetKeyState(nullptr);
+  if (GV_Command_Line.Replay_File()) {
+    GV_Watch();
+    GV_Quit();
+  }
   for (;;) {
     const int played = Play_Game();
     if (played == Game_Exit || (played == Game_Over && !Wait_For_Next_Game())) break;
