@@ -174,4 +174,129 @@ TEST_F(Replays, AGameRecordedPlaysAgainToTheSameHash) {
   }
 }
 
+// Ten minutes of the computer against itself, the longest kind of game, fit in 16 KiB:
+// the keys of the parts where they changed, and each draw in the few bits its use needs.
+TEST_F(Replays, TenMinutesOfPlayFitIn16KiB) {
+  const Uint32 Ten_Minutes = 10u * 60u * 1000u;
+  for (int difficulty : {1, 9}) {
+    SCOPED_TRACE(testing::Message() << "difficulty " << difficulty);
+    // The first seed whose game lasts the ten minutes (many end sooner, with no lives left).
+    unsigned seed = 21;
+    for (; seed < 41; seed++) {
+      std::filesystem::remove_all(folder);
+      Play({Mode_Instant_Head_To_Head, true, true, difficulty, seed, Ten_Minutes});
+      if (GV_Fake_Clock::Now() - Began >= Ten_Minutes) break;
+    }
+    ASSERT_LT(seed, 41u) << "no game lasted ten minutes";
+    const std::string path = Only_Game();
+    ASSERT_FALSE(path.empty());
+    const std::string bytes = Read_Whole(path);
+    printf("ten minutes at difficulty %d (seed %u): %ld moves, %zu draws, %zu keys, %zu bytes\n", difficulty, seed,
+           GV_Recorded().moves, GV_Recorded().draws.size(), GV_Recorded().keys.size(), bytes.size());
+    EXPECT_LE(bytes.size(), 16u * 1024u);
+    GV_Replay read;
+    ASSERT_EQ(GV_Decode_Replay(bytes, read), "");
+    auto model = std::make_unique<GV_Model>(GV_Program_Model);
+    EXPECT_EQ(GV_Replay_Unseen(read, *model), "the replay ended as recorded");
+  }
+}
+
+// A short game, recorded, as the bytes of its file.
+std::string Short_Game_Bytes() {
+  GV_Replay replay;
+  replay.version = GV_Replay_Game_Version;
+  replay.start.emplace(GV_Program_Model);
+  replay.start->GrimsyVypra.Set_Mode(Mode_Head_To_Head);
+  replay.start->GrimsyVypra.Set_Difficulty(5);
+  replay.draws = {{3, 4}, {17, 38}, {9, 25}, {123456, 0}};
+  replay.keys = {{0, {Dir_Up, Dir_Right}}, {4, {Dir_Left, Dir_Down}}};
+  replay.moves = 3;
+  replay.parts = 7;
+  replay.stop_part = 7;
+  return GV_Encode_Replay(replay);
+}
+
+// Damaged or foreign files are refused with the reason, and the game that would watch
+// one says which file and why in one line, before any window opens or file is written.
+TEST_F(Replays, DamagedFilesAreRefusedWithTheReason) {
+  const std::string good = Short_Game_Bytes();
+  GV_Replay read;
+  ASSERT_EQ(GV_Decode_Replay(good, read), "");
+  EXPECT_EQ(read.draws[3].value, 123456);
+  EXPECT_EQ(read.keys[1].part, 4);
+  EXPECT_EQ(read.keys[1].directions[1], Dir_Down);
+  EXPECT_EQ(GV_Encode_Replay(read), good);
+
+  auto with = [&](size_t at, char byte) {
+    std::string bytes = good;
+    bytes[at] = byte;
+    return bytes;
+  };
+  // The settings follow the magic, the format's version and the game's version text.
+  const size_t settings_at = 8 + 1 + 1 + 5;
+  const struct {
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      {good.substr(0, good.size() - 1), "it ends too soon (truncated)"},
+      {good.substr(0, 20), "it ends too soon (truncated)"},
+      {good.substr(0, 4), "it ends too soon (truncated)"},
+      {good + std::string(Replay_Most_Bytes, '\0'), "larger than 1 MiB"},
+      {with(8, 2), "a replay of an unknown version (2)"},
+      {"settings = 4\n", "not a replay of this game"},
+      {with(settings_at, 2 * 7), "impossible settings"},            // mode 7
+      {with(settings_at + 2, 2 * 12), "impossible settings"},       // difficulty 12
+      {with(settings_at + 3, 2 * 1), "impossible settings (players for the mode)"},
+      {good + "x", "bytes after its end"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    GV_Replay refused;
+    EXPECT_EQ(GV_Decode_Replay(c.bytes, refused), c.reason);
+  }
+
+  // The program refuses it in one line that names the file, and writes nothing.
+  GV_Test_Temp_Dir dir;
+  dir.Write("cut.replay", good.substr(0, good.size() - 3));
+  const std::string command = "'" GV_BINARY "' --replay cut.replay 2>&1; echo status $?";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  const std::string said = GV_Test_Read_And_Close(pipe);
+  EXPECT_EQ(said, "gv: the replay cut.replay is refused: it ends too soon (truncated)\nstatus 1\n");
+  EXPECT_EQ(Files_In(dir.Path()), std::vector<std::string>{"cut.replay"});
+}
+
+// A replay is written whole through a temporary file renamed over it, and only the
+// latest games stay beside the best; a folder that cannot be written costs one line,
+// and the game goes on.
+TEST_F(Replays, KeptWholeTheLatestStayAndAFolderThatCannotBeWrittenIsSaidOnce) {
+  GV_Replay replay;
+  ASSERT_EQ(GV_Decode_Replay(Short_Game_Bytes(), replay), "");
+  for (int game = 0; game < Replays_Kept + 3; game++) ASSERT_NE(GV_Keep_Replay(replay, nullptr), "");
+  ASSERT_NE(GV_Keep_Replay(replay, GV_Best_Replay_Name(Mode_Longest)), "");
+  std::vector<std::string> names = Files_In(folder);
+  int games = 0;
+  for (const std::string& name : names) {
+    games += name.rfind("game-", 0) == 0;
+    EXPECT_EQ(name.find(".part"), std::string::npos) << "a temporary file was left: " << name;
+  }
+  EXPECT_EQ(games, Replays_Kept);
+  EXPECT_EQ(Read_Whole(folder + "/best-longest.replay"), Short_Game_Bytes());
+
+  // A file where the folder should be: the replay is not kept, said in one line.
+  std::filesystem::remove_all(folder);
+  std::ofstream(folder) << "in the way";
+  FILE* err = tmpfile();
+  const int kept_err = dup(fileno(stderr));
+  fflush(stderr);
+  dup2(fileno(err), fileno(stderr));
+  const std::string path = GV_Keep_Replay(replay, nullptr);
+  fflush(stderr);
+  dup2(kept_err, fileno(stderr));
+  close(kept_err);
+  EXPECT_EQ(path, "");
+  const std::string said = GV_Test_Read_And_Close(err);
+  EXPECT_EQ(said, "Unable to keep the game's replay in " + folder + "/: Not a directory\n");
+}
+
 }  // namespace
