@@ -254,14 +254,14 @@ int GV_Play(GV_Model& model, Map* map, SDL_Thread*& input_thread) {
     const Uint32 carry_over = times.end - times.move;
     if (!Wait_For_Move(times.start, carry_over)) {
       GV_Input_Stop(input_thread);
-      GV_Record_End(model);
+      GV_Record_End(model, GV_Stores_Best_Score);
       return Play_Broken;
     }
     times.move = GV_Ticks();
     const int ticked = GV_Tick(model, map, input_thread);
     GV_Record_Move(model);
     if (ticked == Tick_Won) {
-      GV_Record_End(model);
+      GV_Record_End(model, GV_Stores_Best_Score);
       return Play_Won;
     }
     if (GV_Tick_Played_Hook) GV_Tick_Played_Hook(model);
@@ -270,7 +270,7 @@ int GV_Play(GV_Model& model, Map* map, SDL_Thread*& input_thread) {
   // The input thread stops before the game-over picture shows: a Return pressed once it
   // shows must reach the wait for the next game, not the input thread's last event wait.
   GV_Input_Stop(input_thread);
-  GV_Record_End(model);
+  GV_Record_End(model, GV_Stores_Best_Score);
   GV_End_Game(model);
   return Play_Over;
 }

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "core/keys_tap.h"
+
 class GV_Events;
 class GV_Model;
 class Map;
@@ -30,23 +32,6 @@ extern bool GV_Stores_Best_Score;
 // picture and stops the input thread; or, when the game is won, returns once the player
 // closed the congratulations picture (the input thread stopped too).
 int GV_Play(GV_Model& model, Map* map, SDL_Thread*& input_thread);
-
-// Sees the keys of each part of a move the program plays: the replay being recorded
-// keeps them, the replay being watched gives them. Main thread.
-class GV_Keys_Tap {
- public:
-  virtual ~GV_Keys_Tap() = default;
-  // The part is about to be played with `model.directions`; a replay may set them.
-  virtual void Before_Part(GV_Model& model) = 0;
-  // The part was played: its directions are what the model left.
-  virtual void After_Part(const GV_Model& model) = 0;
-  // Whether a level change goes on to the next level: `going` unless the game was ended
-  // meanwhile; a replay answers as its game did.
-  virtual bool Level_Goes_On(bool going) = 0;
-};
-// The tap of the game in play; null when nobody records or replays (the demo, tests that
-// play ticks alone). Set by core/replay.cpp, main thread.
-extern GV_Keys_Tap* GV_Part_Keys;
 
 // Plays a part of a move (or any step of the model) with the players' keys: the model
 // takes the directions and gates the input thread keeps (the computer's turns taken

@@ -8,7 +8,6 @@
 #include "core/game.h"
 #include "core/loop.h"
 #include "core/music.h"
-#include "core/watch.h"
 #include "frontend/bindings.h"
 #include "frontend/files.h"
 #include "frontend/gamepad.h"
@@ -32,6 +31,7 @@
 #include <memory>
 
 int (*GV_Game_Chooser)() = GV_Menu;
+void (*GV_Instead_Of_Play)() = nullptr;
 
 namespace {
 
@@ -140,8 +140,8 @@ int GV_Entry() {
   GV_Pads.Open();
   GV_Wake_Setup(GV_Pads.Any_Open());
   keys = SDL_GetKeyState(nullptr);
-  if (GV_Command_Line.Replay_File()) {
-    GV_Watch();
+  if (GV_Instead_Of_Play) {
+    GV_Instead_Of_Play();
     GV_Quit();
   }
   for (;;) {

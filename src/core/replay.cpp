@@ -1,11 +1,5 @@
 #include "core/replay.h"
 
-#include "core/game.h"
-#include "frontend/files.h"
-#include "frontend/replace.h"
-#include "model/events.h"
-#include "model/step.h"
-
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -15,6 +9,12 @@
 #include <cstring>
 #include <ctime>
 #include <vector>
+
+#include "core/game.h"
+#include "frontend/files.h"
+#include "frontend/replace.h"
+#include "model/events.h"
+#include "model/step.h"
 
 const char* GV_Replays_Folder = "replays";
 
@@ -79,7 +79,8 @@ std::vector<std::string> Latest_Games() {
     if (name.rfind("game-", 0) != 0) continue;
     const std::string path = std::string(GV_Replays_Folder) + "/" + name;
     struct stat info;
-    if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) found.push_back({{info.st_mtim.tv_sec, info.st_mtim.tv_nsec}, path});
+    if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+      found.push_back({{info.st_mtim.tv_sec, info.st_mtim.tv_nsec}, path});
   }
   closedir(folder);
   std::sort(found.begin(), found.end());
@@ -112,18 +113,20 @@ void GV_Record_Move(const GV_Model& model) {
   if (GV_Part_Keys == &The_Recorder) The_Recorder.Moved(model);
 }
 
-void GV_Record_End(const GV_Model& model) {
+void GV_Record_End(const GV_Model& model, bool keeps_best) {
   if (GV_Part_Keys != &The_Recorder) return;
   GV_Part_Keys = nullptr;
   The_Recorder.End(model);
   const int mode = model.GrimsyVypra.Get_Mode();
-  const bool best = GV_Stores_Best_Score && The_Recorder.replay.scores[0] > The_Recorder.best_at_start;
+  const bool best = keeps_best && The_Recorder.replay.scores[0] > The_Recorder.best_at_start;
   GV_Keep_Replay(The_Recorder.replay, best ? GV_Best_Replay_Name(mode) : nullptr);
 }
 
 const GV_Replay& GV_Recorded() { return The_Recorder.replay; }
 
-const char* GV_Best_Replay_Name(int mode) { return mode == Mode_Longest ? "best-longest.replay" : "best.replay"; }
+const char* GV_Best_Replay_Name(int mode) {
+  return mode == Mode_Longest ? "best-longest.replay" : "best.replay";
+}
 
 std::string GV_Keep_Replay(const GV_Replay& replay, const char* best_name) {
   if (mkdir(GV_Replays_Folder, 0777) != 0 && errno != EEXIST) {
@@ -133,7 +136,8 @@ std::string GV_Keep_Replay(const GV_Replay& replay, const char* best_name) {
   const std::string bytes = GV_Encode_Replay(replay);
   const std::string path = Fresh_Name();
   std::string why = GV_Replace_File(path.c_str(), bytes);
-  if (why.empty() && best_name) why = GV_Replace_File((std::string(GV_Replays_Folder) + "/" + best_name).c_str(), bytes);
+  if (why.empty() && best_name)
+    why = GV_Replace_File((std::string(GV_Replays_Folder) + "/" + best_name).c_str(), bytes);
   if (!why.empty()) {
     fprintf(stderr, "Unable to keep the game's replay in %s/: %s\n", GV_Replays_Folder, why.c_str());
     return "";
@@ -202,20 +206,25 @@ bool GV_Replay_Check::Moved(const GV_Model& model) {
     apart = "at " + at + ": it drew a number the recorded game did not";
   } else if (moves > replay.moves) {
     apart = "at " + at + ": the recorded game had ended";
-  } else if (moves % Checkpoint_Moves == 0 && replay.checkpoints[static_cast<size_t>(moves / Checkpoint_Moves - 1)] != GV_Hash_Model(model)) {
+  } else if (moves % Checkpoint_Moves == 0 &&
+             replay.checkpoints[static_cast<size_t>(moves / Checkpoint_Moves - 1)] != GV_Hash_Model(model)) {
     apart = "between move " + std::to_string(moves - Checkpoint_Moves + 1) + " and " + at;
   }
   return apart.empty();
 }
 
 std::string GV_Replay_Check::Verdict(const GV_Model& model) const {
-  const std::string version = replay.version == GV_Replay_Game_Version ? "" : " (recorded by version " + replay.version + ")";
+  const std::string version =
+      replay.version == GV_Replay_Game_Version ? "" : " (recorded by version " + replay.version + ")";
   std::string where = apart;
   if (where.empty() && moves < replay.moves)
-    where = "at move " + std::to_string(moves) + ": it ended there, the recorded game at move " + std::to_string(replay.moves);
-  if (where.empty() && (GV_Hash_Model(model) != replay.hash || model.snakes[0].Get_Score() != replay.scores[0] ||
-                        model.snakes[1].Get_Score() != replay.scores[1]))
-    where = "after move " + std::to_string(moves / Checkpoint_Moves * Checkpoint_Moves) + ": it ended otherwise";
+    where = "at move " + std::to_string(moves) + ": it ended there, the recorded game at move " +
+            std::to_string(replay.moves);
+  if (where.empty() &&
+      (GV_Hash_Model(model) != replay.hash || model.snakes[0].Get_Score() != replay.scores[0] ||
+       model.snakes[1].Get_Score() != replay.scores[1]))
+    where =
+        "after move " + std::to_string(moves / Checkpoint_Moves * Checkpoint_Moves) + ": it ended otherwise";
   if (where.empty()) return "the replay ended as recorded";
   return "the replay went apart from the recorded game " + where + version;
 }

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/loop.h"
+#include "core/keys_tap.h"
 #include "frontend/replay_file.h"
 
 class GV_Model;
@@ -23,9 +23,9 @@ void GV_Record_Begin(const GV_Model& model);
 // A move was played.
 void GV_Record_Move(const GV_Model& model);
 // The game ended: its replay is finished and kept (as the best of its mode group too
-// when player 1's score beat the best score as the game began). Nothing is recorded
-// after, until the next GV_Record_Begin.
-void GV_Record_End(const GV_Model& model);
+// when this side keeps best scores, `keeps_best`, and player 1's score beat the best
+// score as the game began). Nothing is recorded after, until the next GV_Record_Begin.
+void GV_Record_End(const GV_Model& model, bool keeps_best);
 // The replay of the game being recorded, or of the last one.
 const GV_Replay& GV_Recorded();
 

@@ -1,5 +1,7 @@
 #include "core/watch.h"
 
+#include <cstdio>
+
 #include "core/clock.h"
 #include "core/countdown.h"
 #include "core/game.h"
@@ -12,8 +14,6 @@
 #include "gfx/bitmap.h"
 #include "gfx/map.h"
 #include "platform/screen.h"
-
-#include <cstdio>
 
 namespace {
 

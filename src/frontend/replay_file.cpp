@@ -1,11 +1,11 @@
 #include "frontend/replay_file.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "model/board.h"
 #include "model/game.h"
-
-#include <cstdio>
-#include <cerrno>
-#include <cstring>
 
 // The file, version 1: "GVREPLAY", the format's version (a byte), the game's version
 // (its length and text), the settings record's fields, the men, the blocks and the
@@ -13,8 +13,9 @@
 // taken by, then each value as the index of its modulus and the value, in as few bits
 // as those need), the keys (for each part whose keys changed: how many parts after the
 // previous one, and a byte with both directions), the moves and parts played, where
-// play was stopped and where a level change was cut short (plus one, 0 for none), a hash every Checkpoint_Moves moves, the scores and the last hash.
-// Numbers are LEB128 varints (signed ones zigzagged); hashes four bytes, low first.
+// play was stopped and where a level change was cut short (plus one, 0 for none), a hash every
+// Checkpoint_Moves moves, the scores and the last hash. Numbers are LEB128 varints (signed ones zigzagged);
+// hashes four bytes, low first.
 
 const char* const GV_Replay_Game_Version = "0.7.0";
 
@@ -46,7 +47,9 @@ int Bits_For(unsigned long count) {
   return bits;
 }
 
-int Value_Bits(int modulus) { return modulus == 0 ? Whole_Bits : Bits_For(static_cast<unsigned long>(modulus)); }
+int Value_Bits(int modulus) {
+  return modulus == 0 ? Whole_Bits : Bits_For(static_cast<unsigned long>(modulus));
+}
 
 class Writer {
  public:
@@ -58,7 +61,10 @@ class Writer {
     }
     Byte(static_cast<int>(value));
   }
-  void Signed(long value) { Unsigned(value < 0 ? ((~static_cast<unsigned long>(value)) << 1) | 1 : static_cast<unsigned long>(value) << 1); }
+  void Signed(long value) {
+    Unsigned(value < 0 ? ((~static_cast<unsigned long>(value)) << 1) | 1
+                       : static_cast<unsigned long>(value) << 1);
+  }
   void Word(uint32_t value) {
     for (int i = 0; i < 4; i++) Byte(static_cast<int>(value >> (8 * i)));
   }
@@ -171,17 +177,30 @@ class Reader {
 const int Settings_Count = 15;
 void Settings_Of(const GV_Game& game, int* fields) {
   const int values[Settings_Count] = {
-      game.Get_Mode(),      game.Get_Opponent(), game.Get_Difficulty(),  game.Get_Players(), game.Get_Men(),
-      game.Get_Obstacles(), game.Get_Man_Length(), game.Get_Speed(),    game.Get_Respawn(), game.Get_Music(),
-      game.Get_Level(),     game.Get_Level_Points(), game.Get_Active(), game.Get_Win(),     game.Get_Obstacle_Formation()};
+      game.Get_Mode(),       game.Get_Opponent(), game.Get_Difficulty(),
+      game.Get_Players(),    game.Get_Men(),      game.Get_Obstacles(),
+      game.Get_Man_Length(), game.Get_Speed(),    game.Get_Respawn(),
+      game.Get_Music(),      game.Get_Level(),    game.Get_Level_Points(),
+      game.Get_Active(),     game.Get_Win(),      game.Get_Obstacle_Formation()};
   memcpy(fields, values, sizeof values);
 }
 
 // The lowest and highest value each field may have as a game begins.
-const int Settings_Range[Settings_Count][2] = {
-    {Mode_Adventure, Mode_Instant_Head_To_Head}, {Opponent_Human, Opponent_Computer}, {1, 9}, {1, 2},
-    {0, GV_Model::Men_Count}, {0, GV_Model::Blocks_Count}, {0, 100}, {1, 10000}, {0, 1}, {0, Music_Off},
-    {1, 3}, {0, Level_Points_Needed - 1}, {0, 1 << 30}, {0, 0}, {0, 1}};
+const int Settings_Range[Settings_Count][2] = {{Mode_Adventure, Mode_Instant_Head_To_Head},
+                                               {Opponent_Human, Opponent_Computer},
+                                               {1, 9},
+                                               {1, 2},
+                                               {0, GV_Model::Men_Count},
+                                               {0, GV_Model::Blocks_Count},
+                                               {0, 100},
+                                               {1, 10000},
+                                               {0, 1},
+                                               {0, Music_Off},
+                                               {1, 3},
+                                               {0, Level_Points_Needed - 1},
+                                               {0, 1 << 30},
+                                               {0, 0},
+                                               {0, 1}};
 
 // Sets the record from the fields: the mode and difficulty first (they imply others),
 // then each field as it was.
@@ -203,27 +222,33 @@ void Set_Settings(GV_Game& game, const int* fields) {
   game.Set_Obstacle_Formation(fields[14]);
 }
 
-bool On_Grid(int x, int y) { return x >= 0 && y >= 0 && x < Grid_Columns * Cell_Size && y < Grid_Rows * Cell_Size && x % Cell_Size == 0 && y % Cell_Size == 0; }
+bool On_Grid(int x, int y) {
+  return x >= 0 && y >= 0 && x < Grid_Columns * Cell_Size && y < Grid_Rows * Cell_Size &&
+         x % Cell_Size == 0 && y % Cell_Size == 0;
+}
 
 void Write_Start(Writer& out, const GV_Model& start) {
   int fields[Settings_Count];
   Settings_Of(start.GrimsyVypra, fields);
   for (int field : fields) out.Signed(field);
   for (const GV_Man& man : start.HottMen) {
-    for (int value : {man.Get_X(), man.Get_Y(), man.Get_Size(), man.Get_Type(), man.Get_Ouch(), man.Get_OuchX(), man.Get_OuchY()})
+    for (int value : {man.Get_X(), man.Get_Y(), man.Get_Size(), man.Get_Type(), man.Get_Ouch(),
+                      man.Get_OuchX(), man.Get_OuchY()})
       out.Signed(value);
   }
   for (const GV_Obstacles& block : start.Ob) {
     out.Signed(block.Get_X());
     out.Signed(block.Get_Y());
   }
-  for (int p = 0; p < GV_Model::Max_Players; p++) out.Byte(Code_Of(start.directions[p]) | Code_Of(start.last_directions[p]) << 3);
+  for (int p = 0; p < GV_Model::Max_Players; p++)
+    out.Byte(Code_Of(start.directions[p]) | Code_Of(start.last_directions[p]) << 3);
 }
 
 bool Read_Directions(Reader& in, int& first, int& second) {
   int byte = 0;
   if (!in.Byte(byte)) return false;
-  if ((byte & 7) >= Direction_Code_Count || (byte >> 3) >= Direction_Code_Count) return in.Bad("an unknown direction");
+  if ((byte & 7) >= Direction_Code_Count || (byte >> 3) >= Direction_Code_Count)
+    return in.Bad("an unknown direction");
   first = Direction_Codes[byte & 7];
   second = Direction_Codes[byte >> 3];
   return true;
@@ -233,7 +258,8 @@ bool Read_Start(Reader& in, GV_Model& start) {
   int fields[Settings_Count];
   for (int k = 0; k < Settings_Count; k++) {
     if (!in.Signed(fields[k])) return false;
-    if (fields[k] < Settings_Range[k][0] || fields[k] > Settings_Range[k][1]) return in.Bad("impossible settings");
+    if (fields[k] < Settings_Range[k][0] || fields[k] > Settings_Range[k][1])
+      return in.Bad("impossible settings");
   }
   const bool two = fields[0] == Mode_Head_To_Head || fields[0] == Mode_Instant_Head_To_Head;
   if (fields[3] != (two ? 2 : 1)) return in.Bad("impossible settings (players for the mode)");
@@ -243,7 +269,8 @@ bool Read_Start(Reader& in, GV_Model& start) {
     for (int& value : v)
       if (!in.Signed(value)) return false;
     if (!On_Grid(v[0], v[1]) || v[2] != Cell_Size || v[3] < 0 || v[3] > 3 || v[4] < 0 || v[4] > 1 ||
-        v[5] < -Cell_Size || v[6] < -Cell_Size || v[5] > Grid_Columns * Cell_Size || v[6] > Grid_Rows * Cell_Size)
+        v[5] < -Cell_Size || v[6] < -Cell_Size || v[5] > Grid_Columns * Cell_Size ||
+        v[6] > Grid_Rows * Cell_Size)
       return in.Bad("impossible men");
     man.Set_X(v[0]);
     man.Set_Y(v[1]);
@@ -364,13 +391,15 @@ std::string GV_Encode_Replay(const GV_Replay& replay) {
 std::string GV_Decode_Replay(const std::string& bytes, GV_Replay& replay) {
   if (static_cast<long>(bytes.size()) > Replay_Most_Bytes) return "larger than 1 MiB";
   if (bytes.size() < Magic_Size || bytes.compare(0, Magic_Size, Magic) != 0)
-    return bytes.size() < Magic_Size && bytes == std::string(Magic, bytes.size()) ? "it ends too soon (truncated)"
-                                                                                  : "not a replay of this game";
+    return bytes.size() < Magic_Size && bytes == std::string(Magic, bytes.size())
+               ? "it ends too soon (truncated)"
+               : "not a replay of this game";
   Reader in(bytes.substr(Magic_Size));
   int format = 0;
   if (!in.Byte(format)) return in.why;
   if (format != Format_Version) return "a replay of an unknown version (" + std::to_string(format) + ")";
-  if (!in.Text(replay.version, Longest_Version) || !Read_Start(in, replay.start.emplace()) || !Read_Draws(in, replay.draws))
+  if (!in.Text(replay.version, Longest_Version) || !Read_Start(in, replay.start.emplace()) ||
+      !Read_Draws(in, replay.draws))
     return in.why;
   // Each move is two to four parts, after the set-up's one.
   if (!in.Count(replay.moves, Replay_Most_Bytes * 64, "too many moves") ||
@@ -401,7 +430,8 @@ std::string GV_Read_Replay_File(const char* path, GV_Replay& replay) {
   char chunk[4096];
   size_t got = 0;
   // One byte past the limit is enough to know the file is too large.
-  while (static_cast<long>(bytes.size()) <= Replay_Most_Bytes && (got = fread(chunk, 1, sizeof chunk, file)) > 0)
+  while (static_cast<long>(bytes.size()) <= Replay_Most_Bytes &&
+         (got = fread(chunk, 1, sizeof chunk, file)) > 0)
     bytes.append(chunk, got);
   const bool failed = ferror(file) != 0;
   const int error = errno;

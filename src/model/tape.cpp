@@ -43,7 +43,8 @@ int GV_Tape::Take(int below) {
 
 std::vector<GV_Kept_Draw> GV_Tape::Drawn(long count) const {
   const long size = static_cast<long>(record->draws.size());
-  return std::vector<GV_Kept_Draw>(record->draws.begin(), record->draws.begin() + (count < size ? count : size));
+  return std::vector<GV_Kept_Draw>(record->draws.begin(),
+                                   record->draws.begin() + (count < size ? count : size));
 }
 
 void GV_Tape::Rewind() {

@@ -3,17 +3,6 @@
 // the computer's turns, levels, deaths, a game ended from outside), then played on a
 // model of its own with nobody watching, it ends with the same hash. Damaged files are
 // refused with the reason, and a folder that cannot be written costs one line.
-#include "computer/steer.h"
-#include "core/game.h"
-#include "core/loop.h"
-#include "core/replay.h"
-#include "frontend/input.h"
-#include "frontend/replay_file.h"
-#include "model/model.h"
-#include "model/snake.h"
-#include "support/play_fixture.h"
-#include "support/temp_dir.h"
-
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +15,17 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "computer/steer.h"
+#include "core/game.h"
+#include "core/loop.h"
+#include "core/replay.h"
+#include "frontend/input.h"
+#include "frontend/replay_file.h"
+#include "model/model.h"
+#include "model/snake.h"
+#include "support/play_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -191,8 +191,8 @@ TEST_F(Replays, TenMinutesOfPlayFitIn16KiB) {
     const std::string path = Only_Game();
     ASSERT_FALSE(path.empty());
     const std::string bytes = Read_Whole(path);
-    printf("ten minutes at difficulty %d (seed %u): %ld moves, %zu draws, %zu keys, %zu bytes\n", difficulty, seed,
-           GV_Recorded().moves, GV_Recorded().draws.size(), GV_Recorded().keys.size(), bytes.size());
+    printf("ten minutes at difficulty %d (seed %u): %ld moves, %zu draws, %zu keys, %zu bytes\n", difficulty,
+           seed, GV_Recorded().moves, GV_Recorded().draws.size(), GV_Recorded().keys.size(), bytes.size());
     EXPECT_LE(bytes.size(), 16u * 1024u);
     GV_Replay read;
     ASSERT_EQ(GV_Decode_Replay(bytes, read), "");
@@ -244,8 +244,8 @@ TEST_F(Replays, DamagedFilesAreRefusedWithTheReason) {
       {good + std::string(Replay_Most_Bytes, '\0'), "larger than 1 MiB"},
       {with(8, 2), "a replay of an unknown version (2)"},
       {"settings = 4\n", "not a replay of this game"},
-      {with(settings_at, 2 * 7), "impossible settings"},            // mode 7
-      {with(settings_at + 2, 2 * 12), "impossible settings"},       // difficulty 12
+      {with(settings_at, 2 * 7), "impossible settings"},       // mode 7
+      {with(settings_at + 2, 2 * 12), "impossible settings"},  // difficulty 12
       {with(settings_at + 3, 2 * 1), "impossible settings (players for the mode)"},
       {good + "x", "bytes after its end"},
   };
