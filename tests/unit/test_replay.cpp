@@ -94,6 +94,7 @@ class Replays : public GV_Play_Fixture {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     home = pattern;
     folder = home + "/replays";
+    kept_folder = GV_Replays_Folder;
     GV_Replays_Folder = folder.c_str();
     GV_Fake_Clock::on_wait = While_Waiting;
     GV_Stores_Best_Score = false;
@@ -103,7 +104,7 @@ class Replays : public GV_Play_Fixture {
     GV_Fake_Clock::on_wait = nullptr;
     GV_Tick_Played_Hook = nullptr;
     GV_Quit_Requested = false;
-    GV_Replays_Folder = "replays";
+    GV_Replays_Folder = kept_folder;
     GV_Stores_Best_Score = true;
     Stop_After = 0;
     GV_Computer_Steers[0] = false;
@@ -140,6 +141,7 @@ class Replays : public GV_Play_Fixture {
 
   std::string home;
   std::string folder;
+  const char* kept_folder = nullptr;
 };
 
 // Games of every mode, by keys, by the computer and both, ended on their own or from
