@@ -1,4 +1,5 @@
 #include "core/main.h"
+#include "core/watch.h"
 #include "frontend/options.h"
 #include "net/meeting.h"
 
@@ -7,6 +8,11 @@
 int main(int argc, char** argv) {
   GV_Command_Line.Parse(argc, argv, stdout, stderr);
   if (GV_Command_Line.Ends_Program()) return GV_Command_Line.Exit_Status();
+  // A replay that cannot be watched is refused before any window opens.
+  if (GV_Command_Line.Replay_File()) {
+    if (!GV_Watch_Load(GV_Command_Line.Replay_File())) return 1;
+    GV_Instead_Of_Play = GV_Watch;
+  }
   GV_Net_Install(GV_Command_Line);
   return GV_Entry();
 }

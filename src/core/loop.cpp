@@ -6,6 +6,7 @@
 #include "core/countdown.h"
 #include "core/game.h"
 #include "core/music.h"
+#include "core/replay.h"
 #include "core/show.h"
 #include "frontend/files.h"
 #include "frontend/input.h"
@@ -19,6 +20,7 @@
 bool (*GV_Move_Wait_Hook)(Uint32, Uint32) = nullptr;
 void (*GV_Tick_Played_Hook)(const GV_Model& model) = nullptr;
 bool GV_Stores_Best_Score = true;
+GV_Keys_Tap* GV_Part_Keys = nullptr;
 
 namespace {
 
@@ -57,7 +59,8 @@ void Change_Level(GV_Model& model, Map* map) {
   }
   GV_Play_Wait(Level_Banner_Ms);
   // A game ended meanwhile (a closed window, a signal) shows no next level.
-  if (!Game) return;
+  const bool going = Game;
+  if (!(GV_Part_Keys ? GV_Part_Keys->Level_Goes_On(going) : going)) return;
   GV_Music_Start_Level();
   GV_Play_Keyed(model, map, GV_Begin_Level);
   GV_Draw_Without_Banner([&] { Show_Whole_Board(model, map); });
@@ -116,7 +119,8 @@ void Show_Frame(const GV_Model& model, Map* map) {
 
 }  // namespace
 
-void GV_Play_Keyed(GV_Model& model, Map* map, const std::function<void(GV_Model&, GV_Events&)>& part) {
+void GV_Play_Keyed(GV_Model& model, Map* map, const std::function<void(GV_Model&, GV_Events&)>& part,
+                   bool computer_turns_first) {
   Move_Events.Clear();
   {
     std::lock_guard<std::mutex> lock(GV_Direction_Lock);
@@ -124,7 +128,10 @@ void GV_Play_Keyed(GV_Model& model, Map* map, const std::function<void(GV_Model&
       model.directions[p] = Current_Directions[p];
       model.gates_shut[p] = Control_Input[p];
     }
+    if (computer_turns_first) GV_Computer_Turns(model);
+    if (GV_Part_Keys) GV_Part_Keys->Before_Part(model);
     part(model, Move_Events);
+    if (GV_Part_Keys) GV_Part_Keys->After_Part(model);
     for (int p = 0; p < 2; p++) {
       Current_Directions[p] = model.directions[p];
       Control_Input[p] = model.gates_shut[p];
@@ -172,10 +179,7 @@ void GV_Wait_For_Move(Uint32 tick_start, Uint32 carry_over) {
 int GV_Tick(GV_Model& model, Map* map, SDL_Thread*& input_thread) {
   GV_Erase_Moving(model, map);
   // The computer decides on the board as the last move left it, before the move begins.
-  GV_Play_Keyed(model, map, [](GV_Model& played, GV_Events& events) {
-    GV_Computer_Turns(played);
-    GV_Begin_Move(played, events);
-  });
+  GV_Play_Keyed(model, map, GV_Begin_Move, true);
   // The level change and a counted death wait for seconds; they lock the screen only
   // while they draw, so the pause and quit banners still show at once.
   if (model.level_change_due) Change_Level(model, map);
@@ -241,6 +245,8 @@ bool Wait_For_Move(Uint32 tick_start, Uint32 carry_over) {
 }  // namespace
 
 int GV_Play(GV_Model& model, Map* map, SDL_Thread*& input_thread) {
+  // Every game played is kept as a replay, written when it ends however it ends.
+  GV_Record_Begin(model);
   GV_Setup_Play(model, map);
   Tick_Times times;
   while (Game) {
@@ -248,16 +254,23 @@ int GV_Play(GV_Model& model, Map* map, SDL_Thread*& input_thread) {
     const Uint32 carry_over = times.end - times.move;
     if (!Wait_For_Move(times.start, carry_over)) {
       GV_Input_Stop(input_thread);
+      GV_Record_End(model, GV_Stores_Best_Score);
       return Play_Broken;
     }
     times.move = GV_Ticks();
-    if (GV_Tick(model, map, input_thread) == Tick_Won) return Play_Won;
+    const int ticked = GV_Tick(model, map, input_thread);
+    GV_Record_Move(model);
+    if (ticked == Tick_Won) {
+      GV_Record_End(model, GV_Stores_Best_Score);
+      return Play_Won;
+    }
     if (GV_Tick_Played_Hook) GV_Tick_Played_Hook(model);
     times.end = GV_Ticks();
   }
   // The input thread stops before the game-over picture shows: a Return pressed once it
   // shows must reach the wait for the next game, not the input thread's last event wait.
   GV_Input_Stop(input_thread);
+  GV_Record_End(model, GV_Stores_Best_Score);
   GV_End_Game(model);
   return Play_Over;
 }

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "core/keys_tap.h"
+
 class GV_Events;
 class GV_Model;
 class Map;
@@ -32,10 +34,12 @@ extern bool GV_Stores_Best_Score;
 int GV_Play(GV_Model& model, Map* map, SDL_Thread*& input_thread);
 
 // Plays a part of a move (or any step of the model) with the players' keys: the model
-// takes the directions and gates the input thread keeps, plays, and gives them back, all
-// under the direction lock, so a turn taken meanwhile is neither lost nor half applied.
-// The part's events are then shown and heard. Main thread.
-void GV_Play_Keyed(GV_Model& model, Map* map, const std::function<void(GV_Model&, GV_Events&)>& part);
+// takes the directions and gates the input thread keeps (the computer's turns taken
+// first when asked), plays, and gives them back, all under the direction lock, so a turn
+// taken meanwhile is neither lost nor half applied. The part's events are then shown
+// and heard. Main thread.
+void GV_Play_Keyed(GV_Model& model, Map* map, const std::function<void(GV_Model&, GV_Events&)>& part,
+                   bool computer_turns_first = false);
 
 // The set-up of play: the model's game set up, the map, score panel and snakes shown,
 // the first countdown, then the gates open.

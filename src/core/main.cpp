@@ -31,6 +31,7 @@
 #include <memory>
 
 int (*GV_Game_Chooser)() = GV_Menu;
+void (*GV_Instead_Of_Play)() = nullptr;
 
 namespace {
 
@@ -139,6 +140,10 @@ int GV_Entry() {
   GV_Pads.Open();
   GV_Wake_Setup(GV_Pads.Any_Open());
   keys = SDL_GetKeyState(nullptr);
+  if (GV_Instead_Of_Play) {
+    GV_Instead_Of_Play();
+    GV_Quit();
+  }
   for (;;) {
     const int played = Play_Game();
     if (played == Game_Exit || (played == Game_Over && !Wait_For_Next_Game())) break;

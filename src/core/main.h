@@ -22,6 +22,9 @@ const int Game_Again = 2;
 // frontend/menu.h), or in network play the meeting with the other computer. Set once
 // before the first game; main thread only.
 extern int (*GV_Game_Chooser)();
+// What the program does instead of playing once its window is open (watching a replay,
+// core/watch.h), then it ends; null to play. Set once by main() before GV_Entry.
+extern void (*GV_Instead_Of_Play)();
 
 // The program entry: opens SDL and the display, plays games until the player quits.
 int GV_Entry();

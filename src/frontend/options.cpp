@@ -10,7 +10,8 @@ GV_Options GV_Command_Line;
 namespace {
 
 const char* const Usage =
-    "Usage: gv [--window | --fullscreen] [--host [PORT] | --join ADDRESS [PORT]] [--help] [--version]\n"
+    "Usage: gv [--window | --fullscreen] [--host [PORT] | --join ADDRESS [PORT] | --replay FILE] [--help]\n"
+    "          [--version]\n"
     "\n"
     "Options:\n"
     "  --window      play in an 800x600 window\n"
@@ -18,6 +19,8 @@ const char* const Usage =
     "  --host [PORT] play head to head with a player on another computer: choose the\n"
     "                mode and difficulty, START waits for them (port 24512 if none given)\n"
     "  --join ADDRESS [PORT]  join the game hosted on the computer at ADDRESS\n"
+    "  --replay FILE watch a kept game (replays/*.replay) as it was played: P pauses,\n"
+    "                Right held plays four times faster, Escape leaves\n"
     "  --help        show this text and end\n"
     "  --version     show the version and end\n"
     "The last of --window and --fullscreen counts; without either the settings file\n"
@@ -31,7 +34,9 @@ const char* const Usage =
     "\n"
     "Files in the working folder: settings (menu choices, window, keys), data and data2\n"
     "(best scores), data1 (screenshot counter), snaps/snapN.bmp (screenshots),\n"
-    "out-of-step.txt (a network game whose two computers disagreed: the last ticks).\n";
+    "out-of-step.txt (a network game whose two computers disagreed: the last ticks),\n"
+    "replays/ (the last 20 games, and best.replay and best-longest.replay behind the\n"
+    "best scores).\n";
 
 const char* const Version = "Grimsy Vypra 0.7.0\n";
 
@@ -62,6 +67,10 @@ void GV_Options::Fail(FILE* err) {
 
 bool GV_Options::Parse_Net(int argc, const char* const* argv, int& i, FILE* err) {
   // One computer plays one side of one game.
+  if (replay_file) {
+    fprintf(err, "gv: --replay goes alone with --window or --fullscreen\n");
+    return false;
+  }
   if (net_role != Net_None) {
     fprintf(err, "gv: --host and --join cannot go together\n");
     return false;
@@ -86,6 +95,20 @@ bool GV_Options::Parse_Net(int argc, const char* const* argv, int& i, FILE* err)
   return true;
 }
 
+bool GV_Options::Parse_Replay(int argc, const char* const* argv, int& i, FILE* err) {
+  // A replay is watched on its own: no network game beside it, and one replay at a time.
+  if (replay_file || net_role != Net_None) {
+    fprintf(err, "gv: --replay goes alone with --window or --fullscreen\n");
+    return false;
+  }
+  if (i + 1 >= argc || !argv[i + 1][0] || (argv[i + 1][0] == '-' && argv[i + 1][1] == '-')) {
+    fprintf(err, "gv: --replay needs the replay file\n");
+    return false;
+  }
+  replay_file = argv[++i];
+  return true;
+}
+
 void GV_Options::Parse(int argc, const char* const* argv, FILE* out, FILE* err) {
   // --help or --version answers only a command line that holds nothing wrong.
   const char* answer = nullptr;
@@ -97,6 +120,11 @@ void GV_Options::Parse(int argc, const char* const* argv, FILE* out, FILE* err) 
       screen_choice = Screen_Fullscreen;
     } else if (strcmp(option, "--host") == 0 || strcmp(option, "--join") == 0) {
       if (!Parse_Net(argc, argv, i, err)) {
+        Fail(err);
+        return;
+      }
+    } else if (strcmp(option, "--replay") == 0) {
+      if (!Parse_Replay(argc, argv, i, err)) {
         Fail(err);
         return;
       }

@@ -31,6 +31,8 @@ class GV_Options {
   // The host's address for a joiner; the port to listen on or connect to.
   const char* Net_Address() const { return net_address; }
   int Net_Port() const { return net_port; }
+  // The replay to watch (--replay FILE), or null to play.
+  const char* Replay_File() const { return replay_file; }
 
  private:
   bool ends = false;
@@ -39,10 +41,14 @@ class GV_Options {
   int net_role = Net_None;
   const char* net_address = "";
   int net_port = 0;
+  const char* replay_file = nullptr;
 
   // Reads --host or --join and what follows them from argv[i]; advances i past it.
   // False (with the line said on `err`) when the address or port is missing or wrong.
   bool Parse_Net(int argc, const char* const* argv, int& i, FILE* err);
+  // Reads --replay and its file from argv[i]; advances i past it. False (with the line
+  // said on `err`) without a file, or beside network play or another replay.
+  bool Parse_Replay(int argc, const char* const* argv, int& i, FILE* err);
   // Ends the program with the usage and status 2 (a command line that cannot be played).
   void Fail(FILE* err);
 };

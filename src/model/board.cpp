@@ -3,8 +3,8 @@
 #include "model/tape.h"
 
 void GV_Random_Cell(GV_Tape& tape, int& x, int& y) {
-  x = Area_Left + Cell_Size * (tape.Draw() % Area_Columns);
-  y = Area_Top + Cell_Size * (tape.Draw() % Area_Rows);
+  x = Area_Left + Cell_Size * tape.Draw(Area_Columns);
+  y = Area_Top + Cell_Size * tape.Draw(Area_Rows);
 }
 
 int GV_Opposite(int direction) {

@@ -21,7 +21,7 @@ GV_Man::GV_Man() {
   GV_Tape draws;
   GV_Random_Cell(draws, x, y);
   size = Cell_Size;
-  type = draws.Draw() % 4;
+  type = draws.Draw(4);
 }
 
 void GV_Man::Set_X(int value) { x = value; }
@@ -34,7 +34,7 @@ void GV_Man::Set_Type(int value) { type = value; }
 int GV_Man::Get_Type() const { return type; }
 
 void GV_Man::Move(int direction, GV_Tape& tape, const GV_Obstacles* blocks, int count) {
-  if (type == 2) direction = tape.Draw() % 4;  // one draw per move, even when blocked
+  if (type == 2) direction = tape.Draw(4);  // one draw per move, even when blocked
   if (type != 1 && type != 2 && type != 3) return;
   // Followers and wanderers step the given way; fleers step against the reference
   // snake's direction.

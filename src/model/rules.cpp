@@ -47,7 +47,7 @@ void Eat(GV_Model& model, GV_Events& events, int player, int eaten) {
   snake.Set_Score(snake.Get_Score() + type + 1);
   snake.Set_Full(1);
   settings.Set_Level_Points(settings.Get_Level_Points() + type + 1);
-  man.Set_Type(model.tape.Draw() % 4);
+  man.Set_Type(model.tape.Draw(4));
   if (settings.Get_Mode() == Mode_Longest) man.Set_Type(0);
   // Only player 1 can win, whoever ate the man.
   GV_Snake& one = model.snakes[0];

@@ -101,7 +101,7 @@ void Arrange_Blocks(GV_Model& model) {
 
 void GV_Setup_Game(GV_Model& model) {
   GV_Game& settings = model.GrimsyVypra;
-  model.tape = GV_Tape();
+  model.tape.Rewind();
   model.level_change_due = false;
   Arrange_Blocks(model);
   for (int p = 0; p < settings.Get_Players(); p++) {

@@ -66,7 +66,7 @@ void Place_Men() {
     GV_Random_Cell(draws, x, y);
     man.Set_X(x);
     man.Set_Y(y);
-    man.Set_Type(draws.Draw() % 4);
+    man.Set_Type(draws.Draw(4));
     man.Set_Ouch(0, 0, 0);
   }
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A one-player game in a real window: the countdown, a turn with a real key press,
 # pause and resume, the quit prompt with N then Y, the game-over picture and a restart
-# with Return that shows the reset menu.
+# with Return that shows the reset menu. The game was kept: its replay, watched in a
+# window, ends on the very same game-over picture and says it ended as recorded.
 source "$(dirname "$0")/lib.sh" "$@"
 start_game
 press Down Down Down Return
@@ -30,6 +31,7 @@ press Escape
 wait_for_banner text_quitgame.png 180 150
 press y
 SHOOTER=xshot wait_for text_gameover.png 160 150
+played_over=$SHOT_FILE
 kill -0 "$GV_PID" || fail "the game ended instead of waiting for Return"
 
 press Return
@@ -37,6 +39,24 @@ wait_for menu_difficulty_alt.png 140 255
 shot; f=$SHOT_FILE
 expect_shows "$f" menu_1.png 400 255
 expect_shows "$f" menu_adventure.png 400 315
+press Escape
+expect_exit 0
+
+replays=("$WORK"/replays/game-*.replay)
+[ "${#replays[@]}" = 1 ] && [ -f "${replays[0]}" ] || fail "not one replay kept: ${replays[*]}"
+(cd "$WORK" && SDL_AUDIODRIVER=dummy exec "$GV_BIN" ${GV_ARGS:-} --replay "${replays[0]}" >"$GV_LOG" 2>&1) &
+GV_PID=$!
+wait_window "Grimsy Vypra" || fail "no window for the replay"
+focus_window "Grimsy Vypra" || true
+deadline=$((SECONDS + 40 * TIME_FACTOR))
+until grep -q "the replay" "$GV_LOG"; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "the replay never ended"
+  sleep 0.2
+done
+grep -qx "the replay ended as recorded" "$GV_LOG" || fail "the replay did not end as recorded"
+xshot
+differ=$(compare -metric AE "$played_over" "$SHOT_FILE" null: 2>&1 || true)
+[ "$differ" = 0 ] || fail "the replay's game-over picture differs from the game's in $differ pixels"
 press Escape
 expect_exit 0
 echo "play: ok"

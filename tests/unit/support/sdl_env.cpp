@@ -1,5 +1,6 @@
 #include "support/sdl_env.h"
 
+#include "core/replay.h"
 #include "gfx/bitmap.h"
 
 #include <SDL_mixer.h>
@@ -7,10 +8,28 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// The replays of the games the tests play go to a folder of the process's own, not into
+// the repository the tests run in; it goes when the process ends.
+void Keep_Replays_Apart() {
+  static std::string folder;
+  char pattern[] = "/tmp/gv-test-replays-XXXXXX";
+  if (!mkdtemp(pattern)) return;
+  folder = std::string(pattern) + "/replays";
+  GV_Replays_Folder = folder.c_str();
+  atexit([] { std::filesystem::remove_all(std::filesystem::path(folder).parent_path()); });
+}
+
+}  // namespace
 
 void GV_Test_Open_Screen() {
   if (chdir(GV_SOURCE_DIR) != 0) FAIL() << "cannot enter " << GV_SOURCE_DIR;
   if (screen) return;
+  Keep_Replays_Apart();
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   // On the fake clock the menu's idle time passes at once: no demo in the tests' menus

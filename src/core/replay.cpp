@@ -1,0 +1,230 @@
+#include "core/replay.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include "core/game.h"
+#include "frontend/files.h"
+#include "frontend/replace.h"
+#include "model/events.h"
+#include "model/step.h"
+
+const char* GV_Replays_Folder = "replays";
+
+namespace {
+
+// Keeps the keys of each part played; the game's replay grows with it. Main thread.
+class Recorder : public GV_Keys_Tap {
+ public:
+  void Begin(const GV_Model& model) {
+    GV_Replay fresh;
+    fresh.version = GV_Replay_Game_Version;
+    fresh.start.emplace(model);
+    fresh.start->tape = GV_Tape();
+    for (GV_Snake& snake : fresh.start->snakes) snake = GV_Snake();
+    replay = std::move(fresh);
+    for (int p = 0; p < GV_Model::Max_Players; p++) left[p] = model.directions[p];
+    replay.stop_part = -1;
+    replay.level_cut = -1;
+    best_at_start = f;
+  }
+  void Before_Part(GV_Model& model) override {
+    if (model.directions[0] != left[0] || model.directions[1] != left[1])
+      replay.keys.push_back({replay.parts, {model.directions[0], model.directions[1]}});
+    if (!Game && replay.stop_part < 0) replay.stop_part = replay.parts;
+    replay.parts++;
+  }
+  void After_Part(const GV_Model& model) override {
+    for (int p = 0; p < GV_Model::Max_Players; p++) left[p] = model.directions[p];
+  }
+  bool Level_Goes_On(bool going) override {
+    if (!going) replay.level_cut = replay.parts;
+    return going;
+  }
+  void Moved(const GV_Model& model) {
+    replay.moves++;
+    if (replay.moves % Checkpoint_Moves == 0) replay.checkpoints.push_back(GV_Hash_Model(model));
+  }
+  void End(const GV_Model& model) {
+    if (replay.stop_part < 0) replay.stop_part = replay.parts;
+    replay.draws = model.tape.Drawn(model.tape.Place());
+    for (int p = 0; p < GV_Model::Max_Players; p++) replay.scores[p] = model.snakes[p].Get_Score();
+    replay.hash = GV_Hash_Model(model);
+  }
+
+  GV_Replay replay;
+  int best_at_start = 0;
+
+ private:
+  int left[GV_Model::Max_Players] = {0, 0};
+};
+
+// The game being recorded, and the last one. Main thread.
+Recorder The_Recorder;
+
+// The latest games in the folder, oldest first.
+std::vector<std::string> Latest_Games() {
+  std::vector<std::pair<std::pair<long, long>, std::string>> found;
+  DIR* folder = opendir(GV_Replays_Folder);
+  if (!folder) return {};
+  while (const dirent* entry = readdir(folder)) {
+    const std::string name = entry->d_name;
+    if (name.rfind("game-", 0) != 0) continue;
+    const std::string path = std::string(GV_Replays_Folder) + "/" + name;
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+      found.push_back({{info.st_mtim.tv_sec, info.st_mtim.tv_nsec}, path});
+  }
+  closedir(folder);
+  std::sort(found.begin(), found.end());
+  std::vector<std::string> paths;
+  for (const auto& game : found) paths.push_back(game.second);
+  return paths;
+}
+
+// A name for the latest game that no other file has: its date and time, and a number
+// when another game ended within the same second.
+std::string Fresh_Name() {
+  char stamp[32];
+  const time_t now = time(nullptr);
+  strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", localtime(&now));
+  std::string path = std::string(GV_Replays_Folder) + "/game-" + stamp + ".replay";
+  struct stat info;
+  for (int n = 2; stat(path.c_str(), &info) == 0; n++)
+    path = std::string(GV_Replays_Folder) + "/game-" + stamp + "-" + std::to_string(n) + ".replay";
+  return path;
+}
+
+}  // namespace
+
+void GV_Record_Begin(const GV_Model& model) {
+  The_Recorder.Begin(model);
+  GV_Part_Keys = &The_Recorder;
+}
+
+void GV_Record_Move(const GV_Model& model) {
+  if (GV_Part_Keys == &The_Recorder) The_Recorder.Moved(model);
+}
+
+void GV_Record_End(const GV_Model& model, bool keeps_best) {
+  if (GV_Part_Keys != &The_Recorder) return;
+  GV_Part_Keys = nullptr;
+  The_Recorder.End(model);
+  const int mode = model.GrimsyVypra.Get_Mode();
+  const bool best = keeps_best && The_Recorder.replay.scores[0] > The_Recorder.best_at_start;
+  GV_Keep_Replay(The_Recorder.replay, best ? GV_Best_Replay_Name(mode) : nullptr);
+}
+
+const GV_Replay& GV_Recorded() { return The_Recorder.replay; }
+
+const char* GV_Best_Replay_Name(int mode) {
+  return mode == Mode_Longest ? "best-longest.replay" : "best.replay";
+}
+
+std::string GV_Keep_Replay(const GV_Replay& replay, const char* best_name) {
+  if (mkdir(GV_Replays_Folder, 0777) != 0 && errno != EEXIST) {
+    fprintf(stderr, "Unable to keep the game's replay in %s/: %s\n", GV_Replays_Folder, strerror(errno));
+    return "";
+  }
+  const std::string bytes = GV_Encode_Replay(replay);
+  const std::string path = Fresh_Name();
+  std::string why = GV_Replace_File(path.c_str(), bytes);
+  if (why.empty() && best_name)
+    why = GV_Replace_File((std::string(GV_Replays_Folder) + "/" + best_name).c_str(), bytes);
+  if (!why.empty()) {
+    fprintf(stderr, "Unable to keep the game's replay in %s/: %s\n", GV_Replays_Folder, why.c_str());
+    return "";
+  }
+  std::vector<std::string> games = Latest_Games();
+  for (size_t k = 0; k + Replays_Kept < games.size(); k++) remove(games[k].c_str());
+  return path;
+}
+
+void GV_Replay_Keys::Stop() {
+  stopped = true;
+  if (ends_game) Game = false;
+}
+
+void GV_Replay_Keys::Before_Part(GV_Model& model) {
+  if (part == replay.stop_part) Stop();
+  if (next < replay.keys.size() && replay.keys[next].part == part) {
+    for (int p = 0; p < GV_Model::Max_Players; p++) model.directions[p] = replay.keys[next].directions[p];
+    next++;
+  }
+}
+
+void GV_Replay_Keys::After_Part(const GV_Model&) {
+  part++;
+  if (part >= replay.parts) Stop();
+}
+
+void GV_Replay_Start(const GV_Replay& replay, GV_Model& model) {
+  model = *replay.start;
+  model.tape = GV_Tape(replay.draws);
+}
+
+std::string GV_Replay_Unseen(const GV_Replay& replay, GV_Model& model) {
+  GV_Replay_Start(replay, model);
+  GV_Replay_Keys keys(replay, false);
+  GV_Replay_Check check(replay);
+  GV_Events events;
+  // Each part as the loop plays it (core/loop.cpp), with the replay's keys.
+  auto play = [&](void (*part)(GV_Model&, GV_Events&)) {
+    keys.Before_Part(model);
+    part(model, events);
+    keys.After_Part(model);
+  };
+  GV_Setup_Game(model);
+  play([](GV_Model& m, GV_Events&) { GV_Open_Gates(m); });
+  bool over = false;
+  while (!keys.Stopped() && !over) {
+    events.Clear();
+    play(GV_Begin_Move);
+    if (model.level_change_due) {
+      play(GV_Change_Level);
+      if (keys.Level_Goes_On(true)) play(GV_Begin_Level);
+    }
+    play(GV_End_Move);
+    over = events.Has(Event_Game_Over) || events.Has(Event_Win);
+    if (!check.Moved(model)) break;
+  }
+  return check.Verdict(model);
+}
+
+bool GV_Replay_Check::Moved(const GV_Model& model) {
+  if (!apart.empty()) return false;
+  moves++;
+  const std::string at = "move " + std::to_string(moves);
+  if (model.tape.Strayed()) {
+    apart = "at " + at + ": it drew a number the recorded game did not";
+  } else if (moves > replay.moves) {
+    apart = "at " + at + ": the recorded game had ended";
+  } else if (moves % Checkpoint_Moves == 0 &&
+             replay.checkpoints[static_cast<size_t>(moves / Checkpoint_Moves - 1)] != GV_Hash_Model(model)) {
+    apart = "between move " + std::to_string(moves - Checkpoint_Moves + 1) + " and " + at;
+  }
+  return apart.empty();
+}
+
+std::string GV_Replay_Check::Verdict(const GV_Model& model) const {
+  const std::string version =
+      replay.version == GV_Replay_Game_Version ? "" : " (recorded by version " + replay.version + ")";
+  std::string where = apart;
+  if (where.empty() && moves < replay.moves)
+    where = "at move " + std::to_string(moves) + ": it ended there, the recorded game at move " +
+            std::to_string(replay.moves);
+  if (where.empty() &&
+      (GV_Hash_Model(model) != replay.hash || model.snakes[0].Get_Score() != replay.scores[0] ||
+       model.snakes[1].Get_Score() != replay.scores[1]))
+    where =
+        "after move " + std::to_string(moves / Checkpoint_Moves * Checkpoint_Moves) + ": it ended otherwise";
+  if (where.empty()) return "the replay ended as recorded";
+  return "the replay went apart from the recorded game " + where + version;
+}

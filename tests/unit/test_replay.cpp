@@ -1,0 +1,304 @@
+// Every game played is kept as a replay, and the replay plays the game again: recorded
+// through the loop as the program plays (keys taken between moves and during its waits,
+// the computer's turns, levels, deaths, a game ended from outside), then played on a
+// model of its own with nobody watching, it ends with the same hash. Damaged files are
+// refused with the reason, and a folder that cannot be written costs one line.
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "computer/steer.h"
+#include "core/game.h"
+#include "core/loop.h"
+#include "core/replay.h"
+#include "frontend/input.h"
+#include "frontend/replay_file.h"
+#include "model/model.h"
+#include "model/snake.h"
+#include "support/play_fixture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// Who plays which mode, and how the game ends: on its own, or stopped from outside
+// after `stop_after` ms of game time (0: never).
+struct Game_Setup {
+  int mode;
+  bool computer_one;
+  bool computer_two;
+  int difficulty;
+  unsigned seed;
+  Uint32 stop_after;
+};
+
+uint32_t Next_Key_Random(uint32_t& state) {
+  state ^= state << 13;
+  state ^= state >> 17;
+  state ^= state << 5;
+  return state;
+}
+
+// The keys' own generator and when the game began; main thread.
+uint32_t Key_Random = 1;
+Uint32 Began = 0;
+Uint32 Stop_After = 0;
+
+// A player at random keys turns now and then, through the keys' gate.
+void Press_Random_Keys() {
+  for (int p = 0; p < GrimsyVypra.Get_Players(); p++) {
+    if (GV_Computer_Steers[p]) continue;
+    const uint32_t draw = Next_Key_Random(Key_Random);
+    if (draw % 5 == 0) GV_Take_Turn(p, static_cast<int>((draw >> 8) % 4));
+  }
+}
+
+// Keys come between moves and during the waits of countdowns and level changes too,
+// when the input thread takes them while play holds.
+void While_Waiting() {
+  if (GrimsyVypra.Get_Win() == 1) GV_Quit_Requested = true;
+  Press_Random_Keys();
+  if (Stop_After && GV_Fake_Clock::Now() - Began >= Stop_After) Game = false;
+}
+
+std::string Read_Whole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::vector<std::string> Files_In(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (const dirent* entry = readdir(dir))
+      if (entry->d_name[0] != '.') names.push_back(entry->d_name);
+    closedir(dir);
+  }
+  return names;
+}
+
+class Replays : public GV_Play_Fixture {
+ protected:
+  void SetUp() override {
+    GV_Play_Fixture::SetUp();
+    char pattern[] = "/tmp/gv-replays-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    home = pattern;
+    folder = home + "/replays";
+    kept_folder = GV_Replays_Folder;
+    GV_Replays_Folder = folder.c_str();
+    GV_Fake_Clock::on_wait = While_Waiting;
+    GV_Stores_Best_Score = false;
+    GV_Tick_Played_Hook = [](const GV_Model&) { Press_Random_Keys(); };
+  }
+  void TearDown() override {
+    GV_Fake_Clock::on_wait = nullptr;
+    GV_Tick_Played_Hook = nullptr;
+    GV_Quit_Requested = false;
+    GV_Replays_Folder = kept_folder;
+    GV_Stores_Best_Score = true;
+    Stop_After = 0;
+    GV_Computer_Steers[0] = false;
+    GV_Computer_Steers[1] = false;
+    std::filesystem::remove_all(home);
+    GV_Play_Fixture::TearDown();
+  }
+
+  // Plays one whole game through the loop, as the menu starts it; the program's model
+  // is left as the game ended.
+  void Play(const Game_Setup& setup) {
+    GV_Game_Reset();
+    GV_New_Round(round);
+    srand(setup.seed);
+    GV_Computer_Steers[0] = setup.computer_one;
+    GV_Computer_Steers[1] = setup.computer_two;
+    GV_Computer_Seat(setup.difficulty, setup.seed);
+    GrimsyVypra.Set_Mode(setup.mode);
+    GrimsyVypra.Set_Difficulty(setup.difficulty);
+    GrimsyVypra.Set_Opponent(setup.computer_two && !setup.computer_one ? Opponent_Computer : Opponent_Human);
+    Key_Random = setup.seed * 2654435761u + 1;
+    Began = GV_Fake_Clock::Now();
+    Stop_After = setup.stop_after;
+    Game = true;
+    SDL_Thread* no_thread = nullptr;
+    GV_Play(GV_Program_Model, map.get(), no_thread);
+  }
+
+  // The one game's file in the folder.
+  std::string Only_Game() {
+    std::vector<std::string> names = Files_In(folder);
+    return names.size() == 1 ? folder + "/" + names[0] : "";
+  }
+
+  std::string home;
+  std::string folder;
+  const char* kept_folder = nullptr;
+};
+
+// Games of every mode, by keys, by the computer and both, ended on their own or from
+// outside, each recorded to a file as it was played: the file, read back and played on
+// a model of its own with nobody watching, ends as the game did.
+TEST_F(Replays, AGameRecordedPlaysAgainToTheSameHash) {
+  const Game_Setup cases[] = {
+      {Mode_Adventure, false, false, 4, 11, 0},
+      {Mode_Adventure, true, false, 9, 12, 90000},
+      {Mode_Longest, true, false, 3, 13, 60000},
+      {Mode_Head_To_Head, false, false, 2, 14, 0},
+      {Mode_Head_To_Head, true, true, 9, 15, 120000},
+      {Mode_Instant_Head_To_Head, false, true, 7, 16, 120000},
+      {Mode_Instant_Head_To_Head, true, true, 1, 17, 90000},
+  };
+  for (const Game_Setup& setup : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << setup.mode << " seed " << setup.seed);
+    std::filesystem::remove_all(folder);
+    Play(setup);
+    const uint32_t played_hash = GV_Hash_Model(GV_Program_Model);
+    EXPECT_EQ(GV_Recorded().hash, played_hash);
+    EXPECT_GT(GV_Recorded().moves, 20) << "the game ended too soon to show anything";
+
+    const std::string path = Only_Game();
+    ASSERT_FALSE(path.empty()) << "not one replay written";
+    GV_Replay read;
+    ASSERT_EQ(GV_Read_Replay_File(path.c_str(), read), "");
+    auto model = std::make_unique<GV_Model>(GV_Program_Model);
+    EXPECT_EQ(GV_Replay_Unseen(read, *model), "the replay ended as recorded");
+    EXPECT_EQ(GV_Hash_Model(*model), played_hash);
+    EXPECT_EQ(model->snakes[0].Get_Score(), GV_Program_Model.snakes[0].Get_Score());
+  }
+}
+
+// Ten minutes of the computer against itself, the longest kind of game, fit in 16 KiB:
+// the keys of the parts where they changed, and each draw in the few bits its use needs.
+TEST_F(Replays, TenMinutesOfPlayFitIn16KiB) {
+  const Uint32 Ten_Minutes = 10u * 60u * 1000u;
+  for (int difficulty : {1, 9}) {
+    SCOPED_TRACE(testing::Message() << "difficulty " << difficulty);
+    // The first seed whose game lasts the ten minutes (many end sooner, with no lives left).
+    unsigned seed = 21;
+    for (; seed < 41; seed++) {
+      std::filesystem::remove_all(folder);
+      Play({Mode_Instant_Head_To_Head, true, true, difficulty, seed, Ten_Minutes});
+      if (GV_Fake_Clock::Now() - Began >= Ten_Minutes) break;
+    }
+    ASSERT_LT(seed, 41u) << "no game lasted ten minutes";
+    const std::string path = Only_Game();
+    ASSERT_FALSE(path.empty());
+    const std::string bytes = Read_Whole(path);
+    printf("ten minutes at difficulty %d (seed %u): %ld moves, %zu draws, %zu keys, %zu bytes\n", difficulty,
+           seed, GV_Recorded().moves, GV_Recorded().draws.size(), GV_Recorded().keys.size(), bytes.size());
+    EXPECT_LE(bytes.size(), 16u * 1024u);
+    GV_Replay read;
+    ASSERT_EQ(GV_Decode_Replay(bytes, read), "");
+    auto model = std::make_unique<GV_Model>(GV_Program_Model);
+    EXPECT_EQ(GV_Replay_Unseen(read, *model), "the replay ended as recorded");
+  }
+}
+
+// A short game, recorded, as the bytes of its file.
+std::string Short_Game_Bytes() {
+  GV_Replay replay;
+  replay.version = GV_Replay_Game_Version;
+  replay.start.emplace(GV_Program_Model);
+  replay.start->GrimsyVypra.Set_Mode(Mode_Head_To_Head);
+  replay.start->GrimsyVypra.Set_Difficulty(5);
+  replay.draws = {{3, 4}, {17, 38}, {9, 25}, {123456, 0}};
+  replay.keys = {{0, {Dir_Up, Dir_Right}}, {4, {Dir_Left, Dir_Down}}};
+  replay.moves = 3;
+  replay.parts = 7;
+  replay.stop_part = 7;
+  return GV_Encode_Replay(replay);
+}
+
+// Damaged or foreign files are refused with the reason, and the game that would watch
+// one says which file and why in one line, before any window opens or file is written.
+TEST_F(Replays, DamagedFilesAreRefusedWithTheReason) {
+  const std::string good = Short_Game_Bytes();
+  GV_Replay read;
+  ASSERT_EQ(GV_Decode_Replay(good, read), "");
+  EXPECT_EQ(read.draws[3].value, 123456);
+  EXPECT_EQ(read.keys[1].part, 4);
+  EXPECT_EQ(read.keys[1].directions[1], Dir_Down);
+  EXPECT_EQ(GV_Encode_Replay(read), good);
+
+  auto with = [&](size_t at, char byte) {
+    std::string bytes = good;
+    bytes[at] = byte;
+    return bytes;
+  };
+  // The settings follow the magic, the format's version and the game's version text.
+  const size_t settings_at = 8 + 1 + 1 + 5;
+  const struct {
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      {good.substr(0, good.size() - 1), "it ends too soon (truncated)"},
+      {good.substr(0, 20), "it ends too soon (truncated)"},
+      {good.substr(0, 4), "it ends too soon (truncated)"},
+      {good + std::string(Replay_Most_Bytes, '\0'), "larger than 1 MiB"},
+      {with(8, 2), "a replay of an unknown version (2)"},
+      {"settings = 4\n", "not a replay of this game"},
+      {with(settings_at, 2 * 7), "impossible settings"},       // mode 7
+      {with(settings_at + 2, 2 * 12), "impossible settings"},  // difficulty 12
+      {with(settings_at + 3, 2 * 1), "impossible settings (players for the mode)"},
+      {good + "x", "bytes after its end"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    GV_Replay refused;
+    EXPECT_EQ(GV_Decode_Replay(c.bytes, refused), c.reason);
+  }
+
+  // The program refuses it in one line that names the file, and writes nothing.
+  GV_Test_Temp_Dir dir;
+  dir.Write("cut.replay", good.substr(0, good.size() - 3));
+  const std::string command = "'" GV_BINARY "' --replay cut.replay 2>&1; echo status $?";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  const std::string said = GV_Test_Read_And_Close(pipe);
+  EXPECT_EQ(said, "gv: the replay cut.replay is refused: it ends too soon (truncated)\nstatus 1\n");
+  EXPECT_EQ(Files_In(dir.Path()), std::vector<std::string>{"cut.replay"});
+}
+
+// A replay is written whole through a temporary file renamed over it, and only the
+// latest games stay beside the best; a folder that cannot be written costs one line,
+// and the game goes on.
+TEST_F(Replays, KeptWholeTheLatestStayAndAFolderThatCannotBeWrittenIsSaidOnce) {
+  GV_Replay replay;
+  ASSERT_EQ(GV_Decode_Replay(Short_Game_Bytes(), replay), "");
+  for (int game = 0; game < Replays_Kept + 3; game++) ASSERT_NE(GV_Keep_Replay(replay, nullptr), "");
+  ASSERT_NE(GV_Keep_Replay(replay, GV_Best_Replay_Name(Mode_Longest)), "");
+  std::vector<std::string> names = Files_In(folder);
+  int games = 0;
+  for (const std::string& name : names) {
+    games += name.rfind("game-", 0) == 0;
+    EXPECT_EQ(name.find(".part"), std::string::npos) << "a temporary file was left: " << name;
+  }
+  EXPECT_EQ(games, Replays_Kept);
+  EXPECT_EQ(Read_Whole(folder + "/best-longest.replay"), Short_Game_Bytes());
+
+  // A file where the folder should be: the replay is not kept, said in one line.
+  std::filesystem::remove_all(folder);
+  std::ofstream(folder) << "in the way";
+  FILE* err = tmpfile();
+  const int kept_err = dup(fileno(stderr));
+  fflush(stderr);
+  dup2(fileno(err), fileno(stderr));
+  const std::string path = GV_Keep_Replay(replay, nullptr);
+  fflush(stderr);
+  dup2(kept_err, fileno(stderr));
+  close(kept_err);
+  EXPECT_EQ(path, "");
+  const std::string said = GV_Test_Read_And_Close(err);
+  EXPECT_EQ(said, "Unable to keep the game's replay in " + folder + "/: Not a directory\n");
+}
+
+}  // namespace
