@@ -113,13 +113,13 @@ void GV_Record_Move(const GV_Model& model) {
   if (GV_Part_Keys == &The_Recorder) The_Recorder.Moved(model);
 }
 
-void GV_Record_End(const GV_Model& model, bool keeps_best) {
-  if (GV_Part_Keys != &The_Recorder) return;
+std::string GV_Record_End(const GV_Model& model, bool keeps_best) {
+  if (GV_Part_Keys != &The_Recorder) return "";
   GV_Part_Keys = nullptr;
   The_Recorder.End(model);
   const int mode = model.GrimsyVypra.Get_Mode();
   const bool best = keeps_best && The_Recorder.replay.scores[0] > The_Recorder.best_at_start;
-  GV_Keep_Replay(The_Recorder.replay, best ? GV_Best_Replay_Name(mode) : nullptr);
+  return GV_Keep_Replay(The_Recorder.replay, best ? GV_Best_Replay_Name(mode) : nullptr);
 }
 
 const GV_Replay& GV_Recorded() { return The_Recorder.replay; }

@@ -25,7 +25,9 @@ void GV_Record_Move(const GV_Model& model);
 // The game ended: its replay is finished and kept (as the best of its mode group too
 // when this side keeps best scores, `keeps_best`, and player 1's score beat the best
 // score as the game began). Nothing is recorded after, until the next GV_Record_Begin.
-void GV_Record_End(const GV_Model& model, bool keeps_best);
+// Returns the path the replay was kept at, or "" (none was being recorded, or it could
+// not be written).
+std::string GV_Record_End(const GV_Model& model, bool keeps_best);
 // The replay of the game being recorded, or of the last one.
 const GV_Replay& GV_Recorded();
 

@@ -8,6 +8,7 @@
 #include "core/countdown.h"
 #include "core/game.h"
 #include "core/loop.h"
+#include "core/replay.h"
 #include "frontend/bindings.h"
 #include "frontend/input.h"
 #include "gfx/bitmap.h"
@@ -320,9 +321,13 @@ bool GV_Net_Game::Break_Off(const char* why) {
   figures.lost_peer = !figures.out_of_step;
   if (figures.out_of_step) {
     Say_Bye(Bye_Out_Of_Step);
+    // This side's replay of the game so far is kept now and named in the report: the
+    // other side keeps its own, and the two watched side by side show where they parted.
+    const std::string replay = GV_Record_End(GV_Program_Model, GV_Stores_Best_Score);
     FILE* report = fopen(Report_File, "w");
     if (report) {
       lockstep.Write_Report(report);
+      fprintf(report, "this side's replay of the game: %s\n", replay.empty() ? "none kept" : replay.c_str());
       fclose(report);
     }
   }

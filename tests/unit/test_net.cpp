@@ -12,12 +12,17 @@
 #include <vector>
 
 #include "support/sdl_env.h"
+#include "support/temp_dir.h"
 
 #include "core/clock.h"
 #include "core/countdown.h"
 #include "core/game.h"
+#include "core/loop.h"
+#include "core/replay.h"
 #include "frontend/bindings.h"
 #include "frontend/input.h"
+#include "frontend/replay_file.h"
+#include "model/step.h"
 #include "net/hold_sync.h"
 #include "net/lockstep.h"
 #include "net/net_game.h"
@@ -605,6 +610,31 @@ TEST_F(NetGame, APeerThatSendsNoKeysIsGivenUpAfterTheSilenceLimit) {
   EXPECT_TRUE(game.Stats().lost_peer);
   EXPECT_LT(took, GV_Net_Game::Silence_Limit_Ms + 2000);
   EXPECT_TRUE(told_gone) << "the joiner was never told";
+}
+
+// A game gone out of step keeps this side's replay of it so far and names it in the
+// report, so that both sides' replays can be watched and compared.
+TEST_F(NetGame, OutOfStepKeepsThisSidesReplayAndTheReportNamesIt) {
+  GV_Test_Temp_Dir dir;
+  GV_Net_Link joiner;
+  ASSERT_TRUE(Join(joiner));
+  game.Start_As_Host();
+  // As a game records: its set-up's part (the gates opened after the countdown) first.
+  GV_Record_Begin(GV_Program_Model);
+  GV_Play_Keyed(GV_Program_Model, nullptr, [](GV_Model& model, GV_Events&) { GV_Open_Gates(model); });
+  GV_Packet bye;
+  bye.kind = Packet_Bye;
+  bye.value = Bye_Out_Of_Step;
+  joiner.Send(bye);
+  Play_Until_Broken(5000);
+  ASSERT_TRUE(game.Stats().out_of_step);
+  const std::string report = dir.Read(GV_Net_Game::Report_File);
+  const std::string named = "this side's replay of the game: ";
+  const size_t at = report.find(named);
+  ASSERT_NE(at, std::string::npos) << report;
+  const std::string path = report.substr(at + named.size(), report.find('\n', at) - at - named.size());
+  GV_Replay kept;
+  EXPECT_EQ(GV_Read_Replay_File(path.c_str(), kept), "") << path;
 }
 
 // After a game the host's START begins the next one only once the joiner's player asked
