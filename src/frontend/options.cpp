@@ -1,24 +1,25 @@
 #include "frontend/options.h"
 
-#include "net/protocol.h"
-
 #include <cstdlib>
 #include <cstring>
+
+#include "net/protocol.h"
 
 GV_Options GV_Command_Line;
 
 namespace {
 
 const char* const Usage =
-    "Usage: gv [--window | --fullscreen] [--host [PORT] | --join ADDRESS [PORT] | --replay FILE] [--help]\n"
-    "          [--version]\n"
+    "Usage: gv [--window | --fullscreen] [--host [PORT] | --join [ADDRESS] [PORT] | --replay FILE]\n"
+    "          [--help] [--version]\n"
     "\n"
     "Options:\n"
     "  --window      play in an 800x600 window\n"
     "  --fullscreen  play on the whole screen (the default)\n"
     "  --host [PORT] play head to head with a player on another computer: choose the\n"
     "                mode and difficulty, START waits for them (port 24512 if none given)\n"
-    "  --join ADDRESS [PORT]  join the game hosted on the computer at ADDRESS\n"
+    "  --join [ADDRESS] [PORT]  join the game hosted on the computer at ADDRESS; without\n"
+    "                it, the first host on the local network whose START waits for a joiner\n"
     "  --replay FILE watch a kept game (replays/*.replay) as it was played: P pauses,\n"
     "                Right held plays four times faster, Escape leaves\n"
     "  --help        show this text and end\n"
@@ -78,13 +79,10 @@ bool GV_Options::Parse_Net(int argc, const char* const* argv, int& i, FILE* err)
   const bool host = strcmp(argv[i], "--host") == 0;
   net_role = host ? Net_Host : Net_Join;
   net_port = Net_Default_Port;
-  if (!host) {
-    if (i + 1 >= argc || argv[i + 1][0] == '-' || !argv[i + 1][0]) {
-      fprintf(err, "gv: --join needs the address of the host\n");
-      return false;
-    }
-    net_address = argv[++i];
-  }
+  // A joiner given no address (nothing, an option, or a port alone: no address is a
+  // number) asks the local network where a host is.
+  const bool address_follows = i + 1 < argc && argv[i + 1][0] != '-' && !Port_Follows(argc, argv, i + 1);
+  if (!host && address_follows) net_address = argv[++i];
   if (i + 1 < argc && argv[i + 1][0] != '-') {
     if (!Port_Follows(argc, argv, i + 1)) {
       fprintf(err, "gv: '%s' is no port (a number from 1 to 65535)\n", argv[i + 1]);

@@ -15,7 +15,7 @@ class GV_Options {
 
   // Reads the arguments (argv[0] is the program). --help and --version print to `out`
   // when nothing else on the line is wrong; an unknown option or stray word (wherever
-  // it stands), a bad address or port, or --host with --join prints one line naming it
+  // it stands), a bad port, or --host with --join prints one line naming it
   // and the usage to `err`.
   void Parse(int argc, const char* const* argv, FILE* out, FILE* err);
   // True when the program is to end at once with Exit_Status (help, version, a bad option).
@@ -23,12 +23,13 @@ class GV_Options {
   int Exit_Status() const { return status; }
   int Screen() const { return screen_choice; }
 
-  // Network play: none, host a game (--host [PORT]) or join one (--join ADDRESS [PORT]).
+  // Network play: none, host a game (--host [PORT]) or join one (--join [ADDRESS] [PORT]).
   static const int Net_None = 0;
   static const int Net_Host = 1;
   static const int Net_Join = 2;
   int Net_Role() const { return net_role; }
-  // The host's address for a joiner; the port to listen on or connect to.
+  // The host's address for a joiner (empty: the joiner asks the local network); the port
+  // to listen on, connect to or ask on.
   const char* Net_Address() const { return net_address; }
   int Net_Port() const { return net_port; }
   // The replay to watch (--replay FILE), or null to play.
@@ -44,7 +45,7 @@ class GV_Options {
   const char* replay_file = nullptr;
 
   // Reads --host or --join and what follows them from argv[i]; advances i past it.
-  // False (with the line said on `err`) when the address or port is missing or wrong.
+  // False (with the line said on `err`) when a port is wrong.
   bool Parse_Net(int argc, const char* const* argv, int& i, FILE* err);
   // Reads --replay and its file from argv[i]; advances i past it. False (with the line
   // said on `err`) without a file, or beside network play or another replay.

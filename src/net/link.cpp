@@ -1,9 +1,9 @@
 #include "net/link.h"
 
+#include <SDL.h>
+
 #include <chrono>
 #include <cstdlib>
-
-#include <SDL.h>
 
 #include "platform/wake.h"
 
@@ -37,6 +37,10 @@ const enet_uint8 Reliable_Channel = 0;
 const enet_uint8 Quick_Channel = 1;
 const size_t Channels = 2;
 
+// The link whose thread serves ENet on this thread (ENet's look at a raw datagram is
+// told only the host). Written once by each serving thread, read by that thread alone.
+thread_local GV_Net_Link* Served_Link = nullptr;
+
 }  // namespace
 
 bool GV_Net_Link::Listen(uint16_t port, std::string& error) {
@@ -50,6 +54,8 @@ bool GV_Net_Link::Listen(uint16_t port, std::string& error) {
     return false;
   }
   hosting = true;
+  listen_port = port;
+  host->intercept = Hear_Question;
   Start_Serving();
   return true;
 }
@@ -88,6 +94,7 @@ void GV_Net_Link::Start_Serving() {
 }
 
 void GV_Net_Link::Serve() {
+  Served_Link = this;
   // `host` stays open until this thread is joined.
   const ENetSocket socket = host->socket;
   enet_uint32 look_in = Lonely_Look_Ms;
@@ -116,7 +123,8 @@ void GV_Net_Link::Serve() {
 
 enet_uint32 GV_Net_Link::Next_Look_In() const {
   if (!peer) return Lonely_Look_Ms;
-  const bool on_its_way = !enet_list_empty(&peer->sentReliableCommands) || !enet_list_empty(&peer->outgoingCommands);
+  const bool on_its_way =
+      !enet_list_empty(&peer->sentReliableCommands) || !enet_list_empty(&peer->outgoingCommands);
   return on_its_way ? Resend_Look_Ms : Ping_Look_Ms;
 }
 
@@ -127,6 +135,26 @@ void GV_Net_Link::Note_Peer_Heard(bool arrived) {
   const bool answered = peer && peer->lastReceiveTime != peer_receive_time;
   if (peer) peer_receive_time = peer->lastReceiveTime;
   if (arrived || answered) heard_at = SDL_GetTicks();
+}
+
+int GV_Net_Link::Hear_Question(ENetHost* on, ENetEvent* /*unused*/) {
+  GV_Packet question;
+  const Packet_Verdict verdict = GV_Decode_Packet(on->receivedData, on->receivedDataLength, question);
+  // Anything else is ENet's to read (and to drop when it is not ENet's either).
+  if (verdict != Packet_Taken || question.kind != Packet_Where) return 0;
+  GV_Net_Link* link = Served_Link;
+  // Under `guard`: the serving thread is inside enet_host_service.
+  if (!link || !link->answering || link->peer) return 1;
+  GV_Packet answer;
+  answer.kind = Packet_Here;
+  answer.value = link->listen_port;
+  uint8_t bytes[Packet_Size];
+  GV_Encode_Packet(answer, bytes);
+  ENetBuffer buffer;
+  buffer.data = bytes;
+  buffer.dataLength = Packet_Size;
+  enet_socket_send(on->socket, &on->receivedAddress, &buffer, 1);
+  return 1;
 }
 
 bool GV_Net_Link::Has_Peer() const {
@@ -196,6 +224,8 @@ GV_Net_Link::Event GV_Net_Link::On_Receive(ENetEvent& event, GV_Packet& packet) 
     result = Refused;
   } else if (verdict != Packet_Taken) {
     dropped[verdict]++;
+  } else if (GV_Packet_Asks_Where(packet.kind)) {
+    dropped[Packet_Bad_Kind]++;  // a question for a host means nothing inside a connection
   } else if (hosting && packet.kind == Packet_Hello) {
     result = On_Hello(event.peer, event.packet);
   } else if (event.peer != peer) {
@@ -259,6 +289,7 @@ void GV_Net_Link::Close() {
   enet_host_destroy(host);
   host = nullptr;
   hosting = false;
+  answering = false;
 }
 
 unsigned GV_Net_Link::Dropped_Total() const {

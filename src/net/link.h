@@ -55,6 +55,10 @@ class GV_Net_Link {
   void Drop_Peer();
   // Closes everything.
   void Close();
+  // Host: whether a joiner's question for a host (net/find_host.h), a plain datagram on
+  // the port listened on, is answered. The meeting says yes while START waits for a
+  // joiner; even then only while nobody is connected.
+  void Answer_Questions(bool answer) { answering = answer; }
   bool Has_Peer() const;
   // When the peer was last heard from, on SDL's clock (SDL_GetTicks).
   uint32_t Heard_At() const { return heard_at; }
@@ -76,6 +80,9 @@ class GV_Net_Link {
   void Send_To(ENetPeer* to, const GV_Packet& packet, bool reliable = true);
   void Refuse(ENetPeer* to, uint32_t reason);
   void Note_Peer_Heard(bool arrived);
+  // ENet's look at each datagram before it reads one: a question for a host is taken
+  // here, and answered when the link answers; 1 when it was one.
+  static int Hear_Question(ENetHost* on, ENetEvent* unused);
   // How long the serving thread may sleep on the socket. Under `guard`.
   enet_uint32 Next_Look_In() const;
   void Start_Serving();
@@ -84,12 +91,14 @@ class GV_Net_Link {
   ENetHost* host = nullptr;  // main thread opens and closes it; every use under `guard`
   ENetPeer* peer = nullptr;  // the other player, once it said hello (host) or connected (joiner)
   bool hosting = false;
-  mutable std::mutex guard;      // ENet, `peer` and `arrivals` are used by both threads
-  std::deque<Arrival> arrivals;  // the serving thread adds, Poll takes
+  uint16_t listen_port = 0;                // the host's port, told to a joiner who asks
+  std::atomic<bool> answering{false};      // the meeting writes, the serving thread reads
+  mutable std::mutex guard;                // ENet, `peer` and `arrivals` are used by both threads
+  std::deque<Arrival> arrivals;            // the serving thread adds, Poll takes
   std::condition_variable arrival_signal;  // told whenever `arrivals` grows
   std::thread server;
   std::atomic<bool> serving{false};
-  std::atomic<uint32_t> heard_at{0};    // SDL_GetTicks() when the peer was last heard
+  std::atomic<uint32_t> heard_at{0};  // SDL_GetTicks() when the peer was last heard
   enet_uint32 peer_receive_time = 0;  // ENet's last answer of the peer, under `guard`
   std::atomic<unsigned> dropped[Packet_Verdicts] = {};
 };

@@ -11,6 +11,7 @@
 #include "frontend/menu.h"
 #include "frontend/settings.h"
 #include "gfx/bitmap.h"
+#include "net/find_host.h"
 #include "net/net_game.h"
 #include "platform/screen.h"
 
@@ -26,6 +27,8 @@ struct Net_Choice {
 
 // How long a joiner waits for the host to answer at all.
 const uint32_t Connect_Timeout_Ms = 5000;
+// How long a joiner without an address waits for a host on the local network to answer.
+const uint32_t Find_Timeout_Ms = 2000;
 // Once the joiner is there, START still waits this long before the game begins: an
 // Escape pressed right after START (or while the joiner came) goes back to the menu
 // before the joiner has heard of any game.
@@ -81,6 +84,11 @@ Meeting_Answer Change_Of_Mind() {
 // up after the silence limit; a new one is let in at once.
 Meeting_Answer Await_Joiner() {
   Show_Picture("waiting", false);
+  // Only a host that waits tells a joiner without an address where it is.
+  struct Answering {
+    Answering() { GV_Network.link.Answer_Questions(true); }
+    ~Answering() { GV_Network.link.Answer_Questions(false); }
+  } answering;
   const Uint32 asked_at = SDL_GetTicks();
   for (;;) {
     GV_Network.Hear_Between_Games();
@@ -137,10 +145,27 @@ std::string Refusal_Text(uint32_t reason) {
   return "the host at " + Choice.address + " runs another version of the game";
 }
 
+// A joiner without an address: asks the local network for a host that waits, and takes
+// the first of this version that answers as its host. False, with one line in `error`,
+// when none did.
+bool Find_Host(std::string& error) {
+  const GV_Found_Host found = GV_Find_Host(Choice.port, Find_Timeout_Ms);
+  Choice.address = found.address;
+  if (found.result == GV_Found_Host::Other_Version) error = Refusal_Text(Refusal_Version);
+  if (found.result == GV_Found_Host::Nobody) {
+    error = "no game waits for a joiner on the local network (no answer on port " +
+            std::to_string(Choice.port) + ")";
+  }
+  if (found.result != GV_Found_Host::Found) return false;
+  Choice.port = found.port;
+  return true;
+}
+
 // The joiner: connects if it has not yet, then waits for the host's START.
 int Join_Host() {
   std::string error;
   Show_Picture("connecting", true);
+  if (Choice.address.empty() && !Find_Host(error)) return Play_Alone(error);
   if (GV_Network.link.Has_Peer()) {
     // The game before was played with this host: its player asked for the next one.
     GV_Network.Say_Ready();

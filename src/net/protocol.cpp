@@ -25,6 +25,8 @@ bool Values_In_Range(const GV_Packet& packet) {
       return packet.value <= Hold_Quit;
     case Packet_Bye:
       return packet.value <= Bye_Back_To_Menu;
+    case Packet_Here:
+      return packet.value >= 1 && packet.value <= 65535;
     default:
       return true;
   }
@@ -51,8 +53,8 @@ int GV_Packet_Version(const uint8_t* data, size_t size) {
 Packet_Verdict GV_Decode_Packet(const uint8_t* data, size_t size, GV_Packet& packet) {
   if (size != Packet_Size) return Packet_Bad_Size;
   const int version = GV_Packet_Version(data, size);
-  const bool hello = data[3] == Packet_Hello;
-  if (version < 0 || (version != Net_Version && !hello)) return Packet_Bad_Mark;
+  const bool any_version = data[3] == Packet_Hello || data[3] == Packet_Where;
+  if (version < 0 || (version != Net_Version && !any_version)) return Packet_Bad_Mark;
   if (data[3] < Packet_Hello || data[3] > Packet_Kind_Last) return Packet_Bad_Kind;
   packet.kind = data[3];
   packet.tick = Get32(data + 4);

@@ -14,7 +14,9 @@
 //   bytes 12-15 extra        the kind's second value (settings, the game a Turns is of)
 //   bytes 16-19 hash         the state hash the sender had after its last tick
 // Nothing a peer sends is trusted: a packet is decoded only when every field is in range.
-const uint8_t Net_Version = 4;
+// A joiner without an address asks the local network where a host is in the same
+// layout, outside any connection: a plain datagram to the game's port (net/find_host.h).
+const uint8_t Net_Version = 5;
 const size_t Packet_Size = 20;
 // The port a host listens on when none is given.
 const uint16_t Net_Default_Port = 24512;
@@ -34,7 +36,10 @@ enum Packet_Kind : uint8_t {
   Packet_Alive = 7,    // both: nothing to say, but still there (while a game holds)
   Packet_Ready = 8,    // joiner -> host: its player asked for the next game (a hello says
                        // so for the first)
-  Packet_Kind_Last = Packet_Ready
+  Packet_Where = 9,    // joiner -> anyone on the game's port, outside a connection: is a
+                       // host waiting for a joiner? (a question of any version is read)
+  Packet_Here = 10,    // host -> that joiner, outside a connection: value the port it hosts on
+  Packet_Kind_Last = Packet_Here
 };
 
 // Why a host turned a joiner away.
@@ -84,9 +89,12 @@ enum Packet_Verdict {
 
 // Writes `packet` into `out` (Packet_Size bytes).
 void GV_Encode_Packet(const GV_Packet& packet, uint8_t* out);
-// Reads `size` bytes into `packet`. The version of a hello is not judged here: the host
-// answers a hello of another version with a refusal.
+// Reads `size` bytes into `packet`. The version of a hello or of a question (Where) is
+// not judged here: the host answers a hello of another version with a refusal, and a
+// question with its own version, which tells the asker not to join.
 Packet_Verdict GV_Decode_Packet(const uint8_t* data, size_t size, GV_Packet& packet);
+// True for the kinds that travel only outside a connection (Where, Here).
+inline bool GV_Packet_Asks_Where(uint8_t kind) { return kind == Packet_Where || kind == Packet_Here; }
 // The version byte of a packet that carries the game's mark, or -1.
 int GV_Packet_Version(const uint8_t* data, size_t size);
 

@@ -1,7 +1,6 @@
 // The network game's protocol and lockstep schedule, between two schedules that pass
 // their packets through queues in memory.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <atomic>
@@ -10,9 +9,6 @@
 #include <deque>
 #include <thread>
 #include <vector>
-
-#include "support/sdl_env.h"
-#include "support/temp_dir.h"
 
 #include "core/clock.h"
 #include "core/countdown.h"
@@ -23,11 +19,14 @@
 #include "frontend/input.h"
 #include "frontend/replay_file.h"
 #include "model/step.h"
+#include "net/find_host.h"
 #include "net/hold_sync.h"
 #include "net/lockstep.h"
 #include "net/net_game.h"
 #include "net/pace.h"
 #include "net/protocol.h"
+#include "support/sdl_env.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -111,6 +110,43 @@ TEST(NetProtocol, HelloOfAnotherVersionIsReadSoItCanBeAnswered) {
   GV_Packet read;
   EXPECT_EQ(GV_Decode_Packet(bytes.data(), bytes.size(), read), Packet_Taken);
   EXPECT_EQ(GV_Packet_Version(bytes.data(), bytes.size()), Net_Version + 7);
+}
+
+// A joiner's question for a host and the host's answer, in the packets' layout: each
+// case is an encoded packet with one change.
+TEST(NetProtocol, QuestionsForAHostAndTheirAnswers) {
+  struct Case {
+    const char* what;
+    uint8_t kind;
+    uint32_t port;
+    uint8_t version;
+    size_t size;
+    Packet_Verdict verdict;
+  };
+  const Case cases[] = {
+      {"a question", Packet_Where, 0, Net_Version, Packet_Size, Packet_Taken},
+      {"a question of another version (answered, in this one)", Packet_Where, 0, Net_Version + 1, Packet_Size,
+       Packet_Taken},
+      {"an answer", Packet_Here, 24512, Net_Version, Packet_Size, Packet_Taken},
+      {"the highest port", Packet_Here, 65535, Net_Version, Packet_Size, Packet_Taken},
+      {"port zero", Packet_Here, 0, Net_Version, Packet_Size, Packet_Bad_Value},
+      {"no port at all", Packet_Here, 65536, Net_Version, Packet_Size, Packet_Bad_Value},
+      {"an answer of another version", Packet_Here, 24512, Net_Version - 1, Packet_Size, Packet_Bad_Mark},
+      {"a question cut short", Packet_Where, 0, Net_Version, Packet_Size - 1, Packet_Bad_Size},
+      {"an answer cut short", Packet_Here, 24512, Net_Version, 4, Packet_Bad_Size},
+  };
+  for (const Case& c : cases) {
+    GV_Packet packet;
+    packet.kind = c.kind;
+    packet.value = c.port;
+    std::vector<uint8_t> bytes = Encoded(packet);
+    bytes[2] = c.version;
+    GV_Packet read;
+    ASSERT_EQ(GV_Decode_Packet(bytes.data(), c.size, read), c.verdict) << c.what;
+    if (c.verdict != Packet_Taken) continue;
+    EXPECT_EQ(read.kind, c.kind) << c.what;
+    EXPECT_EQ(read.value, c.port) << c.what;
+  }
 }
 
 // Two schedules whose packets travel through queues; each queue holds packets in order
@@ -318,8 +354,8 @@ TEST(NetHold, BothSidesFollowEachOthersHold) {
   struct Step {
     int who;
     uint32_t hold;  // what that side's player brings it to
-  } steps[] = {{1, Hold_Pause}, {0, Hold_None}, {0, Hold_Pause}, {0, Hold_None}, {1, Hold_Quit},
-               {0, Hold_None}, {0, Hold_Quit}, {1, Hold_None}, {1, Hold_Pause}, {1, Hold_None}};
+  } steps[] = {{1, Hold_Pause}, {0, Hold_None}, {0, Hold_Pause}, {0, Hold_None},  {1, Hold_Quit},
+               {0, Hold_None},  {0, Hold_Quit}, {1, Hold_None},  {1, Hold_Pause}, {1, Hold_None}};
   for (const Step& step : steps) {
     side[step.who].hold = step.hold;
     settle();
@@ -327,7 +363,6 @@ TEST(NetHold, BothSidesFollowEachOthersHold) {
     EXPECT_EQ(side[1].hold, step.hold) << "after side " << step.who << " went to " << step.hold;
   }
 }
-
 
 // Two games in step whose holds follow each other, with the lag of a real network: a
 // told hold reaches the other side only at its next look, and the key pressed for it is
@@ -353,7 +388,8 @@ struct Held_Pair : Pair {
     const GV_Hold_Sync::Course course = sync[s].At(side[s].Next_Tick(), hold[s]);
     if (course == GV_Hold_Sync::Hold) return;
     GV_Packet out;
-    while (sync[s].May_Stamp(side[s].Unstamped(), hold[s]) && side[s].Stamp_Local(0, out)) wire[1 - s].push_back(Encoded(out));
+    while (sync[s].May_Stamp(side[s].Unstamped(), hold[s]) && side[s].Stamp_Local(0, out))
+      wire[1 - s].push_back(Encoded(out));
     if (!side[s].Ready()) return;
     uint32_t both[2];
     side[s].Take(both);
@@ -555,7 +591,8 @@ struct Killed_Joiner {
     address.port = port;
     ENetPeer* peer = host ? enet_host_connect(host, &address, 2, 0) : nullptr;
     ENetEvent event;
-    if (!peer || enet_host_service(host, &event, 2000) <= 0 || event.type != ENET_EVENT_TYPE_CONNECT) return false;
+    if (!peer || enet_host_service(host, &event, 2000) <= 0 || event.type != ENET_EVENT_TYPE_CONNECT)
+      return false;
     GV_Packet hello;
     hello.kind = Packet_Hello;
     uint8_t bytes[Packet_Size];
@@ -650,6 +687,148 @@ TEST_F(NetGame, TheNextGameWaitsForTheJoinersReturn) {
   ready.kind = Packet_Ready;
   joiner.Send(ready);
   EXPECT_TRUE(Joiner_Comes());
+}
+
+// A plain datagram socket on 127.0.0.1, as a stranger on the network (or a host of
+// another version) uses one.
+struct Plain_Socket {
+  ENetSocket socket = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+  uint16_t port = 0;
+  ~Plain_Socket() { enet_socket_destroy(socket); }
+  // Takes a port of its own; false when none was free.
+  bool Bind() {
+    for (unsigned attempt = 0; attempt < 20; attempt++) {
+      ENetAddress address;
+      address.host = ENET_HOST_ANY;
+      address.port = static_cast<uint16_t>(30000 + (getpid() * 37u + attempt * 1013u + 500u) % 20000u);
+      if (enet_socket_bind(socket, &address) == 0) return (port = address.port) != 0;
+    }
+    return false;
+  }
+  void Send(const ENetAddress& to, std::vector<uint8_t> bytes) {
+    ENetBuffer buffer;
+    buffer.data = bytes.data();
+    buffer.dataLength = bytes.size();
+    enet_socket_send(socket, &to, &buffer, 1);
+  }
+  void Send(uint16_t to_port, const std::vector<uint8_t>& bytes) {
+    ENetAddress to;
+    enet_address_set_host_ip(&to, "127.0.0.1");
+    to.port = to_port;
+    Send(to, bytes);
+  }
+  // The size of the first datagram to come within `timeout_ms`, or 0; its sender in `from`.
+  int Receive(uint32_t timeout_ms, std::vector<uint8_t>& bytes, ENetAddress& from) {
+    enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE;
+    if (enet_socket_wait(socket, &condition, timeout_ms) != 0 || !(condition & ENET_SOCKET_WAIT_RECEIVE))
+      return 0;
+    bytes.assign(64, 0);
+    ENetBuffer buffer;
+    buffer.data = bytes.data();
+    buffer.dataLength = bytes.size();
+    const int size = enet_socket_receive(socket, &from, &buffer, 1);
+    bytes.resize(size > 0 ? static_cast<size_t>(size) : 0);
+    return size > 0 ? size : 0;
+  }
+};
+
+std::vector<uint8_t> Packet_Of(uint8_t kind, uint32_t value = 0, uint8_t version = Net_Version) {
+  GV_Packet packet;
+  packet.kind = kind;
+  packet.value = value;
+  std::vector<uint8_t> bytes = Encoded(packet);
+  bytes[2] = version;
+  return bytes;
+}
+
+// A joiner without an address finds a host only while its START waits for a joiner and
+// nobody is connected; what it finds is where to connect.
+TEST_F(NetGame, AJoinerWithoutAnAddressFindsTheHostThatWaits) {
+  EXPECT_EQ(GV_Find_Host(port, 300).result, GV_Found_Host::Nobody) << "a host in its menu answered";
+  game.link.Answer_Questions(true);
+  const Uint32 from = SDL_GetTicks();
+  const GV_Found_Host found = GV_Find_Host(port, 2000);
+  const Uint32 took = SDL_GetTicks() - from;
+  ASSERT_EQ(found.result, GV_Found_Host::Found);
+  EXPECT_EQ(found.port, port);
+  printf("found the host at %s:%u in %u ms\n", found.address.c_str(), found.port, took);
+  GV_Net_Link joiner;
+  std::string error;
+  ASSERT_TRUE(joiner.Connect(found.address.c_str(), found.port, 2000, error)) << error;
+  ASSERT_TRUE(Joiner_Comes());
+  EXPECT_EQ(GV_Find_Host(port, 300).result, GV_Found_Host::Nobody) << "a host with its joiner answered";
+}
+
+// Datagrams on the host's port that are no question, or a question garbled, get no
+// answer and change nothing: a real question is answered after them, and its asker joins.
+TEST_F(NetGame, GarbledDatagramsOnTheHostsPortChangeNothing) {
+  game.link.Answer_Questions(true);
+  std::vector<uint8_t> longer = Packet_Of(Packet_Where), shorter = longer, other_mark = longer;
+  longer.push_back(0);
+  shorter.pop_back();
+  other_mark[0] = 'X';
+  const std::vector<std::vector<uint8_t>> garbled = {
+      {},
+      shorter,
+      longer,
+      other_mark,
+      Packet_Of(Packet_Here, 24512),
+      Packet_Of(Packet_Kind_Last + 1),
+      {0xFF, 0xFF, 0x00, 0x01, 0x02, 0x03},  // ENet's own header for no peer, then nonsense
+  };
+  Plain_Socket stranger;
+  for (const std::vector<uint8_t>& bytes : garbled) stranger.Send(port, bytes);
+  std::vector<uint8_t> heard;
+  ENetAddress from;
+  EXPECT_EQ(stranger.Receive(300, heard, from), 0) << "a garbled question was answered";
+  EXPECT_FALSE(game.link.Has_Peer());
+  stranger.Send(port, Packet_Of(Packet_Where));
+  ASSERT_EQ(stranger.Receive(1000, heard, from), static_cast<int>(Packet_Size)) << "the host answers no more";
+  GV_Net_Link joiner;
+  EXPECT_TRUE(Join(joiner));
+}
+
+// A joiner hears another version's host only to say so: not in answer to its question,
+// nor after its hello (the existing "another version" refusal). An older joiner's hello
+// is refused the same way.
+TEST_F(NetGame, AnotherVersionIsNeverJoined) {
+  Plain_Socket newer;
+  ASSERT_TRUE(newer.Bind());
+  std::thread answers([&newer] {
+    std::vector<uint8_t> question;
+    ENetAddress asker;
+    if (newer.Receive(2000, question, asker) > 0) {
+      newer.Send(asker, Packet_Of(Packet_Here, newer.port, Net_Version + 1));
+    }
+  });
+  const GV_Found_Host found = GV_Find_Host(newer.port, 500);
+  answers.join();
+  EXPECT_EQ(found.result, GV_Found_Host::Other_Version);
+
+  // A joiner of the version before, at this host.
+  ENetHost* older = enet_host_create(nullptr, 1, 2, 0, 0);
+  ASSERT_NE(older, nullptr);
+  ENetAddress address;
+  enet_address_set_host_ip(&address, "127.0.0.1");
+  address.port = port;
+  ENetPeer* to_host = enet_host_connect(older, &address, 2, 0);
+  ENetEvent event;
+  ASSERT_GT(enet_host_service(older, &event, 2000), 0);
+  ASSERT_EQ(event.type, ENET_EVENT_TYPE_CONNECT);
+  const std::vector<uint8_t> hello = Packet_Of(Packet_Hello, 0, Net_Version - 1);
+  enet_peer_send(to_host, 0, enet_packet_create(hello.data(), hello.size(), ENET_PACKET_FLAG_RELIABLE));
+  GV_Packet refusal;
+  for (Uint32 from = SDL_GetTicks(); SDL_GetTicks() - from < 3000 && refusal.kind != Packet_Refused;) {
+    game.Hear_Between_Games();
+    if (enet_host_service(older, &event, 10) <= 0 || event.type != ENET_EVENT_TYPE_RECEIVE) continue;
+    GV_Decode_Packet(event.packet->data, event.packet->dataLength, refusal);
+    enet_packet_destroy(event.packet);
+  }
+  enet_host_destroy(older);
+  EXPECT_EQ(refusal.kind, Packet_Refused);
+  EXPECT_EQ(refusal.value, Refusal_Version);
+  game.Hear_Between_Games();
+  EXPECT_FALSE(game.Joiner_Ready()) << "the older joiner was let in";
 }
 
 // Both computers' games, the one under test being the run's own (GV_Network, whose hooks

@@ -1,12 +1,12 @@
 // The command line: each option, one it does not know, and two that contradict.
-#include "frontend/options.h"
-#include "support/temp_dir.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "frontend/options.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -74,8 +74,8 @@ TEST(Options, EachOptionAndABadOne) {
 // The usage names every option, the keys and the files, so --help is enough to play.
 TEST(Options, UsageNamesOptionsKeysAndFiles) {
   Parsed parsed = Parse({"--help"});
-  for (const char* word : {"--window", "--fullscreen", "--host", "--join", "--help", "--version", "F11", "settings", "data1",
-                           "snaps/", "out-of-step.txt"})
+  for (const char* word : {"--window", "--fullscreen", "--host", "--join", "--help", "--version", "F11",
+                           "settings", "data1", "snaps/", "out-of-step.txt"})
     EXPECT_NE(parsed.out.find(word), std::string::npos) << word;
 }
 
@@ -95,8 +95,12 @@ TEST(Options, HostAndJoin) {
       {{"--host", "--window"}, 0, host, "", 24512, ""},
       {{"--join", "10.0.0.2"}, 0, join, "10.0.0.2", 24512, ""},
       {{"--join", "box.lan", "65535", "--window"}, 0, join, "box.lan", 65535, ""},
-      {{"--join"}, 2, join, "", 24512, "gv: --join needs the address of the host\n"},
-      {{"--join", "--window"}, 2, join, "", 24512, "gv: --join needs the address of the host\n"},
+      // No address: the joiner asks the local network, on the port given if one is.
+      {{"--join"}, 0, join, "", 24512, ""},
+      {{"--join", "--window"}, 0, join, "", 24512, ""},
+      {{"--join", "2000"}, 0, join, "", 2000, ""},
+      {{"--join", "2000", "2001"}, 2, join, "", 2000, "gv: unknown option '2001'"},
+      {{"--join", "12ab"}, 0, join, "12ab", 24512, ""},
       {{"--host", "0"}, 2, host, "", 24512, "gv: '0' is no port"},
       {{"--host", "65536"}, 2, host, "", 24512, "gv: '65536' is no port"},
       {{"--join", "h", "12ab"}, 2, join, "h", 24512, "gv: '12ab' is no port"},
