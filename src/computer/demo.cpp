@@ -7,9 +7,11 @@
 #include "core/game.h"
 #include "core/loop.h"
 #include "core/music.h"
+#include "core/replay.h"
 #include "frontend/bindings.h"
 #include "frontend/files.h"
 #include "frontend/input.h"
+#include "frontend/replay_file.h"
 #include "frontend/settings.h"
 #include "gfx/bitmap.h"
 #include "gfx/frame.h"
@@ -22,8 +24,10 @@
 
 #include <climits>
 #include <cstdlib>
+#include <cstdio>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -33,55 +37,31 @@ namespace {
 const Uint32 Longest_Demo_Ms = 3u * 60u * 1000u;
 const int Last_Demo_Score = 1300;
 
-// Everything of the menu's that a game changes, kept while the demo plays.
+// What the menu had when the demo began: the program's game whole (settings, men,
+// blocks, snakes, the record of draws), and beside it the best score it shows and the
+// gates of the keys.
 struct Kept_Menu {
-  int mode, difficulty, opponent, music, level, level_points, win, active, formation, location;
+  std::unique_ptr<GV_Model> game;
   int best;
-  // Plain places and types: a kept GV_Man would draw numbers of the game's to be made.
-  struct Place {
-    int x, y, type;
-  } men[5], blocks[22];
   bool gates[2];
 };
 
 Kept_Menu Keep() {
   Kept_Menu kept;
-  kept.mode = GrimsyVypra.Get_Mode();
-  kept.difficulty = GrimsyVypra.Get_Difficulty();
-  kept.opponent = GrimsyVypra.Get_Opponent();
-  kept.music = GrimsyVypra.Get_Music();
-  kept.level = GrimsyVypra.Get_Level();
-  kept.level_points = GrimsyVypra.Get_Level_Points();
-  kept.win = GrimsyVypra.Get_Win();
-  kept.active = GrimsyVypra.Get_Active();
-  kept.formation = GrimsyVypra.Get_Obstacle_Formation();
-  kept.location = GrimsyVypra.Get_Menu_Location();
+  kept.game = std::make_unique<GV_Model>(GV_Program_Model);
   kept.best = f;
-  for (int m = 0; m < 5; m++) kept.men[m] = {HottMen[m].Get_X(), HottMen[m].Get_Y(), HottMen[m].Get_Type()};
-  for (int k = 0; k < 22; k++) kept.blocks[k] = {Ob[k].Get_X(), Ob[k].Get_Y(), 0};
   for (int p = 0; p < 2; p++) kept.gates[p] = Control_Input[p];
   return kept;
 }
 
 void Give_Back(const Kept_Menu& kept) {
-  GrimsyVypra.Set_Mode(kept.mode);
-  GrimsyVypra.Set_Difficulty(kept.difficulty);
-  GrimsyVypra.Set_Opponent(kept.opponent);
-  GrimsyVypra.Set_Level(kept.level);
-  GrimsyVypra.Set_Level_Points(kept.level_points);
-  GrimsyVypra.Set_Win(kept.win);
-  GrimsyVypra.Set_Active(kept.active);
-  GrimsyVypra.Set_Obstacle_Formation(kept.formation);
-  GrimsyVypra.Set_Menu_Location(kept.location);
+  // A screenshot taken during the demo keeps its number.
+  const int snap = GrimsyVypra.Get_Snap();
+  GV_Program_Model = *kept.game;
+  GrimsyVypra.Set_Snap(snap);
   GrimsyVypra.Set_Update(0);
+  for (GV_Man& man : HottMen) man.Set_Ouch(0, 0, 0);
   f = kept.best;
-  for (int m = 0; m < 5; m++) {
-    HottMen[m].Set_X(kept.men[m].x);
-    HottMen[m].Set_Y(kept.men[m].y);
-    HottMen[m].Set_Type(kept.men[m].type);
-    HottMen[m].Set_Ouch(0, 0, 0);
-  }
-  for (int k = 0; k < 22; k++) Ob[k].Set_Coords(kept.blocks[k].x, kept.blocks[k].y);
   for (int p = 0; p < 2; p++) {
     GV_Computer_Steers[p] = false;
     GV_Record_Direction(p, Dir_Right);
@@ -91,7 +71,59 @@ void Give_Back(const Kept_Menu& kept) {
   Move_Now = false;
   Game = true;
   // The menu's own tune again, from its start, or silence.
-  GV_Music_Choose(kept.music);
+  GV_Music_Choose(GrimsyVypra.Get_Music());
+}
+
+// The refusal of a damaged best game is said once a run, not at every demo; main thread.
+bool Said_Best_Refused = false;
+
+// The best game kept for the menu's mode, read into `best`; false when there is none, or
+// when it is refused (said once; the computers' demo plays instead).
+bool Read_Best(int mode, GV_Replay& best) {
+  const std::string path = std::string(GV_Replays_Folder) + "/" + GV_Best_Replay_Name(mode);
+  FILE* kept = fopen(path.c_str(), "rb");
+  if (!kept) return false;
+  fclose(kept);
+  const std::string why = GV_Read_Replay_File(path.c_str(), best);
+  if (why.empty()) return true;
+  if (!Said_Best_Refused) fprintf(stderr, "gv: the best game %s is refused: %s\n", path.c_str(), why.c_str());
+  Said_Best_Refused = true;
+  return false;
+}
+
+// The demo of two computer snakes, head to head at the menu's difficulty: the rules of
+// a human against the computer (the game is player 1's) do not hold.
+void Set_Up_Computers() {
+  const int difficulty = GrimsyVypra.Get_Difficulty();
+  GrimsyVypra.Set_Level(1);
+  GrimsyVypra.Set_Level_Points(0);
+  GrimsyVypra.Set_Win(0);
+  GrimsyVypra.Set_Active(0);
+  GrimsyVypra.Set_Obstacle_Formation(0);
+  GrimsyVypra.Set_Mode(Mode_Head_To_Head);
+  GrimsyVypra.Set_Opponent(Opponent_Human);
+  GrimsyVypra.Set_Difficulty(difficulty);
+  for (int p = 0; p < 2; p++) {
+    GV_Computer_Steers[p] = true;
+    GV_Record_Direction(p, Dir_Right, true);
+    Last_Directions[p] = Dir_Right;
+  }
+  GV_Computer_Seat(difficulty, static_cast<uint32_t>(time(nullptr)));
+  for (GV_Snake& snake : GV_Program_Model.snakes) snake = GV_Snake();
+}
+
+// The best game as it began, with its draws; the menu's music and screenshot count stay.
+void Set_Up_Best(const GV_Replay& best) {
+  const int music = GrimsyVypra.Get_Music();
+  const int snap = GrimsyVypra.Get_Snap();
+  GV_Replay_Start(best, GV_Program_Model);
+  GrimsyVypra.Set_Music(music);
+  GrimsyVypra.Set_Snap(snap);
+  GrimsyVypra.Set_Pause(0);
+  for (int p = 0; p < 2; p++) {
+    GV_Computer_Steers[p] = false;
+    GV_Record_Direction(p, GV_Program_Model.directions[p], true);
+  }
 }
 
 // What an event during the demo asks for: nothing (it plays on), the end of the demo, or
@@ -149,7 +181,9 @@ bool Listen_While_Held() {
   return Answer_While_Held < 0;
 }
 
-int Play(GV_Model& model, Map* map) {
+// Plays the demo's game until a key ends it or the game ends; the computers' demo also
+// stops after a while, and before player 1 could win (`capped`).
+int Play(GV_Model& model, Map* map, bool capped) {
   Answer_While_Held = -1;
   GV_Setup_Play(model, map);
   const Uint32 began = GV_Ticks();
@@ -161,7 +195,7 @@ int Play(GV_Model& model, Map* map) {
     if (answer >= 0) return answer;
     due_from = GV_Ticks();
     GV_Tick(model, map, no_thread);
-    if (GV_Ticks() - began > Longest_Demo_Ms || model.snakes[0].Get_Score() >= Last_Demo_Score) break;
+    if (capped && (GV_Ticks() - began > Longest_Demo_Ms || model.snakes[0].Get_Score() >= Last_Demo_Score)) break;
   }
   return Answer_While_Held >= 0 ? Answer_While_Held : Demo_Ended;
 }
@@ -179,34 +213,24 @@ int GV_Demo_Play() {
   const Kept_Menu kept = Keep();
   // No score of the demo's can beat this, so none is ever stored.
   f = INT_MAX;
-  GrimsyVypra.Set_Level(1);
-  GrimsyVypra.Set_Level_Points(0);
-  GrimsyVypra.Set_Win(0);
-  GrimsyVypra.Set_Active(0);
-  GrimsyVypra.Set_Obstacle_Formation(0);
-  GrimsyVypra.Set_Mode(Mode_Head_To_Head);
-  // Two computer snakes play on their own: the rules of a human against the computer
-  // (the game is player 1's) do not hold.
-  GrimsyVypra.Set_Opponent(Opponent_Human);
-  GrimsyVypra.Set_Difficulty(kept.difficulty);
-  for (int p = 0; p < 2; p++) {
-    GV_Computer_Steers[p] = true;
-    GV_Record_Direction(p, Dir_Right, true);
-    Last_Directions[p] = Dir_Right;
+  GV_Replay best;
+  const bool shows_best = Read_Best(GrimsyVypra.Get_Mode(), best);
+  if (shows_best) {
+    Set_Up_Best(best);
+  } else {
+    Set_Up_Computers();
   }
-  GV_Computer_Seat(kept.difficulty, static_cast<uint32_t>(time(nullptr)));
+  GV_Replay_Keys best_keys(best, true);
+  if (shows_best) GV_Part_Keys = &best_keys;
   Game = true;
   GV_Music_Start_Level();
-  // The demo plays with snakes of its own; the menu's game gets its own back after.
-  const std::vector<GV_Snake> kept_snakes(std::begin(GV_Program_Model.snakes), std::end(GV_Program_Model.snakes));
-  for (GV_Snake& snake : GV_Program_Model.snakes) snake = GV_Snake();
   Map map(1);
   GV_Panel_Mark = demo_mark;
   GV_Play_Wait_Listener = Listen_While_Held;
-  const int answer = Play(GV_Program_Model, &map);
+  const int answer = Play(GV_Program_Model, &map, !shows_best);
   GV_Play_Wait_Listener = nullptr;
   GV_Panel_Mark = nullptr;
-  std::copy(kept_snakes.begin(), kept_snakes.end(), GV_Program_Model.snakes);
+  GV_Part_Keys = nullptr;
   Give_Back(kept);
   return answer;
 }

@@ -16,10 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "computer/demo.h"
 #include "computer/steer.h"
 #include "core/game.h"
 #include "core/loop.h"
 #include "core/replay.h"
+#include "frontend/files.h"
 #include "frontend/input.h"
 #include "frontend/replay_file.h"
 #include "model/model.h"
@@ -266,6 +268,62 @@ TEST_F(Replays, DamagedFilesAreRefusedWithTheReason) {
   const std::string said = GV_Test_Read_And_Close(pipe);
   EXPECT_EQ(said, "gv: the replay cut.replay is refused: it ends too soon (truncated)\nstatus 1\n");
   EXPECT_EQ(Files_In(dir.Path()), std::vector<std::string>{"cut.replay"});
+}
+
+// What the demo showed, seen at each of its waits: the most player 1 scored, and whether
+// a game of one player played. Main thread.
+int Demo_Best_Seen = 0;
+bool Demo_Alone_Seen = false;
+void Watch_Demo() {
+  if (GV_Program_Model.snakes[0].Get_Score() > Demo_Best_Seen) Demo_Best_Seen = GV_Program_Model.snakes[0].Get_Score();
+  if (GrimsyVypra.Get_Players() == 1) Demo_Alone_Seen = true;
+}
+
+// After the menu's idle time the demo shows the best game kept for the menu's mode, to its
+// end as it was played; a mode with none (longest here) gets the computers' demo. Either
+// way the menu is as it was after, and every file byte for byte.
+TEST_F(Replays, TheDemoShowsTheBestGameOfTheMenusMode) {
+  Play({Mode_Adventure, true, false, 5, 21, 60000});
+  const std::string game = Only_Game();
+  ASSERT_FALSE(game.empty());
+  const int best_score = GV_Program_Model.snakes[0].Get_Score();
+  ASSERT_GT(best_score, 0) << "the kept game scored nothing to show";
+  std::filesystem::copy_file(game, folder + "/" + GV_Best_Replay_Name(Mode_Adventure));
+  auto kept_files = [this] {
+    std::vector<std::string> files;
+    for (const std::string& name : Files_In(folder)) files.push_back(name + ":" + Read_Whole(folder + "/" + name));
+    return files;
+  };
+  const std::vector<std::string> files_before = kept_files();
+  const struct {
+    int mode;
+    bool best_shown;
+  } cases[] = {{Mode_Adventure, true}, {Mode_Longest, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "menu on mode " << c.mode);
+    GV_Game_Reset();
+    GrimsyVypra.Set_Mode(c.mode);
+    GrimsyVypra.Set_Difficulty(3);
+    GrimsyVypra.Set_Music(Music_Off);
+    GrimsyVypra.Set_Snap(4);
+    f = 7;
+    const GV_Game menu = GrimsyVypra;
+    const int men_before = HottMen[0].Get_X() * 1000 + HottMen[0].Get_Y();
+    Demo_Best_Seen = 0;
+    Demo_Alone_Seen = false;
+    GV_Fake_Clock::on_wait = Watch_Demo;
+    EXPECT_EQ(GV_Demo_Play(), Demo_Ended);
+    GV_Fake_Clock::on_wait = nullptr;
+    EXPECT_EQ(Demo_Alone_Seen, c.best_shown) << "the best game is of one player, the computers' demo of two";
+    if (c.best_shown) {
+      EXPECT_EQ(Demo_Best_Seen, best_score) << "the best game was not shown to its end";
+    }
+    EXPECT_TRUE(GrimsyVypra == menu) << "the menu's choices changed";
+    EXPECT_EQ(f, 7);
+    EXPECT_EQ(HottMen[0].Get_X() * 1000 + HottMen[0].Get_Y(), men_before);
+    EXPECT_TRUE(Game);
+    EXPECT_EQ(kept_files(), files_before) << "a file came, went or changed";
+  }
 }
 
 // A replay is written whole through a temporary file renamed over it, and only the
