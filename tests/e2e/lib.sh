@@ -215,3 +215,26 @@ expect_links_to() {
     [ "$(readlink "$FOLDER/$name")" = "$data/$name" ] || fail "$name links to $(readlink "$FOLDER/$name")"
   done
 }
+
+# Watches the kept game REPLAY with --replay in a window of its own, and fails unless it
+# says it ended as recorded and its game-over picture equals PLAYED (the capture of the
+# game-over picture when the game was played), pixel for pixel. The watcher is left with
+# Escape.
+expect_replay_as_played() {
+  local replay=$1 played=$2 deadline differ
+  (cd "$WORK" && SDL_AUDIODRIVER=dummy exec "$GV_BIN" ${GV_ARGS:-} --replay "$replay" >"$GV_LOG" 2>&1) &
+  GV_PID=$!
+  wait_window "Grimsy Vypra" || fail "no window for the replay $replay"
+  focus_window "Grimsy Vypra" || true
+  deadline=$((SECONDS + 40 * TIME_FACTOR))
+  until grep -q "the replay" "$GV_LOG"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "the replay $replay never ended"
+    sleep 0.2
+  done
+  grep -qx "the replay ended as recorded" "$GV_LOG" || fail "the replay $replay did not end as recorded"
+  xshot
+  differ=$(compare -metric AE "$played" "$SHOT_FILE" null: 2>&1 || true)
+  [ "$differ" = 0 ] || fail "the game-over picture of $replay differs from the game's in $differ pixels"
+  press Escape
+  expect_exit 0
+}

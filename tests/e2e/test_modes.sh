@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Every mode starts and plays in a real window: in the one-player modes the snake
-# turns, in the two-player modes both snakes turn on their own keys.
+# turns, in the two-player modes both snakes turn on their own keys. Each game is kept,
+# and its replay, watched, ends on the same game-over picture.
 source "$(dirname "$0")/lib.sh" "$@"
 
 # Plays the mode reached by RIGHTS presses on the mode row; checks the turns of the
@@ -27,12 +28,14 @@ play_mode() {
   wait_for_banner text_quitgame.png 180 150
   press y
   SHOOTER=xshot wait_for text_gameover.png 160 150
+  PLAYED_OVER+=("$SHOT_FILE")
   press Return
   wait_for menu_difficulty_alt.png 140 255
 }
 
 # The menu opens on the mode of the game before, so each mode is one Right on from the
 # last (the row goes on to the computer's modes after instant head to head).
+PLAYED_OVER=()
 start_game
 play_mode 0 1 3  # adventure
 play_mode 1 1 1  # longest: one life
@@ -40,4 +43,9 @@ play_mode 1 2 3  # head to head
 play_mode 1 2 3  # instant head to head
 press Escape
 expect_exit 0
+
+# The games' replays, oldest first.
+mapfile -t replays < <(ls -tr "$WORK"/replays/game-*.replay)
+[ "${#replays[@]}" = 4 ] || fail "not four replays kept: ${replays[*]}"
+for i in 0 1 2 3; do expect_replay_as_played "${replays[$i]}" "${PLAYED_OVER[$i]}"; done
 echo "modes: ok"

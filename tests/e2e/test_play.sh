@@ -44,19 +44,5 @@ expect_exit 0
 
 replays=("$WORK"/replays/game-*.replay)
 [ "${#replays[@]}" = 1 ] && [ -f "${replays[0]}" ] || fail "not one replay kept: ${replays[*]}"
-(cd "$WORK" && SDL_AUDIODRIVER=dummy exec "$GV_BIN" ${GV_ARGS:-} --replay "${replays[0]}" >"$GV_LOG" 2>&1) &
-GV_PID=$!
-wait_window "Grimsy Vypra" || fail "no window for the replay"
-focus_window "Grimsy Vypra" || true
-deadline=$((SECONDS + 40 * TIME_FACTOR))
-until grep -q "the replay" "$GV_LOG"; do
-  [ "$SECONDS" -lt "$deadline" ] || fail "the replay never ended"
-  sleep 0.2
-done
-grep -qx "the replay ended as recorded" "$GV_LOG" || fail "the replay did not end as recorded"
-xshot
-differ=$(compare -metric AE "$played_over" "$SHOT_FILE" null: 2>&1 || true)
-[ "$differ" = 0 ] || fail "the replay's game-over picture differs from the game's in $differ pixels"
-press Escape
-expect_exit 0
+expect_replay_as_played "${replays[0]}" "$played_over"
 echo "play: ok"
