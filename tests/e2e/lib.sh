@@ -238,3 +238,12 @@ expect_replay_as_played() {
   press Escape
   expect_exit 0
 }
+
+# The end of a test of two games, each in its own X server (HOST_PID and HOST_X, JOIN_PID
+# and JOIN_X) under ROOT: both games and servers stop, and ROOT goes unless KEEP_WORK.
+cleanup_both() {
+  for pid in "$HOST_PID" "$JOIN_PID" "$GV_PID"; do [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true; done
+  for pid in "$HOST_X" "$JOIN_X" "$XVFB_PID"; do [ -n "$pid" ] && kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  if [ "${KEEP_WORK:-}" = "" ]; then rm -rf "$ROOT"; else echo "work dir kept: $ROOT"; fi
+}

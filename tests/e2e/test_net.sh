@@ -32,12 +32,6 @@ switch_to() {  # switch_to HOST|JOIN
   if [ "$1" = HOST ]; then use_side HOST host; else use_side JOIN joiner; fi
 }
 
-cleanup_both() {
-  for pid in "$HOST_PID" "$JOIN_PID" "$GV_PID"; do [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true; done
-  for pid in "$HOST_X" "$JOIN_X" "$XVFB_PID"; do [ -n "$pid" ] && kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  if [ "${KEEP_WORK:-}" = "" ]; then rm -rf "$ROOT"; else echo "work dir kept: $ROOT"; fi
-}
 trap cleanup_both EXIT
 
 # The joiner counts down with the host, so by the time the host's countdown was watched

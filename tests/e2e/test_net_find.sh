@@ -10,12 +10,6 @@ ROOT=$WORK
 PORT=$((20000 + RANDOM % 20000))
 mkdir -p "$ROOT/host" "$ROOT/joiner"
 HOST_PID="" HOST_X="" HOST_DISPLAY="" JOIN_PID="" JOIN_X="" JOIN_DISPLAY=""
-cleanup_both() {
-  for pid in "$HOST_PID" "$JOIN_PID" "$GV_PID"; do [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true; done
-  for pid in "$HOST_X" "$JOIN_X" "$XVFB_PID"; do [ -n "$pid" ] && kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  if [ "${KEEP_WORK:-}" = "" ]; then rm -rf "$ROOT"; else echo "work dir kept: $ROOT"; fi
-}
 trap cleanup_both EXIT
 
 as_host() {

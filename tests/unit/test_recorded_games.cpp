@@ -17,6 +17,7 @@
 #include "model/obstacles.h"
 #include "model/snake.h"
 #include "model/step.h"
+#include "support/keyboard.h"
 #include "support/play_fixture.h"
 #include "support/sdl_env.h"
 
@@ -83,14 +84,6 @@ std::vector<Game_Setup> All_Setups() {
   for (int mode : {Mode_Head_To_Head, Mode_Instant_Head_To_Head})
     for (const Pilots& pilots : two_players) add(mode, pilots);
   return setups;
-}
-
-// The keys' own generator, so the game's draws stay the game's alone.
-uint32_t Next_Key_Random(uint32_t& state) {
-  state ^= state << 13;
-  state ^= state >> 17;
-  state ^= state << 5;
-  return state;
 }
 
 uint64_t Screen_Hash() {
@@ -182,8 +175,8 @@ class Recorded_Games : public GV_Play_Fixture {
   void Press_Random_Keys(uint32_t& key_random) {
     for (int p = 0; p < GrimsyVypra.Get_Players(); p++) {
       if (GV_Computer_Steers[p]) continue;
-      const uint32_t draw = Next_Key_Random(key_random);
-      if (draw % 5 == 0) GV_Take_Turn(p, static_cast<int>((draw >> 8) % 4));
+      const int turn = GV_Test_Random_Turn(key_random);
+      if (turn >= 0) GV_Take_Turn(p, turn);
     }
   }
 
@@ -236,8 +229,8 @@ class Recorded_Games : public GV_Play_Fixture {
     int moves = 0;
     while (moves < Most_Moves) {
       for (int p = 0; p < model->GrimsyVypra.Get_Players(); p++) {
-        const uint32_t draw = GV_Computer_Steers[p] ? 0 : Next_Key_Random(key_random);
-        if (!GV_Computer_Steers[p] && draw % 5 == 0) GV_Take_Model_Turn(*model, p, static_cast<int>((draw >> 8) % 4));
+        const int turn = GV_Computer_Steers[p] ? -1 : GV_Test_Random_Turn(key_random);
+        if (turn >= 0) GV_Take_Model_Turn(*model, p, turn);
       }
       moves++;
       events.Clear();

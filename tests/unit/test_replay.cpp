@@ -26,6 +26,7 @@
 #include "frontend/replay_file.h"
 #include "model/model.h"
 #include "model/snake.h"
+#include "support/keyboard.h"
 #include "support/play_fixture.h"
 #include "support/temp_dir.h"
 
@@ -42,13 +43,6 @@ struct Game_Setup {
   Uint32 stop_after;
 };
 
-uint32_t Next_Key_Random(uint32_t& state) {
-  state ^= state << 13;
-  state ^= state >> 17;
-  state ^= state << 5;
-  return state;
-}
-
 // The keys' own generator and when the game began; main thread.
 uint32_t Key_Random = 1;
 Uint32 Began = 0;
@@ -58,8 +52,8 @@ Uint32 Stop_After = 0;
 void Press_Random_Keys() {
   for (int p = 0; p < GrimsyVypra.Get_Players(); p++) {
     if (GV_Computer_Steers[p]) continue;
-    const uint32_t draw = Next_Key_Random(Key_Random);
-    if (draw % 5 == 0) GV_Take_Turn(p, static_cast<int>((draw >> 8) % 4));
+    const int turn = GV_Test_Random_Turn(Key_Random);
+    if (turn >= 0) GV_Take_Turn(p, turn);
   }
 }
 

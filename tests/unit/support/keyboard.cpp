@@ -52,3 +52,10 @@ void GV_Test_Held_Keys::Release_All() {
   std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
   std::memset(state, 0, sizeof state);
 }
+
+int GV_Test_Random_Turn(uint32_t& state) {
+  state ^= state << 13;
+  state ^= state >> 17;
+  state ^= state << 5;
+  return state % 5 == 0 ? static_cast<int>((state >> 8) % 4) : -1;
+}

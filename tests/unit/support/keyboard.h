@@ -3,7 +3,13 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <vector>
+
+// A player at random keys, with a generator of its own (xorshift on `state`), so the
+// game's own draws stay the game's: one time in five a turn in a random direction, -1
+// for none.
+int GV_Test_Random_Turn(uint32_t& state);
 
 // The press of `sym`, as the event queue hands it over.
 SDL_Event GV_Test_Key_Down(int sym);
