@@ -3,15 +3,15 @@
 // plays all eight again, with snakes of 600 and 300 segments, twenty-two blocks and two
 // men, then finds the cells to draw again. No screen: the model and the engine alone.
 // Run from the repository root: build/bench/bench_rollback
-#include "model/model.h"
-#include "model/snake.h"
-#include "model/step.h"
-#include "net/rollback.h"
-
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
+
+#include "model/model.h"
+#include "model/snake.h"
+#include "model/step.h"
+#include "net/rollback.h"
 
 namespace {
 
@@ -105,7 +105,8 @@ void BM_Worst_Correction(benchmark::State& state) {
     engine.Take_Correction(correction);
     benchmark::DoNotOptimize(correction.cells.data());
   }
-  if (correction.depth != static_cast<int>(GV_Rollback::Most_Ahead)) state.SkipWithError("not a correction of 8 moves");
+  if (correction.depth != static_cast<int>(GV_Rollback::Most_Ahead))
+    state.SkipWithError("not a correction of 8 moves");
   state.counters["cells"] = static_cast<double>(correction.cells.size());
   state.counters["snake_two_alive"] = engine.Predicted().snakes[1].Get_Alive();
   state.counters["snake_one_alive"] = engine.Predicted().snakes[0].Get_Alive();

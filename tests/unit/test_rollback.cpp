@@ -177,23 +177,24 @@ struct Network {
   int loss_percent;
 };
 
-// A datagram of keys: the sender's keys of moves first .. first + keys.size() - 1.
+// A datagram of keys: the sender's keys of moves first .. first + keys.size() - 1, and
+// how many moves of the receiver's keys it has (its confirmed moves): every datagram
+// carries all the keys the other side has not said it has, so a lost one is stood in for
+// by the next.
 struct Datagram {
   int to;
   uint32_t first;
   std::vector<unsigned> keys;
+  uint32_t has;
 };
-
-// Each datagram carries this many moves' keys before its own, as the game's do, so a
-// lost one is stood in for by the next.
-const uint32_t Keys_Carried = 3;
 
 // One computer: its engine, what it handed out, and its figures.
 struct Side {
   GV_Rollback engine;
   int player = 0;
   uint32_t due_ms = 0;          // when its next move is due
-  uint32_t last_resend_ms = 0;  // while it holds, it sends its last keys again
+  uint32_t last_resend_ms = 0;  // while it holds, it sends its keys again
+  uint32_t peer_has = 0;        // moves of its keys the other side said it has
   uint32_t hold_ms = 0;
   uint32_t checked_confirmed = 0;
   std::vector<Tagged> lasting;
@@ -263,7 +264,14 @@ class Simulated_Match {
       return;
     }
     const uint32_t move = side.engine.Next_Move();
-    side.engine.Play_Local(move, game.keys[move][side.player]);
+    const GV_Events& events = side.engine.Play_Local(move, game.keys[move][side.player]);
+    // A level complete, a counted death or the end is never played past before it is
+    // confirmed: the picture waits at its move.
+    bool lasting = false;
+    for (const GV_Event& event : events.list) lasting = lasting || Lasting(event);
+    if (lasting && side.engine.Confirmed_Moves() <= move) {
+      EXPECT_FALSE(side.engine.Can_Play_Ahead()) << "side " << side.player << " plays on past move " << move;
+    }
     side.due_ms = now + static_cast<uint32_t>(game.period_ms);
     Send_Keys(side);
     Check(side);
@@ -274,8 +282,9 @@ class Simulated_Match {
     side.last_resend_ms = now;
     const uint32_t last = side.engine.Next_Move();
     if (last == 0) return;
-    const uint32_t first = last > Keys_Carried + 1 ? last - Keys_Carried - 1 : 0;
-    Datagram datagram{1 - side.player, first, {}};
+    uint32_t first = side.peer_has < last ? side.peer_has : last - 1;
+    if (last - first > GV_Rollback::Window) first = last - GV_Rollback::Window;
+    Datagram datagram{1 - side.player, first, {}, side.engine.Confirmed_Moves()};
     for (uint32_t m = first; m < last; m++) datagram.keys.push_back(game.keys[m][side.player]);
     if (Chance(network.loss_percent)) return;
     Post(datagram);
@@ -295,6 +304,7 @@ class Simulated_Match {
       const Datagram datagram = in_flight.begin()->second;
       in_flight.erase(in_flight.begin());
       Side& side = sides[datagram.to];
+      if (datagram.has > side.peer_has) side.peer_has = datagram.has;
       for (size_t k = 0; k < datagram.keys.size(); k++) {
         const auto before = std::make_unique<GV_Model>(side.engine.Predicted());
         side.engine.Receive_Remote(datagram.first + static_cast<uint32_t>(k), datagram.keys[k]);
@@ -303,7 +313,8 @@ class Simulated_Match {
     }
   }
 
-  // After each call: the bound holds, every confirmed move is the true game's, and what
+  // After each call: the bound holds, every confirmed move is the true game's (and the game
+  // shown, once every key played is known), and what
   // the side hands out is collected; a correction names every cell whose occupant
   // changed, and only cells that something occupies before or after.
   void Check(Side& side, const GV_Model* before = nullptr) {
@@ -313,6 +324,11 @@ class Simulated_Match {
       side.checked_confirmed = engine.Confirmed_Moves();
       ASSERT_EQ(engine.Confirmed_Hash(), game.hashes[engine.Confirmed_Moves() - 1])
           << "side " << side.player << " confirmed move " << engine.Confirmed_Moves() - 1;
+    }
+    // Every key played known, the game shown is the true one.
+    if (engine.Next_Move() == engine.Confirmed_Moves() && engine.Next_Move() > 0) {
+      ASSERT_EQ(GV_Hash_Model(engine.Predicted()), game.hashes[engine.Next_Move() - 1])
+          << "side " << side.player << " shows move " << engine.Next_Move() - 1;
     }
     GV_Events events;
     std::vector<uint32_t> moves;
@@ -361,6 +377,7 @@ class Simulated_Match {
 const Network Networks[] = {
     {"100 ms round trip, 20 ms jitter, 5 % loss, reordering, duplicates", 50, 20, 5, 5, 5},
     {"200 ms round trip, no loss", 100, 10, 0, 0, 0},
+    {"300 ms round trip, 40 ms jitter, 10 % loss", 150, 40, 10, 5, 10},
     {"local network", 2, 1, 1, 1, 0},
 };
 
