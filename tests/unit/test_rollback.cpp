@@ -401,6 +401,7 @@ TEST(Rollback, TwoEnginesOverASimulatedNetworkPlayTheTrueGame) {
     uint64_t simulated_ms = 0;
     int worst_depth = 0;
     uint64_t hold_ms = 0;
+    uint64_t moves_replayed = 0;
   } tally[sizeof Networks / sizeof Networks[0]];
   for (const Game_Case& c : Game_Cases()) {
     const True_Game game = Play_True_Game(c);
@@ -427,14 +428,17 @@ TEST(Rollback, TwoEnginesOverASimulatedNetworkPlayTheTrueGame) {
         tally[n].corrections += static_cast<uint64_t>(side.corrections);
         tally[n].simulated_ms += match.now;
         tally[n].hold_ms += side.hold_ms;
+        tally[n].moves_replayed += side.engine.Stats().moves_replayed;
         if (side.worst_depth > tally[n].worst_depth) tally[n].worst_depth = side.worst_depth;
       }
     }
   }
   for (size_t n = 0; n < sizeof Networks / sizeof Networks[0]; n++) {
     const double minutes = static_cast<double>(tally[n].simulated_ms) / 60000.0;
-    printf("%s: %.1f corrections a minute a side, worst depth %d, held %.2f %% of the time\n",
-           Networks[n].name, static_cast<double>(tally[n].corrections) / minutes, tally[n].worst_depth,
+    const double corrections = static_cast<double>(tally[n].corrections ? tally[n].corrections : 1);
+    printf("%s: %.1f corrections a minute a side, mean depth %.2f, worst %d, held %.2f %% of the time\n",
+           Networks[n].name, static_cast<double>(tally[n].corrections) / minutes,
+           static_cast<double>(tally[n].moves_replayed) / corrections, tally[n].worst_depth,
            100.0 * static_cast<double>(tally[n].hold_ms) / static_cast<double>(tally[n].simulated_ms));
   }
   EXPECT_GT(tally[0].corrections, 0u) << "the games never needed a correction: the test shows nothing";
