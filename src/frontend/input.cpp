@@ -29,10 +29,6 @@ std::atomic<bool (*)()> GV_Quit_Key_Sink{nullptr};
 
 namespace {
 
-// The direction each of a player's four keys (GV_Keys, up, down, left, right) asks for:
-// when two keys are held the earlier wins.
-const int Key_Directions[4] = {Dir_Up, Dir_Down, Dir_Left, Dir_Right};
-
 const int Screenshot_Limit = 998;
 
 // A closed window (or a request to end the program) during play: the game ends as after
@@ -196,7 +192,7 @@ bool GV_Take_Turn(int player, int code) {
 bool GV_Take_Held_Turn(int player, unsigned pressed) {
   std::lock_guard<std::mutex> lock(GV_Direction_Lock);
   for (int k = 0; k < 4; k++) {
-    if ((pressed & (1u << k)) && Turn_Locked(player, Key_Directions[k])) return true;
+    if ((pressed & (1u << k)) && Turn_Locked(player, Held_Key_Directions[k])) return true;
   }
   return false;
 }

@@ -34,6 +34,10 @@ const int Dir_Down = 3;
 const int Dir_Shrunk = 99;
 const int Dir_Counted = 98;
 
+// The direction each of a player's four direction keys asks for, in the order of the bits
+// that hold them (up, down, left, right): when two keys are held the earlier wins.
+const int Held_Key_Directions[4] = {Dir_Up, Dir_Down, Dir_Left, Dir_Right};
+
 // The reverse of a direction: up and down, right and left (the codes are not "plus
 // two"); any other code is its own. A turn onto it is never taken.
 int GV_Opposite(int direction);

@@ -134,6 +134,20 @@ bool GV_Take_Model_Turn(GV_Model& model, int player, int code) {
   return true;
 }
 
+int GV_Held_Turn(int direction, unsigned held) {
+  for (int k = 0; k < 4; k++) {
+    const int code = Held_Key_Directions[k];
+    if ((held & (1u << k)) && code != direction && code != GV_Opposite(direction)) return code;
+  }
+  return -1;
+}
+
+bool GV_Take_Held_Model_Turn(GV_Model& model, int player, unsigned held) {
+  if (model.gates_shut[player]) return false;
+  const int code = GV_Held_Turn(model.directions[player], held);
+  return code >= 0 && GV_Take_Model_Turn(model, player, code);
+}
+
 void GV_Step(GV_Model& model, GV_Events& events) {
   GV_Begin_Move(model, events);
   if (model.level_change_due) {

@@ -23,6 +23,16 @@ void GV_Open_Gates(GV_Model& model);
 // next move. True when the turn was taken.
 bool GV_Take_Model_Turn(GV_Model& model, int player, int code);
 
+// The turn that keys held as bits (bit k asks for Held_Key_Directions[k]) ask of a snake
+// that takes `direction` next: the first held key that is neither that direction nor its
+// reverse, or -1 for none.
+int GV_Held_Turn(int direction, unsigned held);
+// The same gate for keys held as bits: when the player's gate is open, the turn
+// GV_Held_Turn picks becomes the next direction and shuts the gate. A function of the
+// model and the bits alone, so two computers given the same bits take the same turn.
+// True when a turn was taken.
+bool GV_Take_Held_Model_Turn(GV_Model& model, int player, unsigned held);
+
 // One whole move: each snake takes its recorded direction, and everything a move does
 // follows, a level change included.
 void GV_Step(GV_Model& model, GV_Events& events);
