@@ -223,12 +223,15 @@ void GV_Store_High_Score(int score) {
   if (GV_Stores_Best_Score && score > f) GV_High_Score(1, score, GrimsyVypra.Get_Mode());
 }
 
-void GV_End_Game(const GV_Model& model) {
+void GV_End_Game(const GV_Model& model, Map* map) {
   GV_Store_High_Score(model.snakes[0].Get_Score());
   // A program asked to end (a closed window, a signal) ends at once: the game-over
   // picture would only flash before the window goes.
   if (GV_Quit_Requested) return;
   std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+  // The board shows as the game ended: the quit prompt, lifted just before, gave back
+  // what it covered when it came, which a move played meanwhile may have changed.
+  GV_Draw_Board(model, map);
   GV_Draw(go, 160, 150);
   GV_Screen_Push_Whole();
 }
@@ -271,6 +274,6 @@ int GV_Play(GV_Model& model, Map* map, SDL_Thread*& input_thread) {
   // shows must reach the wait for the next game, not the input thread's last event wait.
   GV_Input_Stop(input_thread);
   GV_Record_End(model, GV_Stores_Best_Score);
-  GV_End_Game(model);
+  GV_End_Game(model, map);
   return Play_Over;
 }

@@ -67,9 +67,9 @@ int GV_Tick(GV_Model& model, Map* map, SDL_Thread*& input_thread);
 // returns how many cells were pushed.
 int GV_Push_Changed_Cells(Map* map);
 
-// Shows the game-over picture after storing a better score of player 1; only the score
-// when the program was asked to end.
-void GV_End_Game(const GV_Model& model);
+// Shows the game-over picture over the whole board as the game ended, after storing a
+// better score of player 1; only the score when the program was asked to end.
+void GV_End_Game(const GV_Model& model, Map* map);
 
 // Stores player 1's score when it beats the best score the menu last read.
 void GV_Store_High_Score(int score);

@@ -120,7 +120,7 @@ void GV_Watch() {
   GV_Part_Keys = nullptr;
   GV_Play_Wait_Listener = nullptr;
   if (Left || GV_Quit_Requested) return;
-  GV_End_Game(model);
+  GV_End_Game(model, round.map.get());
   printf("%s\n", check.Verdict(model).c_str());
   fflush(stdout);
   Wait_For_Escape();

@@ -73,13 +73,13 @@ void GV_Show_Panel_Lives(int players, int lives_one, int lives_two) {
   GV_Screen_Push_Area(Panel_Lives_Left, Panel_Y, Panel_Lives_Width, Panel_Lives_Height);
 }
 
-void GV_Draw_Game(const GV_Model& model, Map* map) {
-  std::lock_guard<std::recursive_mutex> hold(GV_Screen_Lock);
+namespace {
+
+// The frame over the field as it stands: the panel, the blocks, the snakes (as their
+// pieces were chosen), the men, the lives and the panel's mark.
+void Draw_Over_Field(const GV_Model& model, Map* map) {
   const GV_Game& settings = model.GrimsyVypra;
   const int players = model.Players();
-
-  // A pause, the quit prompt or the countdown drew over the field: repaint all of it.
-  if (settings.Get_Update() == 1) map->Draw(0, 0);
   for (int i = 1; i < Grid_Columns; ++i) {
     for (int row_y : Panel_Rows_Y) map->DrawTile(Cell_Size * i, row_y);
   }
@@ -94,6 +94,26 @@ void GV_Draw_Game(const GV_Model& model, Map* map) {
   for (int p = 0; p < players; ++p) Draw_Panel_Lives(p, model.snakes[p].Get_Lives());
   if (GV_Panel_Mark) GV_Draw(GV_Panel_Mark, Panel_Mark_X, Panel_Mark_Y);
 }
+
+}  // namespace
+
+void GV_Draw_Game(const GV_Model& model, Map* map) {
+  std::lock_guard<std::recursive_mutex> hold(GV_Screen_Lock);
+  // A pause, the quit prompt or the countdown drew over the field: repaint all of it.
+  if (model.GrimsyVypra.Get_Update() == 1) map->Draw(0, 0);
+  Draw_Over_Field(model, map);
+}
+
+void GV_Draw_Board(const GV_Model& model, Map* map) {
+  std::lock_guard<std::recursive_mutex> hold(GV_Screen_Lock);
+  map->Draw(0, 0);
+  for (int m = 0; m < model.Men_In_Play(); ++m) {
+    const GV_Man& man = model.HottMen[m];
+    if (man.Get_Ouch() == 1) GV_Draw(ouch, static_cast<Sint16>(man.Get_OuchX()), static_cast<Sint16>(man.Get_OuchY()));
+  }
+  Draw_Over_Field(model, map);
+}
+
 void GV_Score(int value, int x1, int x2, int x3, int x4, int y, int set) {
   SDL_Surface* const* digits = set == 0 ? num : (set == 1 ? menu_num : nullptr);
   if (!digits) return;

@@ -16,6 +16,11 @@ extern SDL_Surface* GV_Panel_Mark;
 // snakes (as their pieces were chosen for the frame), men and lives.
 void GV_Draw_Game(const GV_Model& model, Map* map);
 
+// The whole board afresh from the game as it stands: the map, the bubbles of the men
+// eaten in the last move, then the frame as GV_Draw_Game draws it. What a banner or a
+// picture drew over the field before is gone.
+void GV_Draw_Board(const GV_Model& model, Map* map);
+
 // The score panel: lives icons, scores and lives digits of the playing snakes.
 void GV_Draw_Score_Panel(const GV_Model& model);
 // Draws the lives digits of the `players` playing again and pushes that strip of the

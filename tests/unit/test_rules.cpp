@@ -12,6 +12,7 @@
 #include "model/obstacles.h"
 #include "support/keyboard.h"
 #include "support/play_fixture.h"
+#include "support/sdl_env.h"
 #include "support/temp_dir.h"
 
 #include <cstdlib>
@@ -371,6 +372,26 @@ TEST_F(Rules, GameOverWhenNoLivesAreLeft) {
   EXPECT_EQ(snakes[0].Get_Alive(), 0);
 }
 
+// The game-over picture stands over the board as the game ended: whatever else the
+// screen held (here stale pixels everywhere, as a quit prompt gives back what it covered
+// before the last move) is painted over, the bubble of the man eaten last included.
+TEST_F(Rules, TheGameOverPictureStandsOverTheBoardAsTheGameEnded) {
+  Start_Field(0, 1);
+  Place_Man(0, 160, 100, 0);
+  Tick(1);
+  ASSERT_EQ(HottMen[0].Get_Ouch(), 1) << "no man eaten in the last move";
+  const Uint32 stale = GV_Test_On_Screen(0x010203);
+  GV_Test_Fill_Screen(1, 2, 3);
+  GV_End_Game(GV_Program_Model, map.get());
+  int stale_left = 0;
+  for (int y = 0; y < 600; y++)
+    for (int x = 0; x < 800; x++) stale_left += GV_Test_Pixel(x, y) == stale;
+  EXPECT_EQ(stale_left, 0);
+  EXPECT_NE(GV_Test_Pixel(HottMen[0].Get_OuchX() + 10, HottMen[0].Get_OuchY() + 10),
+            GV_Test_Pixel(HottMen[0].Get_OuchX() + 10, HottMen[0].Get_OuchY() + 30))
+      << "the bubble is not shown";
+}
+
 TEST_F(Rules, HighScoreIsStoredOnlyWhenBeaten) {
   struct Case {
     int stored, score;
@@ -382,7 +403,7 @@ TEST_F(Rules, HighScoreIsStoredOnlyWhenBeaten) {
     dir.Write("data", std::to_string(c.stored) + " HighScore");
     GV_High_Score(0, 0, 0);
     snakes[0].Set_Score(c.score);
-    GV_End_Game(GV_Program_Model);
+    GV_End_Game(GV_Program_Model, map.get());
     EXPECT_EQ(dir.Read("data"), c.file_after);
   }
 }
