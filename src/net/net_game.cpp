@@ -405,6 +405,11 @@ bool GV_Net_Game::Can_Move() const {
 
 int GV_Net_Game::Wait_For_Move(const GV_Model& shown, Uint32 tick_start, Uint32 carry_over) {
   if (!rolling) Start_Rolling(shown);
+  // Every other wait (the countdowns, the level change, the menus) hears the link at once.
+  struct Wake_On_Leaving {
+    GV_Net_Link& link;
+    ~Wake_On_Leaving() { link.Wake_Main_On_Arrival(true); }
+  } wake_on_leaving{link};
   // The side that runs ahead of the other holds this move back a little.
   const Uint32 hold_back = pace.Hold_Back();
   bool due = false;
@@ -448,6 +453,9 @@ int GV_Net_Game::Wait_For_Move(const GV_Model& shown, Uint32 tick_start, Uint32 
       stalled = false;  // a hold is no stall
     }
     look_in = Next_Look_In(due_in, due_at);
+    // Until the move is due the other side's keys can wait for it; once it is due and
+    // cannot be played, or while a hold lasts, what comes is looked at at once.
+    link.Wake_Main_On_Arrival(due_in == 0 || due_in == GV_Wait_Forever);
   }
   const Uint32 stalled_ms = GV_Ticks() - due_at;
   if (waited) {
