@@ -108,18 +108,17 @@ void Send_Malformed(uint32_t tick) {
   Malformed_Sent++;
 }
 
-void Bench_Tick(const GV_Model& model) {
-  GV_Network.Tick_Played(model);
+void Bench_Tick(const GV_Model&) {
   GV_Snake& mine = GV_Program_Model.snakes[Local];
-  if (mine.Get_Alive()) GV_Network.Local_Keys(Key_Bit(Next_Direction(mine, Current_Directions[Local])));
+  if (mine.Get_Alive()) GV_Network.Local_Keys(Key_Bit(Next_Direction(mine, GV_Program_Model.directions[Local])));
   for (int i = 0; i < Malformed_Per_Tick; i++) Send_Malformed(GV_Network.Stats().ticks);
   if (--Ticks_Left == 0) Game = false;
 }
 
 // What one game of one side came to.
 struct Result {
-  uint32_t ticks = 0, rounds = 0, stalls = 0, worst_ms = 0;
-  uint64_t stall_ms = 0;
+  uint32_t ticks = 0, rounds = 0, stalls = 0, worst_ms = 0, confirm_stalls = 0, corrections = 0, worst_depth = 0;
+  uint64_t stall_ms = 0, replayed = 0;
   bool out_of_step = false, broken = false;
 };
 
@@ -216,6 +215,11 @@ Result Play_One_Game(bool host, const Setup& setup) {
     result.stalls += figures.stalls;
     result.stall_ms += figures.stall_ms;
     if (figures.worst_stall_ms > result.worst_ms) result.worst_ms = figures.worst_stall_ms;
+    result.confirm_stalls += figures.confirm_stalls;
+    const GV_Rollback::Figures& rolled = GV_Network.Rollback_Stats();
+    result.corrections += rolled.corrections;
+    result.replayed += rolled.moves_replayed;
+    if (rolled.worst_depth > result.worst_depth) result.worst_depth = rolled.worst_depth;
     if (played == Play_Broken) {
       result.broken = true;
       result.out_of_step = figures.out_of_step;
@@ -237,8 +241,9 @@ int Player(bool host, const Setup& setup, int pair, const char* out_path) {
   if (!out) return 1;
   for (int g = 0; g < setup.games; g++) {
     const Result r = Play_One_Game(host, setup);
-    fprintf(out, "%d %u %u %u %llu %u %d %d\n", g, r.ticks, r.rounds, r.stalls, static_cast<unsigned long long>(r.stall_ms),
-            r.worst_ms, r.out_of_step, r.broken);
+    fprintf(out, "%d %u %u %u %llu %u %d %d %u %u %llu %u\n", g, r.ticks, r.rounds, r.stalls,
+            static_cast<unsigned long long>(r.stall_ms), r.worst_ms, r.out_of_step, r.broken, r.confirm_stalls,
+            r.corrections, static_cast<unsigned long long>(r.replayed), r.worst_depth);
     fflush(out);
     if (r.broken) break;
   }
@@ -282,6 +287,7 @@ bool Parse(int argc, char** argv, Setup& setup) {
 
 struct Totals {
   uint64_t games = 0, ticks = 0, rounds = 0, stalls = 0, stall_ms = 0, worst_ms = 0, out_of_step = 0, broken = 0;
+  uint64_t confirm_stalls = 0, corrections = 0, replayed = 0, worst_depth = 0;
   std::string extra;
 };
 
@@ -290,11 +296,15 @@ void Read_Results(const char* path, Totals& totals, bool count_games) {
   if (!in) return;
   char line[256];
   while (fgets(line, sizeof line, in)) {
-    unsigned g, ticks, rounds, stalls, worst;
-    unsigned long long stall_ms;
+    unsigned g, ticks, rounds, stalls, worst, confirm_stalls, corrections, depth;
+    unsigned long long stall_ms, replayed;
     int out_of_step, broken;
-    if (sscanf(line, "%u %u %u %u %llu %u %d %d", &g, &ticks, &rounds, &stalls, &stall_ms, &worst, &out_of_step,
-               &broken) == 8) {
+    if (sscanf(line, "%u %u %u %u %llu %u %d %d %u %u %llu %u", &g, &ticks, &rounds, &stalls, &stall_ms, &worst,
+               &out_of_step, &broken, &confirm_stalls, &corrections, &replayed, &depth) == 12) {
+      totals.confirm_stalls += confirm_stalls;
+      totals.corrections += corrections;
+      totals.replayed += replayed;
+      if (depth > totals.worst_depth) totals.worst_depth = depth;
       if (count_games) totals.games++;
       totals.ticks += count_games ? ticks : 0;
       totals.rounds += count_games ? rounds : 0;
@@ -395,6 +405,15 @@ int main(int argc, char** argv) {
   printf("stalls %llu (both sides), mean stall %.1f ms, worst stall %llu ms (game time)\n",
          static_cast<unsigned long long>(totals.stalls), totals.stalls ? double(totals.stall_ms) / totals.stalls : 0.0,
          static_cast<unsigned long long>(totals.worst_ms));
+  printf("of them waits for a lasting event's confirmation %llu; the rest held at the bound of moves ahead\n",
+         static_cast<unsigned long long>(totals.confirm_stalls));
+  GV_Game settings;
+  settings.Set_Difficulty(setup.difficulty);
+  const double minutes = double(totals.ticks) * settings.Get_Speed() / 60000.0;
+  printf("corrections %llu (both sides), %.1f a minute on each side, mean depth %.2f moves, worst %llu moves\n",
+         static_cast<unsigned long long>(totals.corrections), minutes > 0 ? totals.corrections / 2.0 / minutes : 0.0,
+         totals.corrections ? double(totals.replayed) / totals.corrections : 0.0,
+         static_cast<unsigned long long>(totals.worst_depth));
   printf("hash mismatches %llu, broken games %llu, hangs %llu\n", static_cast<unsigned long long>(totals.out_of_step),
          static_cast<unsigned long long>(totals.broken), static_cast<unsigned long long>(hangs));
   printf("relay: %llu datagrams passed, %llu dropped, %llu held back\n", static_cast<unsigned long long>(relayed.passed),

@@ -17,15 +17,13 @@
 #include "model/step.h"
 #include "platform/screen.h"
 
-bool (*GV_Move_Wait_Hook)(Uint32, Uint32) = nullptr;
+int (*GV_Move_Wait_Hook)(const GV_Model&, Uint32, Uint32) = nullptr;
+int (*GV_Move_Play_Hook)(GV_Model&, Map*, bool, SDL_Thread*&) = nullptr;
 void (*GV_Tick_Played_Hook)(const GV_Model& model) = nullptr;
 bool GV_Stores_Best_Score = true;
 GV_Keys_Tap* GV_Part_Keys = nullptr;
 
 namespace {
-
-// How long the level-complete picture shows before the next theme counts down.
-const Uint32 Level_Banner_Ms = 3000;
 
 // Timing of the previous tick, carried into the next one's wait.
 struct Tick_Times {
@@ -61,10 +59,8 @@ void Change_Level(GV_Model& model, Map* map) {
   // A game ended meanwhile (a closed window, a signal) shows no next level.
   const bool going = Game;
   if (!(GV_Part_Keys ? GV_Part_Keys->Level_Goes_On(going) : going)) return;
-  GV_Music_Start_Level();
   GV_Play_Keyed(model, map, GV_Begin_Level);
-  GV_Draw_Without_Banner([&] { Show_Whole_Board(model, map); });
-  GV_Level_Reset();
+  GV_Show_Level_Begun(model, map);
 }
 
 void Mark(Map* map, int x, int y) { map->Set_Modified(1, x / Cell_Size, y / Cell_Size); }
@@ -85,9 +81,15 @@ void Mark_Moving(const GV_Model& model, Map* map) {
   }
 }
 
-// The won game freezes play on the congratulations picture until Escape (or a closed
-// window); then the input thread stops, and the caller ends the program.
-void Won_Game(const GV_Model& model, SDL_Thread*& input_thread) {
+}  // namespace
+
+void GV_Show_Level_Begun(const GV_Model& model, Map* map) {
+  GV_Music_Start_Level();
+  GV_Draw_Without_Banner([&] { Show_Whole_Board(model, map); });
+  GV_Level_Reset();
+}
+
+void GV_Won_Game(const GV_Model& model, SDL_Thread*& input_thread) {
   // Only an Escape pressed once the picture shows ends it.
   const unsigned escapes_before = GV_Escape_Presses;
   GV_Draw_Without_Banner([] {
@@ -104,8 +106,7 @@ void Won_Game(const GV_Model& model, SDL_Thread*& input_thread) {
   GV_Input_Stop(input_thread);
 }
 
-// The frame of the move, and the push of what changed.
-void Show_Frame(const GV_Model& model, Map* map) {
+void GV_Show_Frame(const GV_Model& model, Map* map) {
   std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
   GV_Draw_Game(model, map);
   GV_Redraw_Held_Banner();
@@ -116,8 +117,6 @@ void Show_Frame(const GV_Model& model, Map* map) {
   }
   GV_Push_Changed_Cells(map);
 }
-
-}  // namespace
 
 void GV_Play_Keyed(GV_Model& model, Map* map, const std::function<void(GV_Model&, GV_Events&)>& part,
                    bool computer_turns_first) {
@@ -186,9 +185,9 @@ int GV_Tick(GV_Model& model, Map* map, SDL_Thread*& input_thread) {
   GV_Play_Keyed(model, map, GV_End_Move);
   const bool won = Move_Events.Has(Event_Win);
   const bool over = Move_Events.Has(Event_Game_Over);
-  Show_Frame(model, map);
+  GV_Show_Frame(model, map);
   if (won) {
-    Won_Game(model, input_thread);
+    GV_Won_Game(model, input_thread);
     return Tick_Won;
   }
   if (over) Game = false;
@@ -238,11 +237,20 @@ void GV_End_Game(const GV_Model& model, Map* map) {
 
 namespace {
 
-// The wait before a move, the network game's when it has one. False: play breaks off.
-bool Wait_For_Move(Uint32 tick_start, Uint32 carry_over) {
-  if (GV_Move_Wait_Hook) return GV_Move_Wait_Hook(tick_start, carry_over);
+// The wait before a move, the network game's when it has one.
+int Wait_For_Move(const GV_Model& model, Uint32 tick_start, Uint32 carry_over) {
+  if (GV_Move_Wait_Hook) return GV_Move_Wait_Hook(model, tick_start, carry_over);
   GV_Wait_For_Move(tick_start, carry_over);
-  return true;
+  return Wait_Move;
+}
+
+// The tick after the wait: the network game's when it has one (it keeps its replay from
+// the moves both computers agree on), else the move played here and recorded.
+int Play_Tick(GV_Model& model, Map* map, bool play, SDL_Thread*& input_thread) {
+  if (GV_Move_Play_Hook) return GV_Move_Play_Hook(model, map, play, input_thread);
+  const int ticked = GV_Tick(model, map, input_thread);
+  GV_Record_Move(model);
+  return ticked;
 }
 
 }  // namespace
@@ -252,21 +260,24 @@ int GV_Play(GV_Model& model, Map* map, SDL_Thread*& input_thread) {
   GV_Record_Begin(model);
   GV_Setup_Play(model, map);
   Tick_Times times;
+  bool shown_only = false;  // the tick before showed only what came: the move is still due
   while (Game) {
-    times.start = GV_Ticks();
+    if (!shown_only) times.start = GV_Ticks();
     const Uint32 carry_over = times.end - times.move;
-    if (!Wait_For_Move(times.start, carry_over)) {
+    const int waited = Wait_For_Move(model, times.start, carry_over);
+    if (waited == Wait_Broken) {
       GV_Input_Stop(input_thread);
       GV_Record_End(model, GV_Stores_Best_Score);
       return Play_Broken;
     }
-    times.move = GV_Ticks();
-    const int ticked = GV_Tick(model, map, input_thread);
-    GV_Record_Move(model);
+    if (waited == Wait_Move) times.move = GV_Ticks();
+    const int ticked = Play_Tick(model, map, waited == Wait_Move, input_thread);
     if (ticked == Tick_Won) {
       GV_Record_End(model, GV_Stores_Best_Score);
       return Play_Won;
     }
+    shown_only = ticked == Tick_Shown;
+    if (shown_only) continue;
     if (GV_Tick_Played_Hook) GV_Tick_Played_Hook(model);
     times.end = GV_Ticks();
   }

@@ -19,10 +19,19 @@ const int Play_Won = 1;
 // game-over picture, straight back to the menu.
 const int Play_Broken = 2;
 
-// Network play takes over the wait before each move, which then also waits for the
-// other computer's keys (false: play breaks off), and hears of every tick played. Null
-// in a local game. Set by the network game before play, main thread only.
-extern bool (*GV_Move_Wait_Hook)(Uint32 tick_start, Uint32 carry_over);
+// What the wait before a move ended in: the move is to be played; only what came
+// meanwhile is to be shown (the move's time is still to come); play breaks off.
+const int Wait_Move = 0;
+const int Wait_Show = 1;
+const int Wait_Broken = 2;
+
+// Network play takes over the wait before each move, which then also hears the other
+// computer (`model` is the game as shown), and the tick, which plays the move on its own
+// game and shows it on `model`. Null in a local game. Set by the network game before
+// play, main thread only.
+extern int (*GV_Move_Wait_Hook)(const GV_Model& model, Uint32 tick_start, Uint32 carry_over);
+extern int (*GV_Move_Play_Hook)(GV_Model& model, Map* map, bool play, SDL_Thread*& input_thread);
+// Hears of every tick played (benches and tests); null otherwise. Main thread only.
 extern void (*GV_Tick_Played_Hook)(const GV_Model& model);
 // False while this computer is the joiner of a network game: only the host keeps a best
 // score. Written by the network game, read at the end of a game; main thread only.
@@ -57,11 +66,27 @@ Uint32 GV_Move_Due_In(Uint32 tick_start, Uint32 carry_over, Uint32 hold_back = 0
 // picture until the player closed it (`input_thread` is then stopped).
 const int Tick_Played = 0;
 const int Tick_Won = 1;
+// A network game's tick that played no move, only showed what its game said meanwhile.
+const int Tick_Shown = 2;
 
 // One tick of play after its wait: the computer's keys, the move played on the model
 // (in its parts, the level change between them), its events shown and heard, the frame
 // and the push of the changed cells, the won game and the game over.
 int GV_Tick(GV_Model& model, Map* map, SDL_Thread*& input_thread);
+
+// How long the level-complete picture shows before the next theme counts down.
+const Uint32 Level_Banner_Ms = 3000;
+
+// The next level shows, its music starts and the snakes count down at their starts.
+void GV_Show_Level_Begun(const GV_Model& model, Map* map);
+
+// The frame of the move: the game drawn, the held banner over it, the push of what
+// changed.
+void GV_Show_Frame(const GV_Model& model, Map* map);
+
+// The won game freezes play on the congratulations picture until Escape (or a closed
+// window); then the input thread stops, and the caller ends the program.
+void GV_Won_Game(const GV_Model& model, SDL_Thread*& input_thread);
 
 // Pushes every cell marked modified to the display in one call and clears the marks;
 // returns how many cells were pushed.

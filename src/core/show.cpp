@@ -78,7 +78,8 @@ void Show_Level_Complete(const GV_Model& model, Map* map) {
   });
 }
 
-void Show_Event(const GV_Model& model, const GV_Events& events, const GV_Event& event, Map* map) {
+void Show_Event(const GV_Model& model, const GV_Events& events, const GV_Event& event, Map* map,
+                const GV_Model& level_end) {
   std::unique_lock<std::recursive_mutex> lock(GV_Screen_Lock, std::defer_lock);
   switch (event.kind) {
     case Event_Sound: GV_Play_Sfx(event.a); break;
@@ -97,7 +98,7 @@ void Show_Event(const GV_Model& model, const GV_Events& events, const GV_Event& 
       Show_Respawned(model, event.a);
       break;
     case Event_Countdown: Show_Countdown(); break;
-    case Event_Level_Complete: Show_Level_Complete(model, map); break;
+    case Event_Level_Complete: Show_Level_Complete(level_end, map); break;
     case Event_Game_Over:
     case Event_Win:
       break;  // the loop's: after the move's frame
@@ -122,6 +123,6 @@ void GV_Erase_Moving(const GV_Model& model, Map* map) {
   }
 }
 
-void GV_Show_Events(const GV_Model& model, const GV_Events& events, Map* map) {
-  for (const GV_Event& event : events.list) Show_Event(model, events, event, map);
+void GV_Show_Events(const GV_Model& model, const GV_Events& events, Map* map, const GV_Model* level_end) {
+  for (const GV_Event& event : events.list) Show_Event(model, events, event, map, level_end ? *level_end : model);
 }

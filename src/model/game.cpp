@@ -45,6 +45,23 @@ GV_Game& GV_Game::operator=(const GV_Game& other) {
   return *this;
 }
 
+void GV_Game::Take_Play_From(const GV_Game& other) {
+  men = other.men;
+  obstacles = other.obstacles;
+  players = other.players;
+  level = other.level.load();
+  difficulty = other.difficulty;
+  speed = other.speed;
+  respawn = other.respawn;
+  win = other.win;
+  active = other.active;
+  obstacle_formation = other.obstacle_formation;
+  level_points = other.level_points;
+  man_length = other.man_length;
+  mode = other.mode;
+  opponent = other.opponent;
+}
+
 bool GV_Game::operator==(const GV_Game& other) const {
   return men == other.men && music == other.music && obstacles == other.obstacles && players == other.players &&
          level == other.level && difficulty == other.difficulty && speed == other.speed &&

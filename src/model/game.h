@@ -29,6 +29,10 @@ class GV_Game {
   GV_Game(const GV_Game& other);
   GV_Game& operator=(const GV_Game& other);
   bool operator==(const GV_Game& other) const;
+  // Takes the fields play changes from `other`; the program's own (the music, a full
+  // repaint asked, the screenshot count, the pause, the menu's row) stay as they are, so
+  // a pause the input thread sets meanwhile is never lost.
+  void Take_Play_From(const GV_Game& other);
   bool operator!=(const GV_Game& other) const { return !(*this == other); }
 
   void Set_Men(int value);

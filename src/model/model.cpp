@@ -102,3 +102,17 @@ uint32_t GV_Hash_Model(const GV_Model& model) {
   hash.Add(settings.Get_Difficulty());
   return hash.Value();
 }
+
+void GV_Model::Take_Play_From(const GV_Model& other) {
+  GrimsyVypra.Take_Play_From(other.GrimsyVypra);
+  for (int m = 0; m < Men_Count; m++) HottMen[m] = other.HottMen[m];
+  for (int k = 0; k < Blocks_Count; k++) Ob[k] = other.Ob[k];
+  for (int p = 0; p < Max_Players; p++) {
+    snakes[p] = other.snakes[p];
+    last_directions[p] = other.last_directions[p];
+    directions[p] = other.directions[p];
+    gates_shut[p] = other.gates_shut[p];
+  }
+  level_change_due = other.level_change_due;
+  tape = other.tape;
+}

@@ -18,6 +18,13 @@ bool GV_Hold_Sync::Local(uint32_t state, uint32_t unstamped, uint32_t& send, uin
   return true;
 }
 
+bool GV_Hold_Sync::Reach(uint32_t local, uint32_t played, uint32_t& send, uint32_t& stop_tick) {
+  if (awaiting || to_follow || local == Hold_None || local != peer || played <= stop) return false;
+  stop = stop_tick = played;
+  send = local;
+  return true;
+}
+
 void GV_Hold_Sync::Remote(uint32_t state, uint32_t stop_tick) {
   peer = state;
   to_follow = true;

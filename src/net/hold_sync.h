@@ -7,16 +7,20 @@
 // other when its own hold changes (the player pressed P, R, Escape, N), and is brought to
 // the hold the other side told it about as if its own player had pressed the key. A
 // change this side made because the peer asked for it is not told back.
-// A hold stops both games before the same tick: the side that may run ahead of the other
-// can have played up to the last tick the other side stamped keys for, so the side that
-// takes a hold names the first tick it has stamped no keys for, and both play on (under
-// the banner) up to it. Main thread only.
+// A hold stops both games before the same move: the side that takes a hold names the
+// first move it has not played, and both play on (under the banner) up to it. The other
+// side may have played further already (each plays ahead of the other's keys): it then
+// names its own, and the first catches up to it. Main thread only.
 class GV_Hold_Sync {
  public:
   // This side's hold now (Hold_ of net/protocol.h); `unstamped` is the first tick this
   // side has not stamped its keys for. True, with the state in `send` and the tick both
   // stop before in `stop_tick`, when the peer is to hear of it.
   bool Local(uint32_t state, uint32_t unstamped, uint32_t& send, uint32_t& stop_tick);
+  // While this side holds as the peer does: true, with the hold and the new stop to tell,
+  // when this side has played `played` moves, beyond the stop (it played on after the
+  // peer's stop before it heard of the hold). Both then stop there: the peer catches up.
+  bool Reach(uint32_t local, uint32_t played, uint32_t& send, uint32_t& stop_tick);
   // The peer told of its hold, and the tick it stops before.
   void Remote(uint32_t state, uint32_t stop_tick);
   // The key press that brings this side from `local` to the peer's hold, once per change

@@ -117,7 +117,7 @@ void GV_Net_Link::Serve() {
     if (!arrived) continue;
     // Whoever waits for the peer, a Poll or the main thread's sleep, looks now.
     arrival_signal.notify_all();
-    GV_Wake_Main();
+    if (wake_main) GV_Wake_Main();
   }
 }
 

@@ -20,7 +20,7 @@
 // dropped. A thread of its own serves ENet while the link is open, asleep on the socket
 // between datagrams, so acknowledgements and resends go out while the game counts down or
 // changes level; the main thread takes what arrived from a queue, and is woken
-// (platform/wake.h) whenever something arrives.
+// (platform/wake.h) when something arrives, unless it said it will look by itself.
 class GV_Net_Link {
  public:
   // What Poll found.
@@ -62,6 +62,10 @@ class GV_Net_Link {
   bool Has_Peer() const;
   // When the peer was last heard from, on SDL's clock (SDL_GetTicks).
   uint32_t Heard_At() const { return heard_at; }
+  // Whether what arrives wakes the main thread at once (the default), or waits for the
+  // main thread's next look: a game that plays ahead of the other side's keys needs them
+  // only at its next move, and sleeps through them until then.
+  void Wake_Main_On_Arrival(bool wake) { wake_main = wake; }
   bool Is_Open() const { return host != nullptr; }
   // Counts one dropped packet of the given verdict (the lockstep's refusals count here too).
   void Count_Drop(Packet_Verdict verdict) { dropped[verdict]++; }
@@ -98,6 +102,7 @@ class GV_Net_Link {
   std::condition_variable arrival_signal;  // told whenever `arrivals` grows
   std::thread server;
   std::atomic<bool> serving{false};
+  std::atomic<bool> wake_main{true};  // the main thread writes, the serving thread reads
   std::atomic<uint32_t> heard_at{0};  // SDL_GetTicks() when the peer was last heard
   enet_uint32 peer_receive_time = 0;  // ENet's last answer of the peer, under `guard`
   std::atomic<unsigned> dropped[Packet_Verdicts] = {};

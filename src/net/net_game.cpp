@@ -9,9 +9,12 @@
 #include "core/game.h"
 #include "core/loop.h"
 #include "core/replay.h"
+#include "core/show.h"
 #include "frontend/bindings.h"
 #include "frontend/input.h"
 #include "gfx/bitmap.h"
+#include "gfx/frame.h"
+#include "gfx/map.h"
 #include "model/board.h"
 #include "model/man.h"
 #include "model/model.h"
@@ -23,10 +26,12 @@ GV_Net_Game GV_Network;
 namespace {
 
 // The loop's and the input thread's hooks, handed on to the game of this run.
-bool Wait_Hook(Uint32 tick_start, Uint32 carry_over) {
-  return GV_Network.Wait_For_Move(tick_start, carry_over);
+int Wait_Hook(const GV_Model& shown, Uint32 tick_start, Uint32 carry_over) {
+  return GV_Network.Wait_For_Move(shown, tick_start, carry_over);
 }
-void Tick_Hook(const GV_Model& model) { GV_Network.Tick_Played(model); }
+int Play_Hook(GV_Model& shown, Map* map, bool play, SDL_Thread*& input_thread) {
+  return GV_Network.Play_Move(shown, map, play, input_thread);
+}
 void Keys_Hook(int, unsigned pressed) { GV_Network.Local_Keys(pressed); }
 bool Quit_Key_Hook() { return GV_Network.Take_Quit_Key(); }
 bool Countdown_Hook() { return GV_Network.Countdown_Goes_On(); }
@@ -77,7 +82,8 @@ void Place_Men() {
 void GV_Net_Game::Begin(uint32_t seed, int local_player) {
   srand(seed);
   Place_Men();
-  lockstep.Reset(local_player, seed);
+  ledger.Reset(local_player, seed);
+  rolling = false;
   pace.Reset();
   hold.Reset();
   figures = Figures();
@@ -90,7 +96,7 @@ void GV_Net_Game::Begin(uint32_t seed, int local_player) {
   GV_Quit_Key_Sink = Quit_Key_Hook;
   GV_Play_Wait_Listener = Countdown_Hook;
   GV_Move_Wait_Hook = Wait_Hook;
-  GV_Tick_Played_Hook = Tick_Hook;
+  GV_Move_Play_Hook = Play_Hook;
   GV_Stores_Best_Score = local_player == 0;
 }
 
@@ -120,7 +126,7 @@ void GV_Net_Game::End() {
   // The demo listens there too, in the menu between games.
   if (GV_Play_Wait_Listener == Countdown_Hook) GV_Play_Wait_Listener = nullptr;
   GV_Move_Wait_Hook = nullptr;
-  GV_Tick_Played_Hook = nullptr;
+  GV_Move_Play_Hook = nullptr;
   GV_Stores_Best_Score = true;
 }
 
@@ -152,20 +158,23 @@ bool GV_Net_Game::Take_Early_Start(GV_Packet& start) {
 void GV_Net_Game::On_Packet(const GV_Packet& packet) {
   switch (packet.kind) {
     case Packet_Turns: {
-      const uint32_t owed = lockstep.Remote_Next();
-      const Packet_Verdict verdict = lockstep.Receive(packet);
+      const uint32_t owed = ledger.Remote_Next();
+      const Packet_Verdict verdict = ledger.Receive(packet);
       if (verdict != Packet_Taken) {
         link.Count_Drop(verdict);
         break;
       }
-      for (uint32_t tick = owed; tick < lockstep.Remote_Next(); tick++) pace.Arrived(tick, GV_Ticks());
+      for (uint32_t move = owed; move < ledger.Remote_Next(); move++) {
+        pace.Arrived(move, GV_Ticks());
+        if (rolling) rollback.Receive_Remote(move, ledger.Remote_Keys(move));
+      }
       int offset = 0;
       if (GV_Net_Pace::Decode(packet.value, offset)) pace.Peer_Offset(offset);
       break;
     }
     case Packet_Hold:
       // An honest peer's stop is never beyond the keys it can have had from this side.
-      if (packet.tick > lockstep.Next_Tick() + GV_Lockstep::Future_Window) {
+      if (packet.tick > ledger.Stamped() + GV_Net_Keys::Future_Window) {
         link.Count_Drop(Packet_Bad_Tick);
         break;
       }
@@ -185,7 +194,7 @@ void GV_Net_Game::On_Packet(const GV_Packet& packet) {
       link.Count_Drop(Packet_Bad_Kind);  // the next game is asked for between games only
       break;
     case Packet_Start:
-      if (lockstep.Local_Player() == 0) {
+      if (ledger.Local_Player() == 0) {
         link.Count_Drop(Packet_Bad_Kind);  // only a host starts games
         break;
       }
@@ -245,7 +254,7 @@ bool GV_Net_Game::Back_To_Menu() {
 bool GV_Net_Game::Service() {
   Hear_Link();
   if (Went_Back()) return Back_To_Menu();
-  if (lockstep.Out_Of_Step() || peer_out_of_step) {
+  if (ledger.Out_Of_Step() || peer_out_of_step) {
     return Break_Off("the two computers no longer agree on the game; the last ticks are in out-of-step.txt");
   }
   if (bye_heard && !Game) return true;
@@ -262,7 +271,7 @@ bool GV_Net_Game::Service() {
 void GV_Net_Game::Follow_Hold() {
   const uint32_t local = Local_Hold();
   uint32_t send = 0, stop = 0;
-  if (hold.Local(local, lockstep.Unstamped(), send, stop)) {
+  if (hold.Local(local, ledger.Stamped(), send, stop) || hold.Reach(local, ledger.Stamped(), send, stop)) {
     GV_Packet told;
     told.kind = Packet_Hold;
     told.value = send;
@@ -283,16 +292,6 @@ void GV_Net_Game::Keep_Alive() {
   GV_Packet alive;
   alive.kind = Packet_Alive;
   link.Send(alive);
-}
-
-void GV_Net_Game::Apply_Turns() {
-  uint32_t keys[2];
-  lockstep.Take(keys);
-  // The same rule as for a local player, on both computers alike: one turn per move,
-  // never the reverse of the direction the snake moves in.
-  for (int p = 0; p < 2; p++) {
-    if (keys[p]) GV_Take_Held_Turn(p, keys[p]);
-  }
 }
 
 void GV_Net_Game::Show_Waiting(bool show) {
@@ -317,16 +316,16 @@ void GV_Net_Game::Say_Bye(uint32_t reason) {
 }
 
 bool GV_Net_Game::Break_Off(const char* why) {
-  figures.out_of_step = lockstep.Out_Of_Step() || peer_out_of_step;
+  figures.out_of_step = ledger.Out_Of_Step() || peer_out_of_step;
   figures.lost_peer = !figures.out_of_step;
   if (figures.out_of_step) {
     Say_Bye(Bye_Out_Of_Step);
     // This side's replay of the game so far is kept now and named in the report: the
     // other side keeps its own, and the two watched side by side show where they parted.
-    const std::string replay = GV_Record_End(GV_Program_Model, GV_Stores_Best_Score);
+    const std::string replay = GV_Record_End(rollback.Confirmed(), GV_Stores_Best_Score);
     FILE* report = fopen(Report_File, "w");
     if (report) {
-      lockstep.Write_Report(report);
+      ledger.Write_Report(report);
       fprintf(report, "this side's replay of the game: %s\n", replay.empty() ? "none kept" : replay.c_str());
       fclose(report);
     }
@@ -348,24 +347,8 @@ Uint32 GV_Net_Game::Silence() const {
   return static_cast<int32_t>(now - heard_at) > 0 ? now - heard_at : 0;
 }
 
-void GV_Net_Game::Send_Local_Keys() {
-  GV_Packet turns;
-  // After a hold, the ticks it left unstamped go out at once (each in a packet of its own).
-  // The keys held are taken only for a stamp: a key pressed after this move's stamp is
-  // the next move's.
-  while (lockstep.Unstamped() <= lockstep.Next_Tick() + GV_Lockstep::Input_Delay &&
-         hold.May_Stamp(lockstep.Unstamped(), Local_Hold())) {
-    if (!lockstep.Stamp_Local(local_keys.exchange(0), turns)) break;
-    pace.Stamped(turns.tick, GV_Ticks());
-    int offset = 0;
-    const bool known = pace.Own_Offset(offset);
-    turns.value |= GV_Net_Pace::Encode(known, offset);
-    link.Send_Twice(turns);
-  }
-}
-
 Uint32 GV_Net_Game::Due_In(Uint32 tick_start, Uint32 carry_over, Uint32 hold_back) const {
-  switch (hold.At(lockstep.Next_Tick(), Local_Hold())) {
+  switch (hold.At(ledger.Stamped(), Local_Hold())) {
     case GV_Hold_Sync::Hold:
       return GV_Wait_Forever;
     case GV_Hold_Sync::Catch_Up:
@@ -395,59 +378,171 @@ Uint32 GV_Net_Game::Next_Look_In(Uint32 due_in, Uint32 due_at) const {
   return look_in;
 }
 
-bool GV_Net_Game::Wait_For_Move(Uint32 tick_start, Uint32 carry_over) {
+void GV_Net_Game::Send_Local_Keys(unsigned keys) {
+  GV_Packet turns;
+  const uint32_t confirmed = rollback.Confirmed_Moves();
+  const uint32_t hash = rollback.Confirmed_Hash();
+  ledger.Record_Hash(confirmed, hash);
+  ledger.Stamp_Local(keys, confirmed, hash, turns);
+  pace.Stamped(turns.tick, GV_Ticks());
+  int offset = 0;
+  const bool known = pace.Own_Offset(offset);
+  turns.value |= GV_Net_Pace::Encode(known, offset);
+  link.Send_Twice(turns);
+}
+
+void GV_Net_Game::Start_Rolling(const GV_Model& shown) {
+  rolling = true;
+  rollback.Reset(shown, ledger.Local_Player());
+  // The replay of this side keeps the moves both sides agree on.
+  rollback.Follow_Confirmed(GV_Part_Keys, GV_Record_Move);
+  for (uint32_t move = 0; move < ledger.Remote_Next(); move++) rollback.Receive_Remote(move, ledger.Remote_Keys(move));
+}
+
+bool GV_Net_Game::Can_Move() const {
+  return rollback.Can_Play_Ahead() && hold.May_Stamp(ledger.Stamped(), Local_Hold());
+}
+
+int GV_Net_Game::Wait_For_Move(const GV_Model& shown, Uint32 tick_start, Uint32 carry_over) {
+  if (!rolling) Start_Rolling(shown);
+  // Every other wait (the countdowns, the level change, the menus) hears the link at once.
+  struct Wake_On_Leaving {
+    GV_Net_Link& link;
+    ~Wake_On_Leaving() { link.Wake_Main_On_Arrival(true); }
+  } wake_on_leaving{link};
   // The side that runs ahead of the other holds this move back a little.
   const Uint32 hold_back = pace.Hold_Back();
   bool due = false;
-  bool waited = false;  // the move was due and the peer's keys were not there
+  bool waited = false;  // the move was due and could not be played
+  bool confirming = false;  // because a lasting event waited for its confirmation
   Uint32 due_at = 0;
   Uint32 look_in = 0;  // the first look collects events at once, however late the move
   stalled = false;
   for (;;) {
     GV_Sleep(look_in);
-    if (!Service()) return false;
+    if (!Service()) return Wait_Broken;
     if (!Game) {
-      // A quit confirmed on either side: the last move runs as in a local game.
+      // A quit confirmed on either side: the game ends here as in a local game.
       Say_Bye(Bye_Quit);
-      Move_Now = true;
-      return true;
+      return Wait_Show;
     }
     Follow_Hold();
     Keep_Alive();
+    // What came is shown at once, but a move waiting for its confirmation shows nothing
+    // until it is confirmed.
+    if (rollback.Has_News() && !rollback.Waits_For_Confirmation()) return Wait_Show;
     const Uint32 due_in = Due_In(tick_start, carry_over, hold_back);
     if (due_in == 0 && !due) {
       due = true;
       due_at = GV_Ticks();
     }
-    if (due_in == 0) Send_Local_Keys();
-    if (due_in == 0 && lockstep.Ready()) break;
+    if (due_in == 0 && Can_Move()) break;
     if (due_in == 0) {
       waited = true;
+      confirming = confirming || rollback.Waits_For_Confirmation();
       if (GV_Ticks() - due_at >= Waiting_Picture_Ms) Show_Waiting(true);
       // Whatever else the other side still sends, a game that gets no keys for the
-      // tick it waits on is given up after the silence limit.
+      // moves it waits on is given up after the silence limit.
       if (!stalled) stalled_since = SDL_GetTicks();
       stalled = true;
-      if (Stall() >= Silence_Limit_Ms) return Break_Off("the other player stopped answering");
+      if (Stall() >= Silence_Limit_Ms) {
+        Break_Off("the other player stopped answering");
+        return Wait_Broken;
+      }
     } else {
       stalled = false;  // a hold is no stall
     }
     look_in = Next_Look_In(due_in, due_at);
+    // Until the move is due the other side's keys can wait for it; once it is due and
+    // cannot be played, or while a hold lasts, what comes is looked at at once.
+    link.Wake_Main_On_Arrival(due_in == 0 || due_in == GV_Wait_Forever);
   }
-  const Uint32 stalled = GV_Ticks() - due_at;
+  const Uint32 stalled_ms = GV_Ticks() - due_at;
   if (waited) {
     figures.stalls++;
-    figures.stall_ms += stalled;
-    if (stalled > figures.worst_stall_ms) figures.worst_stall_ms = stalled;
+    if (confirming) figures.confirm_stalls++;
+    figures.stall_ms += stalled_ms;
+    if (stalled_ms > figures.worst_stall_ms) figures.worst_stall_ms = stalled_ms;
   }
-  if (!Into_Play()) return Back_To_Menu();
+  if (!Into_Play()) {
+    Back_To_Menu();
+    return Wait_Broken;
+  }
   Show_Waiting(false);
-  Apply_Turns();
   Move_Now = true;
-  return true;
+  return Wait_Move;
 }
 
-void GV_Net_Game::Tick_Played(const GV_Model& model) {
-  lockstep.Record_Hash(GV_Hash_Model(model));
-  figures.ticks++;
+int GV_Net_Game::Play_Move(GV_Model& shown, Map* map, bool play, SDL_Thread*& input_thread) {
+  if (play) {
+    // This side's keys act at this move, as in a local game; the other side's are
+    // predicted until they come.
+    const unsigned keys = local_keys.exchange(0);
+    const uint32_t move = ledger.Stamped();
+    Send_Local_Keys(keys);
+    for (const GV_Event& event : rollback.Play_Local(move, keys).list) {
+      if (event.kind == Event_Bubble) move_bubbles.list.push_back(event);
+    }
+    figures.ticks++;
+  }
+  return Show(shown, map, play, input_thread);
+}
+
+void GV_Net_Game::Show_Level_Change(GV_Model& shown, Map* map) {
+  {
+    std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+    map->Reset(shown.GrimsyVypra.Get_Level());
+  }
+  GV_Play_Wait(Level_Banner_Ms);
+  // A game ended meanwhile shows no next level.
+  if (Game) GV_Show_Level_Begun(shown, map);
+}
+
+int GV_Net_Game::Show(GV_Model& shown, Map* map, bool played, SDL_Thread*& input_thread) {
+  // A move with a lasting event shows once it is confirmed, with what came meanwhile.
+  if (rollback.Waits_For_Confirmation()) return played ? Tick_Played : Tick_Shown;
+  GV_Correction correction;
+  const bool corrected = rollback.Take_Correction(correction);
+  news.Clear();
+  rollback.Take_Events(news);
+  if (move_bubbles.list.empty() && !corrected && news.list.empty() && !played) return Tick_Shown;
+  GV_Erase_Moving(shown, map);
+  if (corrected) {
+    std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+    for (const GV_Cell& cell : correction.cells) {
+      map->DrawTile(cell.x, cell.y);
+      map->Set_Modified(1, cell.x / Cell_Size, cell.y / Cell_Size);
+    }
+  }
+  shown.Take_Play_From(rollback.Predicted());
+  if (corrected && correction.panel) GV_Draw_Score_Panel(shown);
+  GV_Show_Events(shown, move_bubbles, map);
+  move_bubbles.Clear();
+  // The lasting events come from a confirmed move, after which nothing was played: the
+  // level-complete picture shows the board as that move left it, before the level changed.
+  bool long_wait = false;
+  const bool level_done = news.Has(Event_Level_Complete);
+  for (const GV_Event& event : news.list) {
+    if (level_done && (event.kind == Event_Respawned || event.kind == Event_Countdown)) continue;
+    long_wait = long_wait || event.kind == Event_Countdown;
+    GV_Events one;
+    one.list.push_back(event);
+    if (event.kind == Event_Snake_Erased) {
+      one.list.back().b = 0;
+      for (int c = event.b; c < event.b + event.c; c++) one.cells.push_back(news.cells[c]);
+    }
+    GV_Show_Events(shown, one, map, rollback.Level_End());
+    if (event.kind == Event_Level_Complete) {
+      Show_Level_Change(shown, map);
+      long_wait = true;
+    }
+  }
+  if (news.Has(Event_Win)) {
+    GV_Show_Frame(shown, map);
+    GV_Won_Game(shown, input_thread);
+    return Tick_Won;
+  }
+  if (news.Has(Event_Game_Over)) Game = false;
+  GV_Show_Frame(shown, map);
+  return played || long_wait ? Tick_Played : Tick_Shown;
 }

@@ -6,17 +6,21 @@
 #include <atomic>
 #include <cstdint>
 
+#include "model/events.h"
 #include "net/hold_sync.h"
 #include "net/link.h"
-#include "net/lockstep.h"
+#include "net/net_keys.h"
 #include "net/pace.h"
+#include "net/rollback.h"
 
 class GV_Model;
+class Map;
 
 // One computer's side of a game played head to head with another computer: the link,
-// the lockstep schedule, the shared pause, and what the game loop asks of them (the wait
-// before each move, the hash after it). The host plays player 1, the joiner player 2.
-// Main thread only, except Local_Keys (input thread).
+// the keys of both sides, the game played ahead of the other side's keys and corrected
+// when they come (net/rollback.h), the shared pause, and what the game loop asks of them
+// (the wait before each move, the move and what it shows). The host plays player 1, the
+// joiner player 2. Main thread only, except Local_Keys (input thread).
 class GV_Net_Game {
  public:
   // A silent peer is given up after this long, during play or a hold.
@@ -33,9 +37,10 @@ class GV_Net_Game {
   // Figures of the game under way, for the headless runner and the messages.
   struct Figures {
     uint32_t ticks = 0;
-    uint32_t stalls = 0;    // moves that waited for the peer's keys
+    uint32_t stalls = 0;    // moves held because the peer's keys were too far behind
     uint64_t stall_ms = 0;  // their waiting, summed
     uint32_t worst_stall_ms = 0;
+    uint32_t confirm_stalls = 0;  // of the stalls, those that waited for a lasting event's confirmation
     bool out_of_step = false;
     bool lost_peer = false;
     bool went_back = false;  // a side went back to its menu before the game had begun
@@ -66,12 +71,16 @@ class GV_Net_Game {
   // The joiner: tells the host that its player asked for the next game.
   void Say_Ready();
 
-  // The wait before a move (the game loop's hook): the move is due, not held, and both
-  // players' keys for it are known; the keys then turn the snakes through the turn rule.
-  // False when play breaks off (the peer lost or out of step), with one line said.
-  bool Wait_For_Move(Uint32 tick_start, Uint32 carry_over);
-  // After each tick: this side's hash goes into the schedule.
-  void Tick_Played(const GV_Model& model);
+  // The wait before a move (the game loop's hook, core/loop.h): Wait_Move once the move
+  // is due, not held, and not too far ahead of the other side's keys; Wait_Show as soon as
+  // a correction or a confirmed event is to be shown; Wait_Broken when play breaks off (the
+  // peer lost or out of step), with one line said. `shown` is the game on screen.
+  int Wait_For_Move(const GV_Model& shown, Uint32 tick_start, Uint32 carry_over);
+  // The tick (the game loop's hook): plays the move with this side's keys when `play`, and
+  // shows on `shown` the game as now predicted, with what came meanwhile.
+  int Play_Move(GV_Model& shown, Map* map, bool play, SDL_Thread*& input_thread);
+  // The figures of the corrections of the game under way.
+  const GV_Rollback::Figures& Rollback_Stats() const { return rollback.Stats(); }
   // Input thread: the direction keys held now, for this computer's player whichever
   // player's keys they are.
   void Local_Keys(unsigned pressed) { local_keys |= pressed; }
@@ -91,10 +100,20 @@ class GV_Net_Game {
   void On_Packet(const GV_Packet& packet);
   void Follow_Hold();
   void Keep_Alive();
-  void Apply_Turns();
   void Show_Waiting(bool show);
-  // Stamps and sends this side's keys for the move now due, with its pace offset.
-  void Send_Local_Keys();
+  // The game played ahead starts from the game as set up; the other side's keys heard
+  // before go in.
+  void Start_Rolling(const GV_Model& shown);
+  // The next move may be played: not too far ahead, not past a hold's stop.
+  bool Can_Move() const;
+  // Stamps and sends this side's keys for the move played now, with its pace offset and
+  // the confirmed game's hash.
+  void Send_Local_Keys(unsigned keys);
+  // Shows what the game says since the last frame: the cells a correction changed, the
+  // move's bubbles, the sounds, the confirmed lasting events, the frame.
+  int Show(GV_Model& shown, Map* map, bool played, SDL_Thread*& input_thread);
+  // The level-complete picture over the board as the level ended, its wait, the next level.
+  void Show_Level_Change(GV_Model& shown, Map* map);
   // How long the move wait may sleep before it has to look again.
   Uint32 Next_Look_In(Uint32 due_in, Uint32 due_at) const;
   // How long the peer has been silent (on the wall clock, which the network runs on
@@ -118,7 +137,11 @@ class GV_Net_Game {
   bool Into_Play();
   void Say_Bye(uint32_t reason);
 
-  GV_Lockstep lockstep;
+  GV_Net_Keys ledger;
+  GV_Rollback rollback;
+  bool rolling = false;  // the game played ahead has started from the set-up game
+  GV_Events move_bubbles;  // the bubbles of the move just played
+  GV_Events news;          // scratch: what the rollback hands out to show
   GV_Net_Pace pace;
   GV_Hold_Sync hold;
   Figures figures;

@@ -9,14 +9,14 @@
 //   bytes 0-1  'G' 'V'       marks a packet of this game
 //   byte  2    version       Net_Version; another version is refused, never read
 //   byte  3    type          one of the Packet_ kinds below
-//   bytes 4-7  tick          the tick the packet is about
+//   bytes 4-7  tick          the move the packet is about
 //   bytes 8-11 value         the kind's value (turn keys, seed, hold state, reason)
 //   bytes 12-15 extra        the kind's second value (settings, the game a Turns is of)
-//   bytes 16-19 hash         the state hash the sender had after its last tick
+//   bytes 16-19 hash         the state hash of the sender's game (see the kind)
 // Nothing a peer sends is trusted: a packet is decoded only when every field is in range.
 // A joiner without an address asks the local network where a host is in the same
 // layout, outside any connection: a plain datagram to the game's port (net/find_host.h).
-const uint8_t Net_Version = 5;
+const uint8_t Net_Version = 6;
 const size_t Packet_Size = 20;
 // The port a host listens on when none is given.
 const uint16_t Net_Default_Port = 24512;
@@ -25,13 +25,14 @@ enum Packet_Kind : uint8_t {
   Packet_Hello = 1,    // joiner -> host: the version it speaks (byte 2)
   Packet_Refused = 2,  // host -> joiner: value is a Refusal reason
   Packet_Start = 3,    // host -> joiner: value the seed, extra the mode * 16 + difficulty
-  Packet_Turns = 4,    // both: value the held turn keys for `tick` (Turn_Keys_Mask), for the
-                       // ticks before it (Turn_Carried_Mask) and the sender's pace offset
-                       // (Turn_Pace_Mask, net/pace.h); extra the game's number
-                       // (Turn_Game_Mask) and Turn_Hashed when `hash` is that of
-                       // the tick its sender played last (net/lockstep.h)
+  Packet_Turns = 4,    // both: value the held turn keys for move `tick` (Turn_Keys_Mask),
+                       // for the moves before it (Turn_Carried_Mask) and the sender's pace
+                       // offset (Turn_Pace_Mask, net/pace.h); extra the game's number
+                       // (Turn_Game_Mask), and Turn_Hashed when `hash` is that of the
+                       // sender's confirmed game, Turn_Hash_Back_Mask moves before `tick`
+                       // (net/net_keys.h)
   Packet_Hold = 5,     // both: value the hold state (Hold_ below), for pause and quit prompt;
-                       // tick the one both sides hold before (net/hold_sync.h)
+                       // tick the move both sides hold before (net/hold_sync.h)
   Packet_Bye = 6,      // both: the game has ended on this side; value a Bye reason
   Packet_Alive = 7,    // both: nothing to say, but still there (while a game holds)
   Packet_Ready = 8,    // joiner -> host: its player asked for the next game (a hello says
@@ -59,13 +60,17 @@ const uint32_t Hold_Quit = 2;
 
 // The held turn keys travel as four bits, in the order up, down, left, right.
 const uint32_t Turn_Keys_Mask = 0xF;
-// The keys of the three ticks before `tick` follow, four bits each, the latest first.
+// The keys of the three moves before `tick` follow, four bits each, the latest first.
 const uint32_t Turn_Carried_Mask = 0xFFF0u;
 // The sender's pace offset travels in the upper half of a Turns value.
 const uint32_t Turn_Pace_Mask = 0xFFFF0000u;
 // A Turns packet's `extra`: the number of the game it belongs to (the host's seed, cut
-// to these bits), and whether its `hash` is there.
-const uint32_t Turn_Game_Mask = 0x7FFFFFFFu;
+// to these bits), whether its `hash` is there, and how many moves before `tick` the game
+// it hashes was confirmed (after that many fewer moves).
+const uint32_t Turn_Game_Mask = 0x03FFFFFFu;
+const uint32_t Turn_Hash_Back_Shift = 26;
+const uint32_t Turn_Hash_Back_Mask = 0x7C000000u;
+const uint32_t Turn_Hash_Back_Most = 31;
 const uint32_t Turn_Hashed = 0x80000000u;
 
 struct GV_Packet {
@@ -83,7 +88,7 @@ enum Packet_Verdict {
   Packet_Bad_Mark,  // not this game's mark, or another version
   Packet_Bad_Kind,
   Packet_Bad_Value,  // a field out of range for its kind
-  Packet_Bad_Tick,   // a tick far in the past or future (judged by the lockstep)
+  Packet_Bad_Tick,   // a move far in the past or future (judged by net/net_keys.h)
   Packet_Verdicts
 };
 

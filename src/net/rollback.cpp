@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/keys_tap.h"
 #include "model/model.h"
 #include "model/step.h"
 
@@ -107,7 +108,8 @@ GV_Rollback::GV_Rollback()
     : confirmed(std::make_unique<GV_Model>()),
       predicted(std::make_unique<GV_Model>()),
       shown(std::make_unique<Picture>()),
-      now(std::make_unique<Picture>()) {}
+      now(std::make_unique<Picture>()),
+      level_end(std::make_unique<GV_Model>()) {}
 
 GV_Rollback::~GV_Rollback() = default;
 
@@ -124,6 +126,31 @@ void GV_Rollback::Reset(const GV_Model& start, int local_player) {
   std::memset(changed, 0, sizeof changed);
   correction = GV_Correction();
   figures = Figures();
+  level_end_known = false;
+}
+
+void GV_Rollback::Follow_Confirmed(GV_Keys_Tap* keys_tap, void (*moved_hook)(const GV_Model&)) {
+  tap = keys_tap;
+  moved = moved_hook;
+}
+
+void GV_Rollback::Step_Confirmed(GV_Events& events) {
+  GV_Model& game = *confirmed;
+  auto play = [&](void (*part)(GV_Model&, GV_Events&)) {
+    if (tap) tap->Before_Part(game);
+    part(game, events);
+    if (tap) tap->After_Part(game);
+  };
+  play(GV_Begin_Move);
+  if (game.level_change_due) {
+    *level_end = game;
+    level_end_known = true;
+    play(GV_Change_Level);
+    if (tap) tap->Level_Goes_On(true);
+    play(GV_Begin_Level);
+  }
+  play(GV_End_Move);
+  if (moved) moved(game);
 }
 
 bool GV_Rollback::Waits_For_Confirmation() const {
@@ -213,7 +240,7 @@ void GV_Rollback::Confirm_Known() {
     GV_Take_Held_Model_Turn(*confirmed, local, slot.local);
     GV_Take_Held_Model_Turn(*confirmed, Remote(), slot.remote);
     events.Clear();
-    GV_Step(*confirmed, events);
+    Step_Confirmed(events);
     // A sound the predicted game never had (a correction played this move again after
     // it was confirmed) is heard now.
     Hand_Out_Sounds(slot, confirmed_moves, events);

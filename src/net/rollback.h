@@ -8,6 +8,7 @@
 #include "model/board.h"
 #include "model/events.h"
 
+class GV_Keys_Tap;
 class GV_Model;
 
 // What corrections changed on screen since the program last asked: the cells whose
@@ -77,8 +78,18 @@ class GV_Rollback {
   // never again after a correction took it back; the lasting events of confirmed moves
   // only, each once.
   void Take_Events(GV_Events& out, std::vector<uint32_t>* moves = nullptr);
+  // Events or a correction wait to be taken.
+  bool Has_News() const { return !pending.list.empty() || correction.corrections > 0; }
   // What corrections changed since the last call; false when there was none.
   bool Take_Correction(GV_Correction& out);
+
+  // Whoever follows the confirmed game's moves: `tap` sees the keys of each part of each
+  // move (the replay being recorded keeps them), `moved` hears of each move played. Either
+  // may be null.
+  void Follow_Confirmed(GV_Keys_Tap* tap, void (*moved)(const GV_Model&));
+  // The confirmed game as the move that completed its level left the board, before the
+  // level changed: the board the level-complete picture shows. Null before any.
+  const GV_Model* Level_End() const { return level_end_known ? level_end.get() : nullptr; }
 
   // The game as played here, with the predicted keys.
   const GV_Model& Predicted() const { return *predicted; }
@@ -116,6 +127,8 @@ class GV_Rollback {
   void Play_Predicted(Slot& slot);
   void Hand_Out_Sounds(Slot& slot, uint32_t move, const GV_Events& events);
   void Confirm_Known();
+  // Plays the next confirmed move in its parts, as the program plays a move (core/loop.h).
+  void Step_Confirmed(GV_Events& events);
   void Correct();
   int Remote() const { return 1 - local; }
 
@@ -132,6 +145,10 @@ class GV_Rollback {
   std::unique_ptr<Picture> now;                // scratch: the picture after it
   bool changed[Grid_Rows][Grid_Columns] = {};  // cells to draw again, since last taken
   GV_Correction correction;                    // the corrections since last taken, but their cells
+  std::unique_ptr<GV_Model> level_end;         // see Level_End
+  bool level_end_known = false;
+  GV_Keys_Tap* tap = nullptr;                  // see Follow_Confirmed
+  void (*moved)(const GV_Model&) = nullptr;
   Figures figures;
 };
 

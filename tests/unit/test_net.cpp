@@ -1,4 +1,4 @@
-// The network game's protocol and lockstep schedule, between two schedules that pass
+// The network game's protocol, keys and holds, between two sides that pass
 // their packets through queues in memory.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,6 +14,7 @@
 #include "core/countdown.h"
 #include "core/game.h"
 #include "core/loop.h"
+#include "core/main.h"
 #include "core/replay.h"
 #include "frontend/bindings.h"
 #include "frontend/input.h"
@@ -21,7 +22,7 @@
 #include "model/step.h"
 #include "net/find_host.h"
 #include "net/hold_sync.h"
-#include "net/lockstep.h"
+#include "net/net_keys.h"
 #include "net/net_game.h"
 #include "net/pace.h"
 #include "net/protocol.h"
@@ -149,31 +150,46 @@ TEST(NetProtocol, QuestionsForAHostAndTheirAnswers) {
   }
 }
 
-// Two schedules whose packets travel through queues; each queue holds packets in order
-// and delivers them when the test says.
+// Two sides' keys whose packets travel through queues; each queue holds packets in order
+// and delivers them when the test says. Each side plays ahead of the other's keys as a
+// network game does, at most GV_Rollback::Most_Ahead moves, and confirms the moves it
+// knows both sides' keys of; the hash of its confirmed game folds those keys.
 struct Pair {
-  GV_Lockstep side[2];
-  std::deque<std::vector<uint8_t>> wire[2];  // wire[s]: packets on their way to side s
-  std::vector<std::vector<uint32_t>> played[2];
+  GV_Net_Keys side[2];
+  std::deque<std::vector<uint8_t>> wire[2];       // wire[s]: packets on their way to side s
+  std::vector<uint32_t> local[2];                 // the keys each side played
+  std::vector<std::vector<uint32_t>> confirmed[2];  // both players' keys of each confirmed move
+  uint32_t hash[2] = {0, 0};                      // each side's hash of its confirmed game
 
   Pair() {
     side[0].Reset(0);
     side[1].Reset(1);
   }
-  // Side s stamps its keys for the coming tick (once) and plays it if it can.
+  uint32_t Confirmed(int s) const { return static_cast<uint32_t>(confirmed[s].size()); }
+  void Confirm(int s) {
+    while (Confirmed(s) < side[s].Stamped() && Confirmed(s) < side[s].Remote_Next()) {
+      const uint32_t move = Confirmed(s);
+      std::vector<uint32_t> both(2);
+      both[s] = local[s][move];
+      both[1 - s] = side[s].Remote_Keys(move);
+      confirmed[s].push_back(both);
+      hash[s] = hash[s] * 31u + both[0] * 17u + both[1] + 1u;
+    }
+  }
+  // Side s plays its next move with `keys` unless it is too far ahead: true when it did.
   bool Step(int s, uint32_t keys) {
+    Confirm(s);
+    if (side[s].Stamped() - Confirmed(s) >= GV_Rollback::Most_Ahead) return false;
     GV_Packet out;
-    if (side[s].Stamp_Local(keys, out)) wire[1 - s].push_back(Encoded(out));
-    if (!side[s].Ready()) return false;
-    uint32_t both[2];
-    side[s].Take(both);
-    played[s].push_back({both[0], both[1]});
-    side[s].Record_Hash(static_cast<uint32_t>(played[s].size()) * 7u);
+    side[s].Record_Hash(Confirmed(s), hash[s]);
+    side[s].Stamp_Local(keys, Confirmed(s), hash[s], out);
+    local[s].push_back(keys & Turn_Keys_Mask);
+    wire[1 - s].push_back(Encoded(out));
     return true;
   }
-  // Both sides play `ticks` ticks with nothing pressed, every packet delivered at once.
-  void Play_In_Step(int ticks) {
-    for (int t = 0; t < ticks; t++) {
+  // Both sides play `moves` moves with nothing pressed, every packet delivered at once.
+  void Play_In_Step(int moves) {
+    for (int t = 0; t < moves; t++) {
       Step(0, 0);
       Step(1, 0);
       Deliver(0);
@@ -187,10 +203,17 @@ struct Pair {
       ASSERT_EQ(side[s].Receive(packet), Packet_Taken);
       wire[s].pop_front();
     }
+    Confirm(s);
+  }
+  // Both sides confirmed the same keys for every move both confirmed.
+  void Expect_Same_Keys(size_t at_least) const {
+    const size_t common = std::min(confirmed[0].size(), confirmed[1].size());
+    ASSERT_GE(common, at_least);
+    for (size_t t = 0; t < common; t++) ASSERT_EQ(confirmed[0][t], confirmed[1][t]) << "move " << t;
   }
 };
 
-TEST(NetLockstep, BothSidesPlayTheSameKeysAtTheSameTicks) {
+TEST(NetKeys, BothSidesConfirmTheSameKeysForEveryMove) {
   Pair pair;
   srand(3);
   // The two sides run at their own pace; packets arrive in bursts.
@@ -201,46 +224,45 @@ TEST(NetLockstep, BothSidesPlayTheSameKeysAtTheSameTicks) {
   }
   pair.Deliver(0);
   pair.Deliver(1);
-  const size_t common = std::min(pair.played[0].size(), pair.played[1].size());
-  ASSERT_GT(common, 100u);
-  for (size_t t = 0; t < common; t++) ASSERT_EQ(pair.played[0][t], pair.played[1][t]) << "tick " << t;
+  pair.Expect_Same_Keys(100);
   EXPECT_FALSE(pair.side[0].Out_Of_Step());
   EXPECT_FALSE(pair.side[1].Out_Of_Step());
 }
 
-TEST(NetLockstep, KeysPressedArePlayedAfterTheDelayAndNeverBefore) {
+// A key acts at the move it was pressed before: the packet of that move carries it, and
+// the other side knows it as that move's. A side plays at most Most_Ahead moves beyond
+// the other's keys.
+TEST(NetKeys, KeysActAtTheNextMoveAndASidePlaysOnlySoFarAhead) {
   Pair pair;
-  const uint32_t delay = GV_Lockstep::Input_Delay;
-  // The first ticks need nobody's keys; the next waits for the peer's.
-  for (uint32_t t = 0; t < delay; t++) ASSERT_TRUE(pair.Step(0, t == 0 ? 0x4 : 0));
-  EXPECT_FALSE(pair.Step(0, 0));
-  EXPECT_EQ(pair.played[0][0], (std::vector<uint32_t>{0, 0}));
-  for (uint32_t t = 0; t < delay; t++) ASSERT_TRUE(pair.Step(1, t == 1 ? 0x8 : 0));
+  ASSERT_TRUE(pair.Step(0, 0x4));
+  pair.Deliver(1);
+  ASSERT_EQ(pair.side[1].Remote_Next(), 1u);
+  EXPECT_EQ(pair.side[1].Remote_Keys(0), 0x4u);
+  for (uint32_t move = 1; move < GV_Rollback::Most_Ahead; move++) ASSERT_TRUE(pair.Step(0, 0)) << move;
+  EXPECT_FALSE(pair.Step(0, 0)) << "played further ahead than the bound";
+  ASSERT_TRUE(pair.Step(1, 0x8));
   pair.Deliver(0);
-  ASSERT_TRUE(pair.Step(0, 0));
-  EXPECT_EQ(pair.played[0][delay], (std::vector<uint32_t>{0x4, 0}));
-  pair.Deliver(0);
-  ASSERT_TRUE(pair.Step(0, 0));
-  EXPECT_EQ(pair.played[0][delay + 1], (std::vector<uint32_t>{0, 0x8}));
+  EXPECT_TRUE(pair.Step(0, 0));
+  EXPECT_EQ(pair.confirmed[0][0], (std::vector<uint32_t>{0x4, 0x8}));
 }
 
-TEST(NetLockstep, ADifferentHashPutsBothSidesOutOfStep) {
+TEST(NetKeys, ADifferentHashPutsBothSidesOutOfStep) {
   Pair pair;
   pair.Play_In_Step(20);
   ASSERT_FALSE(pair.side[0].Out_Of_Step());
-  // Side 1's state drifts at the next tick.
-  pair.side[1].Record_Hash(12345);
+  // Side 1's game drifts from the next move on.
+  pair.hash[1] ^= 12345;
   pair.Play_In_Step(3);
   EXPECT_TRUE(pair.side[0].Out_Of_Step());
 }
 
 // Keys travel twice, so a copy of an old packet is no fault; but the hash it carries
 // cannot take back what the first copy said.
-TEST(NetLockstep, AStaleCopyWithAnotherHashChangesNothing) {
+TEST(NetKeys, AStaleCopyWithAnotherHashChangesNothing) {
   Pair pair;
   pair.Play_In_Step(20);
   GV_Packet stale = Turns(10, 0);
-  stale.extra = Turn_Hashed;
+  stale.extra = Turn_Hashed | 2u << Turn_Hash_Back_Shift;
   stale.hash = 0xBAD;
   EXPECT_EQ(pair.side[0].Receive(stale), Packet_Taken);
   EXPECT_FALSE(pair.side[0].Out_Of_Step());
@@ -248,68 +270,62 @@ TEST(NetLockstep, AStaleCopyWithAnotherHashChangesNothing) {
 
 // Packets of a peer that are stale, made up or far ahead are refused; a copy changes
 // nothing.
-TEST(NetLockstep, TicksOutOfOrderAreRefused) {
-  GV_Lockstep host;
+TEST(NetKeys, MovesOutOfReachAreRefused) {
+  GV_Net_Keys host;
   host.Reset(0);
-  const uint32_t first = GV_Lockstep::Input_Delay;
   struct Case {
     const char* what;
-    uint32_t tick;
+    uint32_t move;
+    uint32_t extra;
   };
-  const Case cases[] = {{"before the first", first - 1}, {"far future", 0x7FFFFFFF}, {"zero", 0}};
-  for (const Case& c : cases) EXPECT_EQ(host.Receive(Turns(c.tick, 1)), Packet_Bad_Tick) << c.what;
-  EXPECT_EQ(host.Receive(Turns(first, 1)), Packet_Taken);
-  EXPECT_EQ(host.Receive(Turns(first, 2)), Packet_Taken) << "a copy";
-  GV_Packet game_before = Turns(first + 1, 0);
-  game_before.extra = 40;
-  EXPECT_EQ(host.Receive(game_before), Packet_Bad_Tick) << "a packet of another game";
-  GV_Packet hash_before_play = Turns(first, 0);
-  hash_before_play.extra = Turn_Hashed;
-  EXPECT_EQ(host.Receive(hash_before_play), Packet_Bad_Tick) << "a hash before the first tick was played";
-  // A peer running further ahead than it honestly can is refused too.
-  for (uint32_t t = first + 1; t <= GV_Lockstep::Future_Window; t++)
-    ASSERT_EQ(host.Receive(Turns(t, 0)), Packet_Taken);
-  EXPECT_EQ(host.Receive(Turns(GV_Lockstep::Future_Window + 1, 0)), Packet_Bad_Tick);
-  // The first keys stand as they came, whatever the copy said.
-  for (uint32_t t = 0; t <= first; t++) {
-    GV_Packet out;
-    host.Stamp_Local(0, out);
-    ASSERT_TRUE(host.Ready()) << "tick " << t;
-    uint32_t keys[2];
-    host.Take(keys);
-    if (t == first) {
-      EXPECT_EQ(keys[1], 1u);
-    }
+  const Case cases[] = {
+      {"far future", 0x7FFFFFFF, 0},
+      {"beyond what a peer can have played", GV_Net_Keys::Future_Window + 1, 0},
+      {"another game's", 1, 40},
+      {"a hash of no move confirmed", 0, Turn_Hashed},
+      {"a hash of moves after its own", 3, Turn_Hashed | 3u << Turn_Hash_Back_Shift},
+  };
+  for (const Case& c : cases) {
+    GV_Packet packet = Turns(c.move, 1);
+    packet.extra = c.extra;
+    EXPECT_EQ(host.Receive(packet), Packet_Bad_Tick) << c.what;
   }
+  EXPECT_EQ(host.Receive(Turns(0, 1)), Packet_Taken);
+  EXPECT_EQ(host.Receive(Turns(0, 2)), Packet_Taken) << "a copy";
+  EXPECT_EQ(host.Remote_Keys(0), 1u) << "the first keys stand as they came";
+  for (uint32_t move = 1; move <= GV_Net_Keys::Future_Window; move++)
+    ASSERT_EQ(host.Receive(Turns(move, 0)), Packet_Taken) << move;
 }
 
 // Packets lost on the way: the next one carries the lost keys along; after a longer gap
-// the late copies fill it in. Either way both sides play the same keys.
-TEST(NetLockstep, LostKeysComeWithTheNextPacketOrItsLateCopy) {
-  const size_t lost_in_a_row[] = {1, GV_Lockstep::Keys_Carried, GV_Lockstep::Keys_Carried + 2};
+// the late copies fill it in. Either way both sides confirm the same keys.
+TEST(NetKeys, LostKeysComeWithTheNextPacketOrItsLateCopy) {
+  const size_t lost_in_a_row[] = {1, GV_Net_Keys::Keys_Carried, GV_Net_Keys::Keys_Carried + 2};
   for (size_t lost : lost_in_a_row) {
     Pair pair;
+    // Every packet also travels reliably: its copy comes, in order, after those lost.
     std::deque<std::vector<uint8_t>> late;
+    size_t dropped = 0;
     for (uint32_t t = 0; t < 60; t++) {
       pair.Step(0, t % 16);
       pair.Step(1, (t * 7) % 16);
-      // Side 1's packets from its tenth tick on are lost, and their copies come later.
-      while (t >= 10 && late.size() < lost && !pair.wire[0].empty()) {
+      // Side 1's packets from its tenth move on are lost, and their copies come later.
+      while (t >= 10 && dropped < lost && !pair.wire[0].empty()) {
         late.push_back(pair.wire[0].front());
         pair.wire[0].pop_front();
+        dropped++;
       }
+      if (t >= 10 && t < 20) late.insert(late.end(), pair.wire[0].begin(), pair.wire[0].end());
       if (t == 20) pair.wire[0].insert(pair.wire[0].end(), late.begin(), late.end());
       pair.Deliver(0);
       pair.Deliver(1);
     }
-    const size_t common = std::min(pair.played[0].size(), pair.played[1].size());
-    ASSERT_GT(common, 40u) << lost << " lost";
-    for (size_t t = 0; t < common; t++) ASSERT_EQ(pair.played[0][t], pair.played[1][t]) << "tick " << t;
-    EXPECT_FALSE(pair.side[0].Out_Of_Step());
+    pair.Expect_Same_Keys(40);
+    EXPECT_FALSE(pair.side[0].Out_Of_Step()) << lost << " lost";
   }
 }
 
-TEST(NetLockstep, ReportListsTheLastTicks) {
+TEST(NetKeys, ReportListsTheLastMoves) {
   Pair pair;
   for (int t = 0; t < 100; t++) {
     pair.Step(0, static_cast<uint32_t>(t % 16));
@@ -364,9 +380,10 @@ TEST(NetHold, BothSidesFollowEachOthersHold) {
   }
 }
 
-// Two games in step whose holds follow each other, with the lag of a real network: a
-// told hold reaches the other side only at its next look, and the key pressed for it is
-// carried out by the input thread one look later. Each look is a pass of the move wait.
+// Two games whose holds follow each other, with the lag of a real network: a told hold
+// reaches the other side only at its next look, and the key pressed for it is carried
+// out by the input thread one look later. Each look is a pass of the move wait and, when
+// the game may move, one move.
 struct Held_Pair : Pair {
   GV_Hold_Sync sync[2];
   uint32_t hold[2] = {Hold_None, Hold_None};  // each side's hold as its input thread has it
@@ -383,18 +400,12 @@ struct Held_Pair : Pair {
     if (pressed[s] == Action_Resume) hold[s] = Hold_None;
     GV_Packet told;
     told.kind = Packet_Hold;
-    if (sync[s].Local(hold[s], side[s].Unstamped(), told.value, told.tick)) holds[1 - s].push_back(told);
+    const uint32_t played = side[s].Stamped();
+    if (sync[s].Local(hold[s], played, told.value, told.tick) || sync[s].Reach(hold[s], played, told.value, told.tick))
+      holds[1 - s].push_back(told);
     pressed[s] = sync[s].Key_To_Follow(hold[s]);
-    const GV_Hold_Sync::Course course = sync[s].At(side[s].Next_Tick(), hold[s]);
-    if (course == GV_Hold_Sync::Hold) return;
-    GV_Packet out;
-    while (sync[s].May_Stamp(side[s].Unstamped(), hold[s]) && side[s].Stamp_Local(0, out))
-      wire[1 - s].push_back(Encoded(out));
-    if (!side[s].Ready()) return;
-    uint32_t both[2];
-    side[s].Take(both);
-    played[s].push_back({both[0], both[1]});
-    side[s].Record_Hash(static_cast<uint32_t>(played[s].size()) * 7u);
+    if (sync[s].At(played, hold[s]) == GV_Hold_Sync::Hold) return;
+    if (sync[s].May_Stamp(played, hold[s])) Step(s, 0);
   }
   void Settle() {
     for (int round = 0; round < 40; round++) {
@@ -404,37 +415,47 @@ struct Held_Pair : Pair {
   }
 };
 
-// The joiner's computer stops for a while; the host runs up to the tick it has no keys
-// for and its player pauses there. The joiner then plays on with the keys it has from
-// the host before it hears of the pause, so both must stop before the same tick, or the
-// two paused pictures show different moves (dying snakes then differ in their tails).
-// After the pause both go on in step.
-TEST(NetHold, APauseAfterAStallStopsBothSidesAtTheSameTick) {
-  const int stalls[] = {0, 1, 2, 5};  // how far behind the stopped side is left
-  for (int behind : stalls) {
+// One side's computer stops for a while, and the other plays on ahead of its keys; then
+// one of the two pauses. Both must stop before the same move, with every move before it
+// confirmed, or the two paused pictures show different moves. The side that paused may
+// be behind the other (which then names its own stop, and the first catches up) or
+// ahead. After the pause both go on in step.
+TEST(NetHold, APauseStopsBothSidesAtTheSameConfirmedMove) {
+  struct Case {
+    int runs_ahead;  // the side that plays on while the other is stopped
+    int pauses;      // the side whose player pauses
+    int behind;      // how many moves the stopped side plays before the pause
+  };
+  const Case cases[] = {{0, 0, 0}, {0, 0, 2}, {0, 0, 5}, {0, 1, 0}, {0, 1, 3}, {1, 0, 0}, {1, 0, 4}, {1, 1, 1}};
+  for (const Case& c : cases) {
     Held_Pair pair;
     for (int t = 0; t < 20; t++) {
       pair.Look(0);
       pair.Look(1);
     }
-    for (int t = 0; t < 10; t++) pair.Look(0);  // side 1 is stopped
-    for (int t = 0; t < behind; t++) pair.Look(1);
-    pair.hold[0] = Hold_Pause;
+    const int stopped = 1 - c.runs_ahead;
+    for (int t = 0; t < 10; t++) pair.Look(c.runs_ahead);
+    for (int t = 0; t < c.behind; t++) pair.Look(stopped);
+    pair.hold[c.pauses] = Hold_Pause;
     pair.Settle();
-    ASSERT_EQ(pair.hold[1], Hold_Pause) << behind;
-    EXPECT_EQ(pair.side[0].Next_Tick(), pair.side[1].Next_Tick()) << "side 1 had played " << behind;
-    pair.hold[1] = Hold_None;
+    const std::string what = "side " + std::to_string(c.runs_ahead) + " ahead, side " +
+                             std::to_string(c.pauses) + " paused, " + std::to_string(c.behind) + " behind";
+    ASSERT_EQ(pair.hold[1 - c.pauses], Hold_Pause) << what;
+    EXPECT_EQ(pair.side[0].Stamped(), pair.side[1].Stamped()) << what;
+    EXPECT_EQ(pair.Confirmed(0), pair.side[0].Stamped()) << what;
+    EXPECT_EQ(pair.Confirmed(1), pair.side[1].Stamped()) << what;
+    pair.hold[1 - c.pauses] = Hold_None;
     pair.Settle();
-    ASSERT_EQ(pair.hold[0], Hold_None);
-    const size_t ticks = pair.played[0].size();
+    ASSERT_EQ(pair.hold[c.pauses], Hold_None) << what;
+    const size_t moves = pair.confirmed[0].size();
     for (int t = 0; t < 10; t++) {
       pair.Look(0);
       pair.Look(1);
     }
-    EXPECT_GT(pair.played[0].size(), ticks) << "play went on after the pause";
-    EXPECT_EQ(pair.played[0], pair.played[1]);
-    EXPECT_FALSE(pair.side[0].Out_Of_Step());
-    EXPECT_FALSE(pair.side[1].Out_Of_Step());
+    EXPECT_GT(pair.confirmed[0].size(), moves) << "play went on after the pause: " << what;
+    pair.Expect_Same_Keys(moves);
+    EXPECT_FALSE(pair.side[0].Out_Of_Step()) << what;
+    EXPECT_FALSE(pair.side[1].Out_Of_Step()) << what;
   }
 }
 }  // namespace
@@ -443,7 +464,8 @@ namespace {
 
 // Two computers' moves on a millisecond clock: the host's clock runs fast, the
 // joiner starts `start_late` after it, keys take `trip` (give or take a few ms) each way
-// and are played Input_Delay ticks after they were stamped, as in a network game.
+// and each side plays at most Most_Ahead moves beyond the other's keys, as in a network
+// game: further ahead it has to hold (a stall).
 struct Two_Clocks {
   bool paced = true;
   double periods[2] = {89, 90};
@@ -462,9 +484,8 @@ struct Two_Clocks {
     std::deque<Keys> wire[2];  // wire[s]: on the way to side s
     GV_Net_Pace pace[2];
     uint32_t next[2] = {0, 0};
-    uint32_t heard_up_to[2] = {GV_Lockstep::Input_Delay, GV_Lockstep::Input_Delay};
+    uint32_t heard_up_to[2] = {0, 0};
     double due[2] = {0, static_cast<double>(start_late)};
-    bool stamped[2] = {false, false};
     int sent = 0;
     for (int now = 0; next[0] < ticks || next[1] < ticks; now++) {
       for (int s = 0; s < 2; s++) {
@@ -476,19 +497,14 @@ struct Two_Clocks {
           wire[s].pop_front();
         }
         if (next[s] >= ticks || now < std::ceil(due[s])) continue;
-        if (!stamped[s]) {
-          stamped[s] = true;
-          const uint32_t tick = next[s] + GV_Lockstep::Input_Delay;
-          pace[s].Stamped(tick, static_cast<uint32_t>(now));
-          int offset = 0;
-          const bool known = pace[s].Own_Offset(offset);
-          const double jitter = (sent++ * 7) % 5;  // the network is never quite even
-          wire[1 - s].push_back({now + trip + jitter, tick, GV_Net_Pace::Encode(known, offset)});
-        }
-        if (heard_up_to[s] <= next[s]) continue;
+        if (next[s] >= heard_up_to[s] + GV_Rollback::Most_Ahead) continue;
         if (now > std::ceil(due[s])) stalls++;
+        pace[s].Stamped(next[s], static_cast<uint32_t>(now));
+        int offset = 0;
+        const bool known = pace[s].Own_Offset(offset);
+        const double jitter = (sent++ * 7) % 5;  // the network is never quite even
+        wire[1 - s].push_back({now + trip + jitter, next[s], GV_Net_Pace::Encode(known, offset)});
         next[s]++;
-        stamped[s] = false;
         due[s] = now + periods[s] + (paced ? pace[s].Hold_Back() : 0);
       }
     }
@@ -502,7 +518,7 @@ TEST(NetPace, TheSideThatRunsAheadWaitsBeforeItStalls) {
   Two_Clocks free_running;
   free_running.paced = false;
   free_running.Run(3000);
-  EXPECT_GT(free_running.stalls, 0) << "the fast clock never ran a whole input delay ahead";
+  EXPECT_GT(free_running.stalls, 0) << "the fast clock never ran the whole way ahead";
 
   Two_Clocks paced;
   paced.Run(3000);
@@ -569,10 +585,19 @@ class NetGame : public ::testing::Test {
     std::string error;
     return joiner.Connect("127.0.0.1", port, 2000, error) && Joiner_Comes();
   }
-  // The host plays its moves until its game breaks off; how long that took (wall clock).
+  // The host plays its moves, as far ahead as it may, until its game breaks off; how
+  // long that took (wall clock).
   Uint32 Play_Until_Broken(Uint32 limit_ms) {
+    GV_Round round;
+    GV_New_Round(round);
+    GV_Setup_Game(GV_Program_Model);
+    GV_Open_Gates(GV_Program_Model);
+    SDL_Thread* no_input_thread = nullptr;
     const Uint32 from = SDL_GetTicks();
-    while (SDL_GetTicks() - from < limit_ms && game.Wait_For_Move(GV_Ticks(), 0)) {
+    while (SDL_GetTicks() - from < limit_ms) {
+      const int waited = game.Wait_For_Move(GV_Program_Model, GV_Ticks(), 0);
+      if (waited == Wait_Broken) break;
+      game.Play_Move(GV_Program_Model, round.map.get(), waited == Wait_Move, no_input_thread);
     }
     return SDL_GetTicks() - from;
   }
@@ -743,6 +768,58 @@ std::vector<uint8_t> Packet_Of(uint8_t kind, uint32_t value = 0, uint8_t version
 
 // A joiner without an address finds a host only while its START waits for a joiner and
 // nobody is connected; what it finds is where to connect.
+// A key pressed on this computer acts at its next move, before the other side has said
+// anything of it; the other side's keys that come later and turn its snake otherwise
+// than predicted correct the game on screen to what both keys make of it.
+TEST_F(NetGame, OwnKeysActAtTheNextMoveAndTheOthersCorrectTheGameShown) {
+  GV_Net_Link joiner;
+  ASSERT_TRUE(Join(joiner));
+  game.Start_As_Host();
+  GV_Packet start;
+  for (Uint32 from = SDL_GetTicks(); start.kind != Packet_Start && SDL_GetTicks() - from < 2000;) joiner.Poll(start, 10);
+  ASSERT_EQ(start.kind, Packet_Start);
+  GV_Round round;
+  GV_New_Round(round);
+  GV_Setup_Game(GV_Program_Model);
+  GV_Open_Gates(GV_Program_Model);
+  const GV_Model set_up = GV_Program_Model;
+  SDL_Thread* no_input_thread = nullptr;
+  auto play_move = [&] {
+    ASSERT_EQ(game.Wait_For_Move(GV_Program_Model, GV_Ticks(), 0), Wait_Move);
+    game.Play_Move(GV_Program_Model, round.map.get(), true, no_input_thread);
+  };
+  play_move();
+  game.Local_Keys(2);  // down
+  play_move();
+  EXPECT_EQ(GV_Program_Model.snakes[0].Get_Current_Direction(), Dir_Down) << "the key waited for the other side";
+  play_move();
+
+  // The joiner's player turned up at the second move: the host learns it only now.
+  GV_Packet turns;
+  turns.kind = Packet_Turns;
+  turns.tick = 1;
+  turns.value = 1 << 0 | 0 << 4;  // up at move 1, nothing at move 0
+  turns.extra = start.value & Turn_Game_Mask;
+  joiner.Send(turns);
+  for (Uint32 from = SDL_GetTicks(); GV_Program_Model.snakes[1].Get_Current_Direction() != Dir_Up;) {
+    ASSERT_LT(SDL_GetTicks() - from, 2000u) << "the correction never showed";
+    const int waited = game.Wait_For_Move(GV_Program_Model, GV_Ticks(), 0);
+    ASSERT_NE(waited, Wait_Broken);
+    game.Play_Move(GV_Program_Model, round.map.get(), false, no_input_thread);
+    SDL_Delay(1);
+  }
+  // The game shown is the game both keys make: played here alone from the set-up game.
+  GV_Model both = set_up;
+  GV_Events events;
+  const unsigned keys[3][2] = {{0, 0}, {2, 1}, {0, 0}};
+  for (const auto& move : keys) {
+    for (int p = 0; p < 2; p++) GV_Take_Held_Model_Turn(both, p, move[p]);
+    GV_Step(both, events);
+  }
+  EXPECT_EQ(GV_Hash_Model(GV_Program_Model), GV_Hash_Model(both));
+  EXPECT_EQ(game.Rollback_Stats().corrections, 1u);
+}
+
 TEST_F(NetGame, AJoinerWithoutAnAddressFindsTheHostThatWaits) {
   EXPECT_EQ(GV_Find_Host(port, 300).result, GV_Found_Host::Nobody) << "a host in its menu answered";
   game.link.Answer_Questions(true);
@@ -890,7 +967,7 @@ TEST_F(NetGame, EscapeInTheCountdownSendsBothComputersBackToTheirMenus) {
     GrimsyVypra.Set_Level(1);
     GV_Level_Reset();  // the countdown, "READY? 3 2 1"
     EXPECT_LT(SDL_GetTicks() - from, 1000u) << "the countdown went on";
-    EXPECT_FALSE(GV_Network.Wait_For_Move(GV_Ticks(), 0)) << "a move was played";
+    EXPECT_EQ(GV_Network.Wait_For_Move(GV_Program_Model, GV_Ticks(), 0), Wait_Broken) << "a move was played";
     // A joiner back where it waits for START says at once that its player is there.
     if (!host_presses) GV_Network.Say_Ready();
 
@@ -898,7 +975,7 @@ TEST_F(NetGame, EscapeInTheCountdownSendsBothComputersBackToTheirMenus) {
     from = SDL_GetTicks();
     while (games.other.Countdown_Goes_On() && SDL_GetTicks() - from < 3000) SDL_Delay(5);
     EXPECT_LT(SDL_GetTicks() - from, 3000u) << "the other countdown went on";
-    EXPECT_FALSE(games.other.Wait_For_Move(GV_Ticks(), 0)) << "the other side played a move";
+    EXPECT_EQ(games.other.Wait_For_Move(GV_Program_Model, GV_Ticks(), 0), Wait_Broken) << "the other side played a move";
     for (GV_Net_Game* side : {&GV_Network, &games.other}) {
       EXPECT_TRUE(side->Stats().went_back);
       EXPECT_FALSE(side->Stats().lost_peer);
