@@ -4,6 +4,7 @@
 #include "computer/board_view.h"
 #include "computer/player.h"
 #include "core/game.h"
+#include "lay.h"
 #include "model/man.h"
 #include "model/obstacles.h"
 #include "model/snake.h"
@@ -11,30 +12,15 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
-// Lays the snake along rows that run left and right in turn, from the bottom of the field
-// up, so its head ends in open ground with the long body behind it.
+// Lays the snake from the bottom row up, so its head ends in open ground with the long
+// body behind it.
 void Lay_Winding(GV_Snake& snake, int length) {
-  snake.Reset(400, 300, Dir_Right, 1);
-  snake.Add_Piece(length - 5);
-  int column = 1;
-  int row = 25;
-  int step = 1;
-  for (int k = length; k >= 0; k--) {
-    snake.parts[k].x = column * 20;
-    snake.parts[k].y = row * 20;
-    snake.parts[k].sprite = Body_LR;
-    column += step;
-    if (column > 38 || column < 1) {
-      step = -step;
-      column += step;
-      row--;
-    }
-  }
-  snake.Set_Alive(1);
-  snake.Set_Current_Direction(step > 0 ? Dir_Right : Dir_Left);
+  const std::vector<Cell> path = GV_Winding_Path(true);
+  snake.Set_Current_Direction(GV_Lay_Snake(snake, path, length, length, 1));
 }
 
 void Set_The_Field() {

@@ -8,35 +8,13 @@
 #include <memory>
 #include <vector>
 
+#include "lay.h"
 #include "model/model.h"
 #include "model/snake.h"
 #include "model/step.h"
 #include "net/rollback.h"
 
 namespace {
-
-struct Cell {
-  int x, y;
-};
-
-// A path through the playing area from the bottom row up, turning at the ends of each
-// row: the snakes lie along it one behind the other, with the top rows free ahead.
-std::vector<Cell> Path_Up() {
-  std::vector<Cell> path;
-  for (int row = 25; row >= 1; row--) {
-    for (int i = 0; i < 38; i++) {
-      const int column = (25 - row) % 2 == 0 ? 1 + i : 38 - i;
-      path.push_back({column * 20, row * 20});
-    }
-  }
-  return path;
-}
-
-int Direction(Cell from, Cell to) {
-  if (to.x > from.x) return Dir_Right;
-  if (to.x < from.x) return Dir_Left;
-  return to.y > from.y ? Dir_Down : Dir_Up;
-}
 
 unsigned Bit_Of(int direction) {
   for (int k = 0; k < 4; k++) {
@@ -45,20 +23,11 @@ unsigned Bit_Of(int direction) {
   return 0;
 }
 
-// Lays a snake with its head on path[head] and its tail `length` cells behind.
+// Lays a player's snake along the path (see GV_Lay_Snake), heading on along it, the
+// player's gate open.
 void Lay(GV_Model& model, int player, const std::vector<Cell>& path, int head, int length) {
   GV_Snake& snake = model.snakes[player];
-  snake.Reset(path[head].x, path[head].y, 1, player + 1);
-  snake.Add_Piece(length - 5);
-  for (int k = 0; k <= length; k++) {
-    snake.parts[k].x = path[head - k].x;
-    snake.parts[k].y = path[head - k].y;
-    snake.parts[k].sprite = Body_LR;
-  }
-  snake.Set_Alive(1);
-  snake.Set_Lives(3);
-  snake.Set_Blink(0);
-  const int direction = Direction(path[head], path[head + 1]);
+  const int direction = GV_Lay_Snake(snake, path, head, length, player + 1);
   snake.Set_Current_Direction(direction);
   model.directions[player] = model.last_directions[player] = direction;
   model.gates_shut[player] = false;
@@ -86,13 +55,13 @@ std::unique_ptr<GV_Model> Crowded_Game(const std::vector<Cell>& path) {
 }
 
 void BM_Worst_Correction(benchmark::State& state) {
-  const std::vector<Cell> path = Path_Up();
+  const std::vector<Cell> path = GV_Winding_Path(true);
   const auto start = Crowded_Game(path);
   // Player 1 follows the path; player 2 really turned up into the top row at the second
   // move and left along it at the third, where this side had it go straight on.
   unsigned local_keys[GV_Rollback::Most_Ahead];
   for (uint32_t m = 0; m < GV_Rollback::Most_Ahead; m++)
-    local_keys[m] = Bit_Of(Direction(path[Head_One + m], path[Head_One + m + 1]));
+    local_keys[m] = Bit_Of(GV_Direction_Between(path[Head_One + m], path[Head_One + m + 1]));
   GV_Rollback engine;
   GV_Correction correction;
   for (auto _ : state) {

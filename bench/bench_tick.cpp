@@ -9,6 +9,7 @@
 #include "frontend/input.h"
 #include "gfx/bitmap.h"
 #include "gfx/map.h"
+#include "lay.h"
 #include "model/events.h"
 #include "model/man.h"
 #include "model/model.h"
@@ -25,53 +26,14 @@
 
 namespace {
 
-struct Cell {
-  int x, y;
-};
-
-// A path through the playing area, row by row, turning at the ends: long snakes lie
-// along it without touching themselves or each other.
-std::vector<Cell> Serpentine() {
-  std::vector<Cell> path;
-  for (int row = 1; row <= 25; row++) {
-    for (int i = 0; i < 38; i++) {
-      const int column = row % 2 ? 1 + i : 38 - i;
-      path.push_back({column * 20, row * 20});
-    }
-  }
-  return path;
-}
-
-int Direction(Cell from, Cell to) {
-  if (to.x > from.x) return Dir_Right;
-  if (to.x < from.x) return Dir_Left;
-  return to.y > from.y ? Dir_Down : Dir_Up;
-}
-
-// Lays a snake of `length` (index of its tail) along the path with its head at `head`.
-void Lay(GV_Snake& snake, const std::vector<Cell>& path, int head, int length, int player) {
-  snake.Reset(path[head].x, path[head].y, 1, player);
-  snake.Add_Piece(length - 5);
-  for (int k = 0; k <= length; k++) {
-    snake.parts[k].x = path[head - k].x;
-    snake.parts[k].y = path[head - k].y;
-    snake.parts[k].sprite = Body_LR;
-  }
-  snake.Set_Alive(1);
-  snake.Set_Lives(3);
-  snake.Set_Blink(0);
-}
-
 // Lays both snakes of `model` out on the path and gives each the direction along it.
 // Player 1 heads into the path's far end; player 2 lies before it.
 void Lay_Snakes(GV_Model& model, int length_one, int length_two, int* directions) {
-  const std::vector<Cell> path = Serpentine();
+  const std::vector<Cell> path = GV_Winding_Path(false);
   const int head_one = static_cast<int>(path.size()) - 2;
   const int head_two = head_one - length_one - 2;
-  Lay(model.snakes[0], path, head_one, length_one, 1);
-  Lay(model.snakes[1], path, head_two, length_two, 2);
-  directions[0] = Direction(path[head_one], path[head_one + 1]);
-  directions[1] = Direction(path[head_two], path[head_two + 1]);
+  directions[0] = GV_Lay_Snake(model.snakes[0], path, head_one, length_one, 1);
+  directions[1] = GV_Lay_Snake(model.snakes[1], path, head_two, length_two, 2);
 }
 
 // The program model's snakes are laid out on the path; the scene keeps the map and

@@ -69,37 +69,89 @@ class Recorder : public GV_Keys_Tap {
 // The game being recorded, and the last one. Main thread.
 Recorder The_Recorder;
 
-// The latest games in the folder, oldest first.
-std::vector<std::string> Latest_Games() {
-  std::vector<std::pair<std::pair<long, long>, std::string>> found;
+// A game's file in the folder and its place in the order the games ended: the date and
+// time its name carries, then its number within that second.
+struct Kept_Game {
+  std::string stamp;
+  long number = 0;
+  std::string path;
+
+  bool operator<(const Kept_Game& other) const {
+    if (stamp != other.stamp) return stamp < other.stamp;
+    if (number != other.number) return number < other.number;
+    return path < other.path;
+  }
+};
+
+const char Game_Prefix[] = "game-";
+const char Game_Suffix[] = ".replay";
+// "YYYYMMDD-HHMMSS", local time.
+const size_t Stamp_Size = 15;
+// The digits of the number within a second: names of one second then sort in the order
+// their games ended, as long as fewer than a thousand end in it.
+const int Number_Digits = 3;
+
+bool All_Digits(const std::string& text) {
+  return !text.empty() && text.size() <= 9 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Reads a game's name, "game-STAMP-NUMBER.replay", or as earlier versions named the games
+// of one second, "game-STAMP.replay" (the first, number 1) and "game-STAMP-N.replay" for
+// the next ones. A "game-" file named otherwise gets no stamp, and so counts as the oldest.
+Kept_Game Read_Game_Name(const std::string& name) {
+  Kept_Game game;
+  const size_t prefix = sizeof Game_Prefix - 1, suffix = sizeof Game_Suffix - 1;
+  if (name.size() < prefix + Stamp_Size + suffix ||
+      name.compare(name.size() - suffix, suffix, Game_Suffix) != 0)
+    return game;
+  const std::string stamp = name.substr(prefix, Stamp_Size);
+  const std::string rest = name.substr(prefix + Stamp_Size, name.size() - suffix - prefix - Stamp_Size);
+  if (!All_Digits(stamp.substr(0, 8)) || stamp[8] != '-' || !All_Digits(stamp.substr(9))) return game;
+  if (rest.empty()) {
+    game.number = 1;
+  } else if (rest[0] == '-' && All_Digits(rest.substr(1))) {
+    game.number = std::stol(rest.substr(1));
+  } else {
+    return game;
+  }
+  game.stamp = stamp;
+  return game;
+}
+
+// The games in the folder, oldest first: by the date and time in their names, then by
+// their numbers within a second. Files' times are not asked: games of one second may
+// share one, and a copied folder changes them all.
+std::vector<Kept_Game> Latest_Games() {
+  std::vector<Kept_Game> found;
   DIR* folder = opendir(GV_Replays_Folder);
   if (!folder) return {};
   while (const dirent* entry = readdir(folder)) {
     const std::string name = entry->d_name;
-    if (name.rfind("game-", 0) != 0) continue;
-    const std::string path = std::string(GV_Replays_Folder) + "/" + name;
+    if (name.rfind(Game_Prefix, 0) != 0) continue;
+    Kept_Game game = Read_Game_Name(name);
+    game.path = std::string(GV_Replays_Folder) + "/" + name;
     struct stat info;
-    if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
-      found.push_back({{info.st_mtim.tv_sec, info.st_mtim.tv_nsec}, path});
+    if (stat(game.path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) found.push_back(game);
   }
   closedir(folder);
   std::sort(found.begin(), found.end());
-  std::vector<std::string> paths;
-  for (const auto& game : found) paths.push_back(game.second);
-  return paths;
+  return found;
 }
 
-// A name for the latest game that no other file has: its date and time, and a number
-// when another game ended within the same second.
+// A name for the latest game that sorts after every game of its second already kept: its
+// date and time, and the number after the highest of that second (a pruned game's number
+// is never given again, which would put a newer game before older ones).
 std::string Fresh_Name() {
   char stamp[32];
   const time_t now = time(nullptr);
   strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", localtime(&now));
-  std::string path = std::string(GV_Replays_Folder) + "/game-" + stamp + ".replay";
-  struct stat info;
-  for (int n = 2; stat(path.c_str(), &info) == 0; n++)
-    path = std::string(GV_Replays_Folder) + "/game-" + stamp + "-" + std::to_string(n) + ".replay";
-  return path;
+  long number = 1;
+  for (const Kept_Game& game : Latest_Games())
+    if (game.stamp == stamp) number = std::max(number, game.number + 1);
+  char name[64];
+  snprintf(name, sizeof name, "%s%s-%0*ld%s", Game_Prefix, stamp, Number_Digits, number, Game_Suffix);
+  return std::string(GV_Replays_Folder) + "/" + name;
 }
 
 }  // namespace
@@ -142,8 +194,8 @@ std::string GV_Keep_Replay(const GV_Replay& replay, const char* best_name) {
     fprintf(stderr, "Unable to keep the game's replay in %s/: %s\n", GV_Replays_Folder, why.c_str());
     return "";
   }
-  std::vector<std::string> games = Latest_Games();
-  for (size_t k = 0; k + Replays_Kept < games.size(); k++) remove(games[k].c_str());
+  const std::vector<Kept_Game> games = Latest_Games();
+  for (size_t k = 0; k + Replays_Kept < games.size(); k++) remove(games[k].path.c_str());
   return path;
 }
 

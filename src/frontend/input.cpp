@@ -8,6 +8,7 @@
 #include "frontend/files.h"
 #include "frontend/gamepad.h"
 #include "gfx/bitmap.h"
+#include "model/step.h"
 #include "platform/events.h"
 #include "platform/screen.h"
 #include "platform/wake.h"
@@ -61,13 +62,11 @@ SDL_Surface* Copy_Screen() {
   return GV_Screen_Copy(nullptr);
 }
 
-// The gate: a turn is taken when the player's gate is open and the direction is neither
-// the current one nor its reverse; taking it shuts the gate until the next move. The
-// caller holds GV_Direction_Lock.
+// The gate, by the model's rule (GV_Turn_Allowed) on the input thread's own gate and
+// direction; taking a turn shuts the gate until the next move. The caller holds
+// GV_Direction_Lock.
 bool Turn_Locked(int player, int code) {
-  if (Control_Input[player]) return false;
-  const int current = Current_Directions[player];
-  if (code == current || code == GV_Opposite(current)) return false;
+  if (!GV_Turn_Allowed(Control_Input[player], Current_Directions[player], code)) return false;
   Control_Input[player] = true;
   Current_Directions[player] = code;
   return true;
@@ -191,10 +190,8 @@ bool GV_Take_Turn(int player, int code) {
 
 bool GV_Take_Held_Turn(int player, unsigned pressed) {
   std::lock_guard<std::mutex> lock(GV_Direction_Lock);
-  for (int k = 0; k < 4; k++) {
-    if ((pressed & (1u << k)) && Turn_Locked(player, Held_Key_Directions[k])) return true;
-  }
-  return false;
+  const int code = GV_Held_Turn(Current_Directions[player], pressed);
+  return code >= 0 && Turn_Locked(player, code);
 }
 
 SDL_Surface* GV_Held_Banner() {

@@ -125,10 +125,12 @@ void GV_Open_Gates(GV_Model& model) {
   }
 }
 
+bool GV_Turn_Allowed(bool gate_shut, int direction, int code) {
+  return !gate_shut && code != direction && code != GV_Opposite(direction);
+}
+
 bool GV_Take_Model_Turn(GV_Model& model, int player, int code) {
-  if (model.gates_shut[player]) return false;
-  const int current = model.directions[player];
-  if (code == current || code == GV_Opposite(current)) return false;
+  if (!GV_Turn_Allowed(model.gates_shut[player], model.directions[player], code)) return false;
   model.gates_shut[player] = true;
   model.directions[player] = code;
   return true;
@@ -137,13 +139,12 @@ bool GV_Take_Model_Turn(GV_Model& model, int player, int code) {
 int GV_Held_Turn(int direction, unsigned held) {
   for (int k = 0; k < 4; k++) {
     const int code = Held_Key_Directions[k];
-    if ((held & (1u << k)) && code != direction && code != GV_Opposite(direction)) return code;
+    if ((held & (1u << k)) && GV_Turn_Allowed(false, direction, code)) return code;
   }
   return -1;
 }
 
 bool GV_Take_Held_Model_Turn(GV_Model& model, int player, unsigned held) {
-  if (model.gates_shut[player]) return false;
   const int code = GV_Held_Turn(model.directions[player], held);
   return code >= 0 && GV_Take_Model_Turn(model, player, code);
 }

@@ -18,14 +18,20 @@ void GV_Setup_Game(GV_Model& model);
 // Lets the players of the living snakes choose their next direction (the gates open).
 void GV_Open_Gates(GV_Model& model);
 
-// Takes a turn for the player through the gate: only while it is open, never the
-// direction the snake takes next nor its reverse; a turn taken shuts the gate until the
-// next move. True when the turn was taken.
+// The rule of a player's gate, one for keys, pads, the computer and both computers of a
+// network game: a turn to `code` is taken only while the gate is open, and never onto
+// `direction`, the one the snake takes next, nor its reverse. It decides and changes
+// nothing, so the input thread (on its own atomics, under its lock) and the model (on
+// its own fields) take the same turns.
+bool GV_Turn_Allowed(bool gate_shut, int direction, int code);
+
+// Takes a turn for the player through the gate (GV_Turn_Allowed); a turn taken shuts the
+// gate until the next move. True when the turn was taken.
 bool GV_Take_Model_Turn(GV_Model& model, int player, int code);
 
 // The turn that keys held as bits (bit k asks for Held_Key_Directions[k]) ask of a snake
-// that takes `direction` next: the first held key that is neither that direction nor its
-// reverse, or -1 for none.
+// that takes `direction` next, its gate open: the first held key the gate's rule allows,
+// or -1 for none.
 int GV_Held_Turn(int direction, unsigned held);
 // The same gate for keys held as bits: when the player's gate is open, the turn
 // GV_Held_Turn picks becomes the next direction and shuts the gate. A function of the

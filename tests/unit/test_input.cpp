@@ -10,6 +10,8 @@
 #include "frontend/files.h"
 #include "frontend/settings.h"
 #include "gfx/bitmap.h"
+#include "model/model.h"
+#include "model/step.h"
 #include "platform/events.h"
 #include "platform/screen.h"
 #include "support/keyboard.h"
@@ -77,6 +79,33 @@ TEST_F(Input, DirectionRulesForPlayerOne) {
     GV_Handle_Input_Event(GV_Test_Wake_Event());
     EXPECT_EQ(Current_Directions[0], c.expected);
     EXPECT_EQ(Control_Input[0], c.expected_gate);
+  }
+}
+
+// The input thread's gate and the model's take the same turns: a network game plays the
+// keys through the model on both computers while a local game plays them here, so any
+// difference would split the two. Every gate, direction and set of held keys, and every
+// single turn (the computer's), is tried on both.
+TEST_F(Input, TheKeysGateAndTheModelsTakeTheSameTurns) {
+  GV_Model model;
+  for (bool shut : {false, true}) {
+    for (int current : Held_Key_Directions) {
+      for (unsigned held = 0; held < 16; held++) {
+        SCOPED_TRACE(testing::Message() << "shut " << shut << ", going " << current << ", keys " << held);
+        Control_Input[0] = model.gates_shut[0] = shut;
+        Current_Directions[0] = model.directions[0] = current;
+        EXPECT_EQ(GV_Take_Held_Turn(0, held), GV_Take_Held_Model_Turn(model, 0, held));
+        EXPECT_EQ(Current_Directions[0], model.directions[0]);
+        EXPECT_EQ(Control_Input[0], model.gates_shut[0]);
+      }
+      for (int code : Held_Key_Directions) {
+        Control_Input[0] = model.gates_shut[0] = shut;
+        Current_Directions[0] = model.directions[0] = current;
+        SCOPED_TRACE(testing::Message() << "shut " << shut << ", going " << current << ", turn " << code);
+        EXPECT_EQ(GV_Take_Turn(0, code), GV_Take_Model_Turn(model, 0, code));
+        EXPECT_EQ(Current_Directions[0], model.directions[0]);
+      }
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -351,6 +352,52 @@ TEST_F(Replays, KeptWholeTheLatestStayAndAFolderThatCannotBeWrittenIsSaidOnce) {
   EXPECT_EQ(path, "");
   const std::string said = GV_Test_Read_And_Close(err);
   EXPECT_EQ(said, "Unable to keep the game's replay in " + folder + "/: Not a directory\n");
+}
+
+// Games that end within one second (quick games, or these) still leave in the order they
+// ended, and their names sort in that order, whatever the files' times say: a folder
+// copied without its times, or kept where times have whole seconds only, has them all
+// alike. Names of earlier versions (the first of its second without a number, the next
+// ones "-2" to "-10") stay readable and leave first, in their own order.
+TEST_F(Replays, TheLatestGamesStayInTheOrderTheyEndedWhateverTheFilesTimes) {
+  GV_Replay replay;
+  ASSERT_EQ(GV_Decode_Replay(Short_Game_Bytes(), replay), "");
+  std::filesystem::create_directories(folder);
+  // An earlier version's games of one second, as a score of 100 and up.
+  const char* const earlier[] = {"game-20240101-120000.replay", "game-20240101-120000-2.replay",
+                                 "game-20240101-120000-10.replay"};
+  for (int k = 0; k < 3; k++) {
+    replay.scores[0] = 100 + k;
+    std::ofstream(folder + "/" + earlier[k], std::ios::binary) << GV_Encode_Replay(replay);
+  }
+  // Every file of the folder bears one and the same time.
+  const auto one_time = std::filesystem::file_time_type::clock::now();
+  const auto same_times = [this, one_time] {
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      std::filesystem::last_write_time(entry.path(), one_time);
+  };
+  same_times();
+  const auto keep = [&replay](int from, int to) {
+    for (int score = from; score < to; score++) {
+      replay.scores[0] = score;
+      ASSERT_NE(GV_Keep_Replay(replay, nullptr), "");
+    }
+  };
+  keep(0, Replays_Kept - 1);  // the first two earlier games leave
+  same_times();
+  keep(Replays_Kept - 1, Replays_Kept + 2);  // the last earlier game and the first two new ones leave
+
+  std::vector<std::string> names = Files_In(folder);
+  std::sort(names.begin(), names.end());
+  std::vector<int> scores;
+  for (const std::string& name : names) {
+    GV_Replay kept;
+    ASSERT_EQ(GV_Read_Replay_File((folder + "/" + name).c_str(), kept), "") << name;
+    scores.push_back(kept.scores[0]);
+  }
+  std::vector<int> latest;
+  for (int score = 2; score < Replays_Kept + 2; score++) latest.push_back(score);
+  EXPECT_EQ(scores, latest) << "the games kept, by their names' order";
 }
 
 }  // namespace
