@@ -23,25 +23,12 @@ const Difficulty_Preset Difficulty_Presets[9] = {
 GV_Game::GV_Game(const GV_Game& other) { *this = other; }
 
 GV_Game& GV_Game::operator=(const GV_Game& other) {
-  men = other.men;
+  Take_Play_From(other);
   music = other.music.load();
-  obstacles = other.obstacles;
-  players = other.players;
-  level = other.level.load();
-  difficulty = other.difficulty;
-  speed = other.speed;
-  respawn = other.respawn;
-  win = other.win;
-  active = other.active;
   update = other.update.load();
-  obstacle_formation = other.obstacle_formation;
   snap = other.snap.load();
   pause = other.pause.load();
-  level_points = other.level_points;
   menu_location = other.menu_location;
-  man_length = other.man_length;
-  mode = other.mode;
-  opponent = other.opponent;
   return *this;
 }
 
