@@ -1,46 +1,103 @@
 #!/usr/bin/env bash
-# Wake-ups and CPU of one side of a network game, measured from outside: the headless
-# match runner (build/bench/net_match) plays a pair at the real speed over its relay, and
-# the host's process is sampled over SECONDS of play: the context switches of its threads
-# (the game's main thread and the link's; the dummy screen has no threads of its own)
-# from /proc/PID/task/*/status, and its CPU time from /proc/PID/stat.
-#   bench/net_wakeups.sh [NET_MATCH] [SECONDS] [RTT_MS] [DIFFICULTY]
+# Wake-ups and CPU of a network game against the same game on one computer, in real
+# windows (two Xvfb servers, 800x600x16), measured from outside: the context switches of
+# the game's own threads (from /proc/PID/task/*/status) and the process's CPU time over
+# SECONDS of instant head to head at difficulty 9 with the music off, both snakes turning
+# round a square (a turn every five moves) so that nobody dies while it is measured.
+# Locally both players share one keyboard (arrows and W/A/S/D); over the network each
+# computer's player turns with its arrows, the host over 127.0.0.1.
+#   bench/net_wakeups.sh [BUILD_DIR] [SECONDS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-runner=${1:-$root/build/bench/net_match}
+build=$(cd "${1:-$root/build}" && pwd)
 seconds=${2:-20}
-rtt=${3:-100}
-difficulty=${4:-9}
-work=$(mktemp -d /tmp/gv-netwake-XXXXXX)
-trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
-ln -s "$root/pixmaps" "$root/music" "$work/"
-cd "$work"
-# Long enough a game that play never ends while it is sampled.
-"$runner" --games 1 --ticks 100000 --rtt "$rtt" --jitter 0 --loss 0 --speed 1 --difficulty "$difficulty" \
-  --port $((28000 + RANDOM % 1000)) >/dev/null 2>&1 &
-runner_pid=$!
+GV_SRC=$root
+GV_BIN=$build/gv
+ROOT=$(mktemp -d /tmp/gv-netwake-XXXXXX)
+WORK=$ROOT
+GV_LOG=$ROOT/gv.log
+source "$root/tests/lib/x.sh"
+HOST_PID="" HOST_X="" HOST_DISPLAY=""
+
+fail() {
+  echo "net_wakeups: $*" >&2
+  [ -s "$GV_LOG" ] && cat "$GV_LOG" >&2
+  exit 1
+}
+cleanup_both() {
+  [ -n "$HOST_PID" ] && kill "$HOST_PID" 2>/dev/null
+  [ -n "$HOST_X" ] && kill "$HOST_X" 2>/dev/null
+  cleanup
+}
+trap cleanup_both EXIT
+
+# All switches of the game's own threads (not SDL's audio thread, nor Mesa's), and the
+# process's CPU seconds.
 switches() {
-  local total=0 task n
+  local task name total=0
   for task in /proc/"$1"/task/*; do
-    n=$(awk '/^(voluntary|nonvoluntary)_ctxt_switches/ {s += $2} END {print s + 0}' "$task/status" 2>/dev/null || echo 0)
-    total=$((total + n))
+    name=$(cat "$task/comm" 2>/dev/null) || continue
+    [[ $name == SDLAudio* || $name == llvmpipe* || $name == *:* ]] && continue
+    total=$((total + $(awk '/^voluntary_ctxt/ {print $2}' "$task/status" 2>/dev/null || echo 0)))
   done
   echo "$total"
 }
-cpu_ticks() { awk '{print $14 + $15}' /proc/"$1"/stat; }
-# The host is the runner's first child; both have met and play after a few seconds.
-host=""
-for _ in $(seq 1 100); do
-  host=$(pgrep -P "$runner_pid" | head -1 || true)
-  [ -n "$host" ] && break
-  sleep 0.1
-done
-[ -n "$host" ] || { echo "net_wakeups: the runner started no players" >&2; exit 1; }
-sleep 8
-s0=$(switches "$host"); c0=$(cpu_ticks "$host"); t0=$(date +%s.%N)
-sleep "$seconds"
-s1=$(switches "$host"); c1=$(cpu_ticks "$host"); t1=$(date +%s.%N)
-hz=$(getconf CLK_TCK)
-echo "$s0 $s1 $c0 $c1 $t0 $t1 $hz" | awk '{ secs = $6 - $5;
-  printf "host in play (rtt %s ms, difficulty %s): %.1f wake-ups a second, %.2f s of CPU a minute\n", "'"$rtt"'", "'"$difficulty"'",
-    ($2 - $1) / secs, ($4 - $3) / $7 / secs * 60 }'
+
+# Turns round a square with the given keys on the display each game shows on, until
+# SECONDS have passed; the wake-ups and CPU of each game over that time.
+measure() {
+  local -a pids=($1) displays=($2) keys=($3)
+  local -a before cpu0
+  local i turn=0 end
+  for i in "${!pids[@]}"; do
+    before[$i]=$(switches "${pids[$i]}")
+    cpu0[$i]=$(cpu_seconds "${pids[$i]}")
+  done
+  end=$((SECONDS + seconds))
+  while [ $SECONDS -lt "$end" ]; do
+    sleep 0.45
+    for i in "${!displays[@]}"; do
+      DISPLAY=${displays[$i]} xdotool key "$(cut -d, -f$((turn % 4 + 1)) <<<"${keys[$i]}")"
+    done
+    turn=$((turn + 1))
+  done
+  for i in "${!pids[@]}"; do
+    awk -v w="$(($(switches "${pids[$i]}") - before[i]))" -v c="$(echo "$(cpu_seconds "${pids[$i]}") - ${cpu0[$i]}" | bc -l)" \
+      -v s="$seconds" 'BEGIN {printf "%.1f wake-ups a second, %.2f s of CPU a minute; ", w / s, c * 60 / s}'
+  done
+  echo
+}
+
+# The menu: difficulty 9, instant head to head, START.
+start_instant_head_to_head() { press 9 Down Right Right Right Down Down Return; }
+
+use_sdl_runtime
+port=$((20000 + RANDOM % 20000))
+
+# On one computer.
+start_x
+prepare_work
+printf 'music = off\n' >"$WORK/settings"
+GV_ARGS="--window" start_game
+start_instant_head_to_head
+sleep 5
+echo "one computer:   $(measure "$GV_PID" "$DISPLAY" "Down,Left,Up,Right s,a,w,d")"
+kill "$GV_PID"
+wait_ended "$GV_PID" 5 || true
+
+# Two computers: the host in this X server, the joiner in a second one.
+mkdir -p "$ROOT/host" "$ROOT/joiner"
+WORK=$ROOT/host GV_LOG=$ROOT/host/gv.log
+prepare_work
+printf 'music = off\n' >"$WORK/settings"
+GV_ARGS="--window --host $port" launch_game || fail "no host window"
+HOST_PID=$GV_PID HOST_X=$XVFB_PID HOST_DISPLAY=$DISPLAY
+XVFB_PID="" GV_PID=""
+WORK=$ROOT/joiner GV_LOG=$ROOT/joiner/gv.log
+start_x
+prepare_work
+printf 'music = off\n' >"$WORK/settings"
+GV_ARGS="--window --join 127.0.0.1 $port" launch_game || fail "no joiner window"
+DISPLAY=$HOST_DISPLAY start_instant_head_to_head
+sleep 6
+echo "host, joiner:   $(measure "$HOST_PID $GV_PID" "$HOST_DISPLAY $DISPLAY" "Down,Left,Up,Right Up,Right,Down,Left")"

@@ -162,12 +162,16 @@ bool GV_Net_Link::Has_Peer() const {
   return peer != nullptr;
 }
 
-void GV_Net_Link::Send_To(ENetPeer* to, const GV_Packet& packet, bool reliable) {
+void GV_Net_Link::Queue(ENetPeer* to, const GV_Packet& packet, bool reliable) {
   uint8_t bytes[Packet_Size];
   GV_Encode_Packet(packet, bytes);
   const enet_uint32 flags = reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED;
   ENetPacket* data = enet_packet_create(bytes, Packet_Size, flags);
   if (enet_peer_send(to, reliable ? Reliable_Channel : Quick_Channel, data) != 0) enet_packet_destroy(data);
+}
+
+void GV_Net_Link::Send_To(ENetPeer* to, const GV_Packet& packet, bool reliable) {
+  Queue(to, packet, reliable);
   enet_host_flush(host);
 }
 
@@ -186,7 +190,10 @@ void GV_Net_Link::Send(const GV_Packet& packet) {
 void GV_Net_Link::Send_Twice(const GV_Packet& packet) {
   std::lock_guard<std::mutex> lock(guard);
   if (!peer) return;
-  Send_To(peer, packet, false);
+  // Both copies leave in one datagram: a lost one holds up the reliable copies behind it
+  // until ENet resends it, but the quick copies of the next ones get through, and they
+  // carry the keys before them. One datagram wakes the other side once.
+  Queue(peer, packet, false);
   Send_To(peer, packet);
 }
 

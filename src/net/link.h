@@ -81,6 +81,8 @@ class GV_Net_Link {
   bool Take_One(Arrival& arrival);
   Event On_Receive(ENetEvent& event, GV_Packet& packet);
   Event On_Hello(ENetPeer* from, const ENetPacket* data);
+  // Puts a packet on its way with the next datagram; Send_To sends it at once.
+  void Queue(ENetPeer* to, const GV_Packet& packet, bool reliable);
   void Send_To(ENetPeer* to, const GV_Packet& packet, bool reliable = true);
   void Refuse(ENetPeer* to, uint32_t reason);
   void Note_Peer_Heard(bool arrived);

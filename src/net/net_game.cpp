@@ -121,6 +121,8 @@ bool GV_Net_Game::Start_As_Joiner(const GV_Packet& start) {
 }
 
 void GV_Net_Game::End() {
+  // The menus and the meeting hear the link at once.
+  link.Wake_Main_On_Arrival(true);
   GV_Turn_Keys_Sink = nullptr;
   GV_Quit_Key_Sink = nullptr;
   // The demo listens there too, in the menu between games.
@@ -405,11 +407,11 @@ bool GV_Net_Game::Can_Move() const {
 
 int GV_Net_Game::Wait_For_Move(const GV_Model& shown, Uint32 tick_start, Uint32 carry_over) {
   if (!rolling) Start_Rolling(shown);
-  // Every other wait (the countdowns, the level change, the menus) hears the link at once.
-  struct Wake_On_Leaving {
+  // Once the move is played and shown, what comes waits for the next look here.
+  struct Sleep_Through_Arrivals {
     GV_Net_Link& link;
-    ~Wake_On_Leaving() { link.Wake_Main_On_Arrival(true); }
-  } wake_on_leaving{link};
+    ~Sleep_Through_Arrivals() { link.Wake_Main_On_Arrival(false); }
+  } sleep_through_arrivals{link};
   // The side that runs ahead of the other holds this move back a little.
   const Uint32 hold_back = pace.Hold_Back();
   bool due = false;
