@@ -1,0 +1,234 @@
+// Plays the page in Debian's headless Chromium over the DevTools protocol: the menu's
+// pixels against the committed pictures, Return starts a game, an arrow key turns the
+// snake, Escape and Y end the game, and what the browser keeps survives a reload.
+// Usage: node --experimental-websocket page.mjs BUILD_WEB_DIR SOURCE_DIR [FIGURES_FILE]
+import { spawn } from 'node:child_process';
+import { createServer } from 'node:http';
+import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { extname, join } from 'node:path';
+
+const [buildDir, sourceDir, figuresFile] = process.argv.slice(2);
+const Deadline_Ms = 20000;
+
+function fail(why) {
+  console.error(`FAIL: ${why}`);
+  process.exitCode = 1;
+  throw new Error(why);
+}
+
+// The page's folder, and the committed pictures under /pixmaps-committed/ for the
+// pixel check; bytes served are counted.
+let servedBytes = 0;
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png' };
+function serve() {
+  const server = createServer((request, response) => {
+    const url = decodeURIComponent(request.url.split('?')[0]);
+    const committed = url.startsWith('/pixmaps-committed/');
+    const path = committed ? join(sourceDir, 'pixmaps', url.slice(19)) : join(buildDir, url === '/' ? 'index.html' : url);
+    try {
+      const body = readFileSync(path);
+      if (!committed) servedBytes += body.length;
+      response.writeHead(200, { 'Content-Type': types[extname(path)] || 'application/octet-stream' });
+      response.end(body);
+    } catch {
+      response.writeHead(404);
+      response.end();
+    }
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// Chromium with a profile of its own (the storage survives a reload, not the test).
+function startBrowser(profile) {
+  const browser = spawn('chromium', ['--headless=new', '--no-sandbox', '--disable-gpu', '--remote-debugging-port=0',
+    `--user-data-dir=${profile}`, '--window-size=1024,800', '--autoplay-policy=no-user-gesture-required',
+    'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'] });
+  return new Promise((resolve, reject) => {
+    let text = '';
+    const timer = setTimeout(() => reject(new Error('Chromium did not start')), Deadline_Ms);
+    browser.stderr.on('data', (chunk) => {
+      text += chunk;
+      const found = text.match(/DevTools listening on (ws:\/\/\S+)/);
+      if (found) { clearTimeout(timer); resolve({ browser, endpoint: found[1] }); }
+    });
+  });
+}
+
+class Devtools {
+  constructor(socket) {
+    this.socket = socket;
+    this.next = 1;
+    this.waiting = new Map();
+    socket.onmessage = (message) => {
+      const data = JSON.parse(message.data);
+      // What the page said, shown so a failure tells why.
+      if (data.method === 'Runtime.consoleAPICalled')
+        console.log(`page: ${data.params.args.map((arg) => arg.value ?? arg.description).join(' ')}`);
+      if (data.method === 'Runtime.exceptionThrown')
+        console.log(`page error: ${JSON.stringify(data.params.exceptionDetails.exception?.description ?? data.params.exceptionDetails.text)}`);
+      const pending = this.waiting.get(data.id);
+      if (!pending) return;
+      this.waiting.delete(data.id);
+      data.error ? pending.reject(new Error(JSON.stringify(data.error))) : pending.resolve(data.result);
+    };
+  }
+  static async open(url) {
+    const socket = new WebSocket(url);
+    await new Promise((resolve, reject) => { socket.onopen = resolve; socket.onerror = reject; });
+    return new Devtools(socket);
+  }
+  send(method, params = {}, sessionId) {
+    const id = this.next++;
+    this.socket.send(JSON.stringify({ id, method, params, sessionId }));
+    return new Promise((resolve, reject) => this.waiting.set(id, { resolve, reject }));
+  }
+}
+
+// The page's tab: evaluation and key presses.
+class Tab {
+  constructor(devtools, session) { this.devtools = devtools; this.session = session; }
+  send(method, params) { return this.devtools.send(method, params, this.session); }
+  async eval(expression) {
+    const answer = await this.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
+    if (answer.exceptionDetails) fail(`page script failed: ${JSON.stringify(answer.exceptionDetails)}`);
+    return answer.result.value;
+  }
+  probe() {
+    return this.eval(`(typeof Module === 'object' && Module.calledRun && Module._GV_Page_Probe)
+      ? JSON.parse(UTF8ToString(Module._GV_Page_Probe())) : null`);
+  }
+  async until(what, check) {
+    const end = Date.now() + Deadline_Ms;
+    for (;;) {
+      const probe = await this.probe();
+      if (probe && check(probe)) return probe;
+      if (Date.now() > end) fail(`${what} did not happen within ${Deadline_Ms} ms (last: ${JSON.stringify(probe)})`);
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+  }
+  async press(key, keyCode, text) {
+    const common = { key, code: key, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode };
+    await this.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...common });
+    if (text) await this.send('Input.dispatchKeyEvent', { type: 'char', text, ...common });
+    await this.send('Input.dispatchKeyEvent', { type: 'keyUp', ...common });
+  }
+}
+
+const Keys = {
+  Return: ['Enter', 13, '\r'], Escape: ['Escape', 27], Up: ['ArrowUp', 38], Down: ['ArrowDown', 40],
+  Y: ['y', 89, 'y'], Five: ['5', 53, '5'],
+};
+
+// The canvas against the committed menu picture, where nothing else is drawn over it
+// (the title above the menu's rows): every pixel alike within the 16-bit screen's steps.
+const Menu_Check = `(async () => {
+  const picture = new Image();
+  picture.src = '/pixmaps-committed/menu.png';
+  await picture.decode();
+  const rows = 250;
+  const drawn = document.createElement('canvas');
+  drawn.width = 800; drawn.height = 600;
+  const context = drawn.getContext('2d');
+  context.drawImage(picture, 0, 0);
+  const want = context.getImageData(0, 0, 800, rows).data;
+  const shown = document.getElementById('canvas').getContext('2d').getImageData(0, 0, 800, rows).data;
+  let differing = 0;
+  for (let i = 0; i < want.length; i += 4)
+    for (let c = 0; c < 3; c++) if (Math.abs(want[i + c] - shown[i + c]) > 8) { differing++; break; }
+  return differing;
+})()`;
+
+async function openPage(tab, port) {
+  const opened = Date.now();
+  await tab.send('Page.navigate', { url: `http://127.0.0.1:${port}/index.html` });
+  await tab.until('the menu', (probe) => probe.stage === 'menu');
+  return Date.now() - opened;
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+async function main() {
+  const server = await serve();
+  const port = server.address().port;
+  const profile = mkdtempSync(join(tmpdir(), 'gv-web-'));
+  const { browser, endpoint } = await startBrowser(profile);
+  try {
+    const devtools = await Devtools.open(endpoint);
+    const { targetId } = await devtools.send('Target.createTarget', { url: 'about:blank' });
+    const { sessionId } = await devtools.send('Target.attachToTarget', { targetId, flatten: true });
+    const tab = new Tab(devtools, sessionId);
+    await tab.send('Page.enable');
+    await tab.send('Runtime.enable');
+
+    const toMenuMs = await openPage(tab, port);
+    const differing = await tab.eval(Menu_Check);
+    if (differing !== 0) fail(`${differing} pixels of the menu differ from pixmaps/menu.png`);
+    console.log(`menu shown ${toMenuMs} ms after opening the page; its picture matches pixmaps/menu.png`);
+
+    // Difficulty 5, kept in the settings when the game starts; then down to START.
+    await tab.press(...Keys.Five);
+    await tab.until('difficulty 5', (probe) => probe.difficulty === 5);
+    for (let row = 0; row < 3; row++) await tab.press(...Keys.Down);
+    await tab.press(...Keys.Return);
+    await tab.until('play after Return', (probe) => probe.stage === 'play');
+    const first = await tab.eval('(Module.moves || []).length');
+    const moving = await tab.eval(`new Promise((resolve) => { const check = () =>
+      (Module.moves || []).length > ${first} + 2 ? resolve(true) : setTimeout(check, 10); check(); })`);
+    if (!moving) fail('no move was played');
+
+    const before = await tab.probe();
+    if (before.direction !== 1) fail(`the snake starts heading ${before.direction}, not right`);
+    await tab.press(...Keys.Up);
+    const turned = await tab.until('the turn up', (probe) => probe.direction === 0 && probe.y < before.y);
+    console.log(`the snake turned up: head from (${before.x}, ${before.y}) to (${turned.x}, ${turned.y})`);
+    // The README's picture of the page, when asked for.
+    if (process.env.GV_WEB_SHOT) {
+      const shot = await tab.send('Page.captureScreenshot', { format: 'png' });
+      writeFileSync(process.env.GV_WEB_SHOT, Buffer.from(shot.data, 'base64'));
+    }
+    // Enough moves for the beat of play to show.
+    await tab.eval(`new Promise((resolve) => { const check = () =>
+      Module.moves.length > ${first} + 40 ? resolve(true) : setTimeout(check, 20); check(); })`);
+
+    // The beat of play, from the moves timed so far.
+    const times = await tab.eval('Module.moves');
+    const gaps = times.slice(first + 1).map((t, i) => t - times[first + i]).filter((gap) => gap < 2 * before.period);
+    const worst = Math.max(...gaps.map((gap) => Math.abs(gap - before.period)));
+    const figures = `moves: ${gaps.length} intervals, period ${before.period} ms, median ${median(gaps).toFixed(2)} ms, ` +
+      `worst ${worst.toFixed(2)} ms off`;
+    console.log(figures);
+
+    await tab.press(...Keys.Escape);
+    await tab.until('the quit prompt', (probe) => probe.pause === 1);
+    await tab.press(...Keys.Y);
+    await tab.until('the game over', (probe) => probe.stage === 'over');
+    await tab.eval(`new Promise((resolve) => { const check = () => Module.kept >= 2 ? resolve(true) : setTimeout(check, 10); check(); })`);
+    const best = (await tab.probe()).best;
+
+    await openPage(tab, port);
+    const after = await tab.probe();
+    if (after.difficulty !== 5) fail(`after a reload the difficulty is ${after.difficulty}, not the kept 5`);
+    if (after.best !== best) fail(`after a reload the best score is ${after.best}, not the kept ${best}`);
+    console.log(`after a reload: difficulty ${after.difficulty} and best score ${after.best} kept`);
+
+    const files = ['index.html', 'gv.js', 'gv.wasm', 'gv.data'].map((name) => statSync(join(buildDir, name)).size);
+    const total = files.reduce((a, b) => a + b, 0);
+    console.log(`page bytes: ${total} (${(total / 1048576).toFixed(2)} MiB)`);
+    if (figuresFile) writeFileSync(figuresFile, `${toMenuMs} ${figures} ${total}\n`);
+  } finally {
+    const gone = new Promise((resolve) => browser.once('exit', resolve));
+    browser.kill();
+    await gone;
+    server.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+main().catch((error) => {
+  if (!process.exitCode) console.error(`FAIL: ${error.message}`);
+  process.exitCode = 1;
+});
