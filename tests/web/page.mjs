@@ -1,7 +1,7 @@
 // Plays the page in Debian's headless Chromium over the DevTools protocol: the menu's
 // pixels against the committed pictures, Return starts a game, an arrow key turns the
 // snake, Escape and Y end the game, and what the browser keeps survives a reload.
-// Usage: node --experimental-websocket page.mjs BUILD_WEB_DIR SOURCE_DIR [FIGURES_FILE]
+// Usage: node page.mjs BUILD_WEB_DIR SOURCE_DIR [FIGURES_FILE]
 import { spawn } from 'node:child_process';
 import { createServer } from 'node:http';
 import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
@@ -39,48 +39,44 @@ function serve() {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-// Chromium with a profile of its own (the storage survives a reload, not the test).
+// Chromium with a profile of its own (the storage survives a reload, not the test),
+// spoken to over its DevTools pipe: JSON messages, each ended by a NUL byte, in on its
+// fourth descriptor and out on its fifth.
 function startBrowser(profile) {
-  const browser = spawn('chromium', ['--headless=new', '--no-sandbox', '--disable-gpu', '--remote-debugging-port=0',
+  return spawn('chromium', ['--headless=new', '--no-sandbox', '--disable-gpu', '--remote-debugging-pipe',
     `--user-data-dir=${profile}`, '--window-size=1024,800', '--autoplay-policy=no-user-gesture-required',
-    'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'] });
-  return new Promise((resolve, reject) => {
-    let text = '';
-    const timer = setTimeout(() => reject(new Error('Chromium did not start')), Deadline_Ms);
-    browser.stderr.on('data', (chunk) => {
-      text += chunk;
-      const found = text.match(/DevTools listening on (ws:\/\/\S+)/);
-      if (found) { clearTimeout(timer); resolve({ browser, endpoint: found[1] }); }
-    });
-  });
+    'about:blank'], { stdio: ['ignore', 'ignore', 'ignore', 'pipe', 'pipe'] });
 }
 
 class Devtools {
-  constructor(socket) {
-    this.socket = socket;
+  constructor(browser) {
+    this.toBrowser = browser.stdio[3];
     this.next = 1;
     this.waiting = new Map();
-    socket.onmessage = (message) => {
-      const data = JSON.parse(message.data);
-      // What the page said, shown so a failure tells why.
-      if (data.method === 'Runtime.consoleAPICalled')
-        console.log(`page: ${data.params.args.map((arg) => arg.value ?? arg.description).join(' ')}`);
-      if (data.method === 'Runtime.exceptionThrown')
-        console.log(`page error: ${JSON.stringify(data.params.exceptionDetails.exception?.description ?? data.params.exceptionDetails.text)}`);
-      const pending = this.waiting.get(data.id);
-      if (!pending) return;
-      this.waiting.delete(data.id);
-      data.error ? pending.reject(new Error(JSON.stringify(data.error))) : pending.resolve(data.result);
-    };
+    let text = '';
+    browser.stdio[4].on('data', (chunk) => {
+      text += chunk.toString('utf8');
+      let end;
+      while ((end = text.indexOf('\0')) >= 0) {
+        this.receive(JSON.parse(text.slice(0, end)));
+        text = text.slice(end + 1);
+      }
+    });
   }
-  static async open(url) {
-    const socket = new WebSocket(url);
-    await new Promise((resolve, reject) => { socket.onopen = resolve; socket.onerror = reject; });
-    return new Devtools(socket);
+  receive(data) {
+    // What the page said, shown so a failure tells why.
+    if (data.method === 'Runtime.consoleAPICalled')
+      console.log(`page: ${data.params.args.map((arg) => arg.value ?? arg.description).join(' ')}`);
+    if (data.method === 'Runtime.exceptionThrown')
+      console.log(`page error: ${data.params.exceptionDetails.exception?.description ?? data.params.exceptionDetails.text}`);
+    const pending = this.waiting.get(data.id);
+    if (!pending) return;
+    this.waiting.delete(data.id);
+    data.error ? pending.reject(new Error(JSON.stringify(data.error))) : pending.resolve(data.result);
   }
   send(method, params = {}, sessionId) {
     const id = this.next++;
-    this.socket.send(JSON.stringify({ id, method, params, sessionId }));
+    this.toBrowser.write(JSON.stringify({ id, method, params, sessionId }) + '\0');
     return new Promise((resolve, reject) => this.waiting.set(id, { resolve, reject }));
   }
 }
@@ -139,6 +135,42 @@ const Menu_Check = `(async () => {
   return differing;
 })()`;
 
+// One key a move at most, toward the nearest man, never straight back.
+const Heading_Keys = [Keys.Up, ['ArrowRight', 39], ['ArrowLeft', 37], Keys.Down];
+const Opposite = [3, 2, 1, 0];
+function headingToward(probe) {
+  let nearest = null;
+  for (const [x, y] of probe.men) {
+    const distance = Math.abs(x - probe.x) + Math.abs(y - probe.y);
+    if (!nearest || distance < nearest.distance) nearest = { x, y, distance };
+  }
+  if (!nearest) return probe.direction;
+  const dx = nearest.x - probe.x;
+  const dy = nearest.y - probe.y;
+  const across = dx > 0 ? 1 : 2;
+  const along = dy > 0 ? 3 : 0;
+  const wanted = Math.abs(dx) >= Math.abs(dy) ? [across, along] : [along, across];
+  return wanted.find((heading) => heading !== Opposite[probe.direction] && (heading === across ? dx : dy) !== 0) ??
+    probe.direction;
+}
+
+async function steerToScore(tab) {
+  const end = Date.now() + 4 * Deadline_Ms;
+  let lastMove = -1;
+  for (;;) {
+    const probe = await tab.probe();
+    if (probe.score > 0) return probe;
+    if (probe.stage !== 'play' || Date.now() > end) fail(`no man eaten (last: ${JSON.stringify(probe)})`);
+    const moves = await tab.eval('Module.moves.length');
+    const heading = headingToward(probe);
+    if (heading !== probe.direction && moves !== lastMove) {
+      lastMove = moves;
+      await tab.press(...Heading_Keys[heading]);
+    }
+    await new Promise((resolve) => setTimeout(resolve, 10));
+  }
+}
+
 async function openPage(tab, port) {
   const opened = Date.now();
   await tab.send('Page.navigate', { url: `http://127.0.0.1:${port}/index.html` });
@@ -155,9 +187,9 @@ async function main() {
   const server = await serve();
   const port = server.address().port;
   const profile = mkdtempSync(join(tmpdir(), 'gv-web-'));
-  const { browser, endpoint } = await startBrowser(profile);
+  const browser = startBrowser(profile);
   try {
-    const devtools = await Devtools.open(endpoint);
+    const devtools = new Devtools(browser);
     const { targetId } = await devtools.send('Target.createTarget', { url: 'about:blank' });
     const { sessionId } = await devtools.send('Target.attachToTarget', { targetId, flatten: true });
     const tab = new Tab(devtools, sessionId);
@@ -202,12 +234,17 @@ async function main() {
       `worst ${worst.toFixed(2)} ms off`;
     console.log(figures);
 
+    // A best score to keep: the test steers toward the nearest man until one is eaten.
+    const scored = await steerToScore(tab);
+    console.log(`player 1 scored ${scored.score}`);
+
     await tab.press(...Keys.Escape);
     await tab.until('the quit prompt', (probe) => probe.pause === 1);
     await tab.press(...Keys.Y);
     await tab.until('the game over', (probe) => probe.stage === 'over');
     await tab.eval(`new Promise((resolve) => { const check = () => Module.kept >= 2 ? resolve(true) : setTimeout(check, 10); check(); })`);
     const best = (await tab.probe()).best;
+    if (best !== scored.score) fail(`the best score is ${best}, not the ${scored.score} just played`);
 
     await openPage(tab, port);
     const after = await tab.probe();
