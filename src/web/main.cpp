@@ -18,16 +18,17 @@
 extern "C" {
 
 // What the page shows now, as JSON, for the page's script and its tests: the stage, the
-// best score the menu read, and player 1's snake (score, heading, head) and the men.
+// best score the menu read, and player 1's snake (score, heading, how opaque it shows, head)
+// and the men.
 EMSCRIPTEN_KEEPALIVE const char* GV_Page_Probe() {
   static std::string probe;
   const GV_Snake& snake = GV_Program_Model.snakes[0];
   char part[200];
   snprintf(part, sizeof part,
            "{\"stage\":\"%s\",\"best\":%d,\"difficulty\":%d,\"pause\":%d,\"score\":%d,\"direction\":%d,"
-           "\"period\":%d,\"x\":%d,\"y\":%d,\"men\":[",
+           "\"period\":%d,\"alpha\":%d,\"x\":%d,\"y\":%d,\"men\":[",
            GV_Page_Stage(), f, GrimsyVypra.Get_Difficulty(), GrimsyVypra.Get_Pause(), snake.Get_Score(),
-           static_cast<int>(Current_Directions[0]), GrimsyVypra.Get_Speed(), snake.parts[0].x, snake.parts[0].y);
+           static_cast<int>(Current_Directions[0]), GrimsyVypra.Get_Speed(), snake.Get_Blending() ? snake.Get_Shown_Alpha() : 255, snake.parts[0].x, snake.parts[0].y);
   probe = part;
   for (int m = 0; m < GrimsyVypra.Get_Men(); m++) {
     const GV_Man& man = GV_Program_Model.HottMen[m];

@@ -140,10 +140,7 @@ void Play_Move() {
 void Play_Frame() {
   const Uint32 before = GV_Ticks();
   SDL_Event play_event;
-  while (Game && SDL_PollEvent(&play_event) == 1) {
-    Hear_First_Key(play_event);
-    GV_Handle_Input_Event(play_event);
-  }
+  while (Game && SDL_PollEvent(&play_event) == 1) GV_Handle_Input_Event(play_event);
   const Uint32 held = GV_Ticks() - before;
   if (held > Frame_Ms) The_Page.move_due += held;
   if (Game && Has_Come(The_Page.move_due)) Play_Move();

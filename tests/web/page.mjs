@@ -4,7 +4,7 @@
 // Usage: node page.mjs BUILD_WEB_DIR SOURCE_DIR [FIGURES_FILE]
 import { spawn } from 'node:child_process';
 import { createServer } from 'node:http';
-import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { extname, join } from 'node:path';
 
@@ -45,7 +45,7 @@ function serve() {
 function startBrowser(profile) {
   return spawn('chromium', ['--headless=new', '--no-sandbox', '--disable-gpu', '--remote-debugging-pipe',
     `--user-data-dir=${profile}`, '--window-size=1024,800', '--autoplay-policy=no-user-gesture-required',
-    'about:blank'], { stdio: ['ignore', 'ignore', 'ignore', 'pipe', 'pipe'] });
+    'about:blank'], { stdio: ['ignore', 'ignore', 'ignore', 'pipe', 'pipe'], detached: true });
 }
 
 class Devtools {
@@ -116,24 +116,97 @@ const Keys = {
   Y: ['y', 89, 'y'], Five: ['5', 53, '5'],
 };
 
-// The canvas against the committed menu picture, where nothing else is drawn over it
-// (the title above the menu's rows): every pixel alike within the 16-bit screen's steps.
+// The canvas against the committed pictures: the menu's background where nothing is
+// drawn over it (the title), and the Exit row's label, whose blue key colour must let
+// the background show through. Every pixel alike within the 16-bit screen's steps.
 const Menu_Check = `(async () => {
-  const picture = new Image();
-  picture.src = '/pixmaps-committed/menu.png';
-  await picture.decode();
-  const rows = 250;
-  const drawn = document.createElement('canvas');
-  drawn.width = 800; drawn.height = 600;
-  const context = drawn.getContext('2d');
-  context.drawImage(picture, 0, 0);
-  const want = context.getImageData(0, 0, 800, rows).data;
-  const shown = document.getElementById('canvas').getContext('2d').getImageData(0, 0, 800, rows).data;
+  const load = async (name) => {
+    const picture = new Image();
+    picture.src = '/pixmaps-committed/' + name;
+    await picture.decode();
+    return picture;
+  };
+  const want = document.createElement('canvas');
+  want.width = 800; want.height = 600;
+  const context = want.getContext('2d', { willReadFrequently: true });
+  context.drawImage(await load('menu.png'), 0, 0);
+  const label = await load('menu_exit.png');
+  const keyed = document.createElement('canvas');
+  keyed.width = label.width; keyed.height = label.height;
+  const keyedContext = keyed.getContext('2d');
+  keyedContext.drawImage(label, 0, 0);
+  const pixels = keyedContext.getImageData(0, 0, label.width, label.height);
+  for (let i = 0; i < pixels.data.length; i += 4)
+    if (pixels.data[i] === 0 && pixels.data[i + 1] === 0 && pixels.data[i + 2] === 255) pixels.data[i + 3] = 0;
+  keyedContext.putImageData(pixels, 0, 0);
+  context.drawImage(keyed, 335, 490);
+  const shown = document.getElementById('canvas').getContext('2d');
   let differing = 0;
-  for (let i = 0; i < want.length; i += 4)
-    for (let c = 0; c < 3; c++) if (Math.abs(want[i + c] - shown[i + c]) > 8) { differing++; break; }
+  for (const [x, y, w, h] of [[0, 0, 800, 250], [335, 490, label.width, label.height]]) {
+    const a = context.getImageData(x, y, w, h).data;
+    const b = shown.getImageData(x, y, w, h).data;
+    for (let i = 0; i < a.length; i += 4)
+      for (let c = 0; c < 3; c++) if (Math.abs(a[i + c] - b[i + c]) > 8) { differing++; break; }
+  }
   return differing;
 })()`;
+
+// Player 1's head, heading right, against its committed picture, read together with
+// the model's head (no move comes between), once the snake no longer blinks: its own pixels alike, and none of its blue
+// key colour on screen, where the grass must show through.
+const Head_Check = `(async () => {
+  const picture = new Image();
+  picture.src = '/pixmaps-committed/vypra_head-R.png';
+  await picture.decode();
+  const sprite = document.createElement('canvas');
+  sprite.width = picture.width; sprite.height = picture.height;
+  const spriteContext = sprite.getContext('2d');
+  spriteContext.drawImage(picture, 0, 0);
+  const want = spriteContext.getImageData(0, 0, sprite.width, sprite.height).data;
+  const probe = JSON.parse(UTF8ToString(Module._GV_Page_Probe()));
+  const shown = document.getElementById('canvas').getContext('2d')
+    .getImageData(probe.x, probe.y, sprite.width, sprite.height).data;
+  let differing = 0, keyedShown = 0;
+  for (let i = 0; i < want.length; i += 4) {
+    const keyed = want[i] === 0 && want[i + 1] === 0 && want[i + 2] === 255;
+    const close = (c) => Math.abs(want[i + c] - shown[i + c]) <= 8;
+    if (keyed && close(0) && close(1) && close(2)) keyedShown++;
+    if (!keyed && !(close(0) && close(1) && close(2))) differing++;
+  }
+  return { differing, keyedShown, x: probe.x, y: probe.y };
+})()`;
+
+// CPU seconds of every process of the browser (its own process group) so far.
+function browserCpuSeconds(group) {
+  let ticks = 0;
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const fields = readFileSync(`/proc/${name}/stat`, 'utf8').split(') ')[1].split(' ');
+      if (Number(fields[2]) === group) ticks += Number(fields[11]) + Number(fields[12]);
+    } catch {}
+  }
+  return ticks / 100;
+}
+
+// For the performance figures only (GV_WEB_PLAY_SECONDS): the snake goes round a square
+// five cells wide, and the browser's CPU over that time is measured.
+async function playRound(tab, group, seconds) {
+  const start = browserCpuSeconds(group);
+  const end = Date.now() + seconds * 1000;
+  const square = [['ArrowRight', 39], ['ArrowDown', 40], ['ArrowLeft', 37], Keys.Up];
+  let side = 0;
+  let turnAt = (await tab.eval('Module.moves.length')) + 5;
+  while (Date.now() < end) {
+    const moves = await tab.eval('Module.moves.length');
+    if (moves >= turnAt) {
+      await tab.press(...square[side++ % 4]);
+      turnAt = moves + 5;
+    }
+    await new Promise((resolve) => setTimeout(resolve, 10));
+  }
+  return browserCpuSeconds(group) - start;
+}
 
 // One key a move at most, toward the nearest man, never straight back.
 const Heading_Keys = [Keys.Up, ['ArrowRight', 39], ['ArrowLeft', 37], Keys.Down];
@@ -198,8 +271,8 @@ async function main() {
 
     const toMenuMs = await openPage(tab, port);
     const differing = await tab.eval(Menu_Check);
-    if (differing !== 0) fail(`${differing} pixels of the menu differ from pixmaps/menu.png`);
-    console.log(`menu shown ${toMenuMs} ms after opening the page; its picture matches pixmaps/menu.png`);
+    if (differing !== 0) fail(`${differing} pixels of the menu differ from pixmaps/menu.png and menu_exit.png`);
+    console.log(`menu shown ${toMenuMs} ms after opening the page; its pixels match pixmaps/menu.png and menu_exit.png`);
 
     // Difficulty 5, kept in the settings when the game starts; then down to START.
     await tab.press(...Keys.Five);
@@ -212,7 +285,10 @@ async function main() {
       (Module.moves || []).length > ${first} + 2 ? resolve(true) : setTimeout(check, 10); check(); })`);
     if (!moving) fail('no move was played');
 
-    const before = await tab.probe();
+    const before = await tab.until('the snake shown solid', (probe) => probe.alpha === 255);
+    const head = await tab.eval(Head_Check);
+    if (head.differing !== 0 || head.keyedShown !== 0)
+      fail(`the snake's head differs from pixmaps/vypra_head-R.png: ${JSON.stringify(head)}`);
     if (before.direction !== 1) fail(`the snake starts heading ${before.direction}, not right`);
     await tab.press(...Keys.Up);
     const turned = await tab.until('the turn up', (probe) => probe.direction === 0 && probe.y < before.y);
@@ -221,6 +297,10 @@ async function main() {
     if (process.env.GV_WEB_SHOT) {
       const shot = await tab.send('Page.captureScreenshot', { format: 'png' });
       writeFileSync(process.env.GV_WEB_SHOT, Buffer.from(shot.data, 'base64'));
+    }
+    if (process.env.GV_WEB_PLAY_SECONDS) {
+      const seconds = Number(process.env.GV_WEB_PLAY_SECONDS);
+      console.log(`browser CPU over ${seconds} s of play: ${(await playRound(tab, browser.pid, seconds)).toFixed(2)} s`);
     }
     // Enough moves for the beat of play to show.
     await tab.eval(`new Promise((resolve) => { const check = () =>
