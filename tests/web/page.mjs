@@ -103,6 +103,14 @@ class Tab {
       await new Promise((resolve) => setTimeout(resolve, 20));
     }
   }
+  // Waits until the page's `expression` is true.
+  async untilPage(what, expression) {
+    const end = Date.now() + Deadline_Ms;
+    while (!(await this.eval(expression))) {
+      if (Date.now() > end) fail(`${what} did not happen within ${Deadline_Ms} ms`);
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+  }
   async press(key, keyCode, text) {
     const common = { key, code: key, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode };
     await this.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...common });
@@ -281,9 +289,7 @@ async function main() {
     await tab.press(...Keys.Return);
     await tab.until('play after Return', (probe) => probe.stage === 'play');
     const first = await tab.eval('(Module.moves || []).length');
-    const moving = await tab.eval(`new Promise((resolve) => { const check = () =>
-      (Module.moves || []).length > ${first} + 2 ? resolve(true) : setTimeout(check, 10); check(); })`);
-    if (!moving) fail('no move was played');
+    await tab.untilPage('the first moves', `(Module.moves || []).length > ${first} + 2`);
 
     const before = await tab.until('the snake shown solid', (probe) => probe.alpha === 255);
     const head = await tab.eval(Head_Check);
@@ -303,8 +309,7 @@ async function main() {
       console.log(`browser CPU over ${seconds} s of play: ${(await playRound(tab, browser.pid, seconds)).toFixed(2)} s`);
     }
     // Enough moves for the beat of play to show.
-    await tab.eval(`new Promise((resolve) => { const check = () =>
-      Module.moves.length > ${first} + 40 ? resolve(true) : setTimeout(check, 20); check(); })`);
+    await tab.untilPage('forty moves', `Module.moves.length > ${first} + 40`);
 
     // The beat of play, from the moves timed so far.
     const times = await tab.eval('Module.moves');
@@ -322,7 +327,7 @@ async function main() {
     await tab.until('the quit prompt', (probe) => probe.pause === 1);
     await tab.press(...Keys.Y);
     await tab.until('the game over', (probe) => probe.stage === 'over');
-    await tab.eval(`new Promise((resolve) => { const check = () => Module.kept >= 2 ? resolve(true) : setTimeout(check, 10); check(); })`);
+    await tab.untilPage('the files kept', 'Module.kept >= 2');
     const best = (await tab.probe()).best;
     if (best !== scored.score) fail(`the best score is ${best}, not the ${scored.score} just played`);
 
