@@ -14,7 +14,6 @@ SDL_Surface* SDL_DisplayFormat(SDL_Surface* surface) {
 
 // Web Audio starts a track at once; the fade-in is heard as a plain start.
 int Mix_FadeInMusic(Mix_Music* music, int loops, int) { return Mix_PlayMusic(music, loops); }
-
 }
 
 namespace {
@@ -26,17 +25,53 @@ struct Key_Name {
   const char* name;
 };
 const Key_Name Named_Keys[] = {
-    {SDLK_UP, "up"}, {SDLK_DOWN, "down"}, {SDLK_LEFT, "left"}, {SDLK_RIGHT, "right"},
-    {SDLK_RETURN, "return"}, {SDLK_ESCAPE, "escape"}, {SDLK_SPACE, "space"}, {SDLK_BACKSPACE, "backspace"},
-    {SDLK_TAB, "tab"}, {SDLK_DELETE, "delete"}, {SDLK_INSERT, "insert"}, {SDLK_HOME, "home"},
-    {SDLK_END, "end"}, {SDLK_PAGEUP, "page up"}, {SDLK_PAGEDOWN, "page down"}, {SDLK_PAUSE, "pause"},
-    {SDLK_F1, "f1"}, {SDLK_F2, "f2"}, {SDLK_F3, "f3"}, {SDLK_F4, "f4"}, {SDLK_F5, "f5"}, {SDLK_F6, "f6"},
-    {SDLK_F7, "f7"}, {SDLK_F8, "f8"}, {SDLK_F9, "f9"}, {SDLK_F10, "f10"}, {SDLK_F11, "f11"}, {SDLK_F12, "f12"},
-    {SDLK_KP_0, "[0]"}, {SDLK_KP_1, "[1]"}, {SDLK_KP_2, "[2]"}, {SDLK_KP_3, "[3]"}, {SDLK_KP_4, "[4]"},
-    {SDLK_KP_5, "[5]"}, {SDLK_KP_6, "[6]"}, {SDLK_KP_7, "[7]"}, {SDLK_KP_8, "[8]"}, {SDLK_KP_9, "[9]"},
-    {SDLK_KP_ENTER, "enter"}, {SDLK_KP_PLUS, "[+]"}, {SDLK_KP_MINUS, "[-]"},
-    {SDLK_LSHIFT, "left shift"}, {SDLK_RSHIFT, "right shift"}, {SDLK_LCTRL, "left ctrl"},
-    {SDLK_RCTRL, "right ctrl"}, {SDLK_LALT, "left alt"}, {SDLK_RALT, "right alt"},
+    {SDLK_UP, "up"},
+    {SDLK_DOWN, "down"},
+    {SDLK_LEFT, "left"},
+    {SDLK_RIGHT, "right"},
+    {SDLK_RETURN, "return"},
+    {SDLK_ESCAPE, "escape"},
+    {SDLK_SPACE, "space"},
+    {SDLK_BACKSPACE, "backspace"},
+    {SDLK_TAB, "tab"},
+    {SDLK_DELETE, "delete"},
+    {SDLK_INSERT, "insert"},
+    {SDLK_HOME, "home"},
+    {SDLK_END, "end"},
+    {SDLK_PAGEUP, "page up"},
+    {SDLK_PAGEDOWN, "page down"},
+    {SDLK_PAUSE, "pause"},
+    {SDLK_F1, "f1"},
+    {SDLK_F2, "f2"},
+    {SDLK_F3, "f3"},
+    {SDLK_F4, "f4"},
+    {SDLK_F5, "f5"},
+    {SDLK_F6, "f6"},
+    {SDLK_F7, "f7"},
+    {SDLK_F8, "f8"},
+    {SDLK_F9, "f9"},
+    {SDLK_F10, "f10"},
+    {SDLK_F11, "f11"},
+    {SDLK_F12, "f12"},
+    {SDLK_KP_0, "[0]"},
+    {SDLK_KP_1, "[1]"},
+    {SDLK_KP_2, "[2]"},
+    {SDLK_KP_3, "[3]"},
+    {SDLK_KP_4, "[4]"},
+    {SDLK_KP_5, "[5]"},
+    {SDLK_KP_6, "[6]"},
+    {SDLK_KP_7, "[7]"},
+    {SDLK_KP_8, "[8]"},
+    {SDLK_KP_9, "[9]"},
+    {SDLK_KP_ENTER, "enter"},
+    {SDLK_KP_PLUS, "[+]"},
+    {SDLK_KP_MINUS, "[-]"},
+    {SDLK_LSHIFT, "left shift"},
+    {SDLK_RSHIFT, "right shift"},
+    {SDLK_LCTRL, "left ctrl"},
+    {SDLK_RCTRL, "right ctrl"},
+    {SDLK_LALT, "left alt"},
+    {SDLK_RALT, "right alt"},
 };
 
 }  // namespace

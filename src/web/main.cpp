@@ -1,5 +1,10 @@
 // The page's program: opens SDL on the page's canvas, brings back the files the
 // browser kept, and hands the game to the page's frame callback.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <string>
+
 #include "core/game.h"
 #include "frontend/files.h"
 #include "frontend/gamepad.h"
@@ -9,11 +14,6 @@
 #include "platform/wake.h"
 #include "web/keep.h"
 #include "web/page.h"
-
-#include <emscripten.h>
-
-#include <cstdio>
-#include <string>
 
 extern "C" {
 
@@ -28,7 +28,8 @@ EMSCRIPTEN_KEEPALIVE const char* GV_Page_Probe() {
            "{\"stage\":\"%s\",\"best\":%d,\"difficulty\":%d,\"pause\":%d,\"score\":%d,\"direction\":%d,"
            "\"period\":%d,\"alpha\":%d,\"x\":%d,\"y\":%d,\"men\":[",
            GV_Page_Stage(), f, GrimsyVypra.Get_Difficulty(), GrimsyVypra.Get_Pause(), snake.Get_Score(),
-           static_cast<int>(Current_Directions[0]), GrimsyVypra.Get_Speed(), snake.Get_Blending() ? snake.Get_Shown_Alpha() : 255, snake.parts[0].x, snake.parts[0].y);
+           static_cast<int>(Current_Directions[0]), GrimsyVypra.Get_Speed(),
+           snake.Get_Blending() ? snake.Get_Shown_Alpha() : 255, snake.parts[0].x, snake.parts[0].y);
   probe = part;
   for (int m = 0; m < GrimsyVypra.Get_Men(); m++) {
     const GV_Man& man = GV_Program_Model.HottMen[m];

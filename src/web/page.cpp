@@ -1,5 +1,9 @@
 #include "web/page.h"
 
+#include <emscripten.h>
+
+#include <cstdio>
+
 #include "computer/demo.h"
 #include "computer/steer.h"
 #include "core/clock.h"
@@ -15,10 +19,6 @@
 #include "platform/audio.h"
 #include "platform/events.h"
 #include "web/keep.h"
-
-#include <emscripten.h>
-
-#include <cstdio>
 
 namespace {
 
@@ -172,10 +172,18 @@ Uint32 Next_Frame_In(Uint32 frame_start) {
 void Frame() {
   const Uint32 frame_start = GV_Ticks();
   switch (The_Page.stage) {
-    case Stage::Menu: Menu_Frame(); break;
-    case Stage::Play: Play_Frame(); break;
-    case Stage::Over: Over_Frame(); break;
-    case Stage::Ended: emscripten_cancel_main_loop(); return;
+    case Stage::Menu:
+      Menu_Frame();
+      break;
+    case Stage::Play:
+      Play_Frame();
+      break;
+    case Stage::Over:
+      Over_Frame();
+      break;
+    case Stage::Ended:
+      emscripten_cancel_main_loop();
+      return;
   }
   emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, static_cast<int>(Next_Frame_In(frame_start)));
 }
