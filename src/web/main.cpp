@@ -18,8 +18,8 @@
 extern "C" {
 
 // What the page shows now, as JSON, for the page's script and its tests: the stage, the
-// best score the menu read, and player 1's snake (score, heading, how opaque it shows, head)
-// and the men.
+// best score the menu read, and player 1's snake (score, heading, how opaque it shows, head,
+// body), the men and the blocks.
 EMSCRIPTEN_KEEPALIVE const char* GV_Page_Probe() {
   static std::string probe;
   const GV_Snake& snake = GV_Program_Model.snakes[0];
@@ -34,6 +34,17 @@ EMSCRIPTEN_KEEPALIVE const char* GV_Page_Probe() {
   for (int m = 0; m < GrimsyVypra.Get_Men(); m++) {
     const GV_Man& man = GV_Program_Model.HottMen[m];
     snprintf(part, sizeof part, "%s[%d,%d]", m ? "," : "", man.Get_X(), man.Get_Y());
+    probe += part;
+  }
+  probe += "],\"blocks\":[";
+  for (int b = 0; b < GV_Program_Model.Blocks_In_Play(); b++) {
+    const GV_Obstacles& block = GV_Program_Model.Blocks()[b];
+    snprintf(part, sizeof part, "%s[%d,%d]", b ? "," : "", block.Get_X(), block.Get_Y());
+    probe += part;
+  }
+  probe += "],\"body\":[";
+  for (int k = 1; k <= snake.Get_Length(); k++) {
+    snprintf(part, sizeof part, "%s[%d,%d]", k > 1 ? "," : "", snake.parts[k].x, snake.parts[k].y);
     probe += part;
   }
   probe += "]}";

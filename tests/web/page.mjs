@@ -9,7 +9,9 @@ import { tmpdir } from 'node:os';
 import { extname, join } from 'node:path';
 
 const [buildDir, sourceDir, figuresFile] = process.argv.slice(2);
-const Deadline_Ms = 20000;
+// Generous: other work may share the two cores (GV_TIME_FACTOR stretches it as in the
+// end-to-end tests).
+const Deadline_Ms = 30000 * (Number(process.env.GV_TIME_FACTOR) || 1);
 
 function fail(why) {
   console.error(`FAIL: ${why}`);
@@ -121,7 +123,7 @@ class Tab {
 
 const Keys = {
   Return: ['Enter', 13, '\r'], Escape: ['Escape', 27], Up: ['ArrowUp', 38], Down: ['ArrowDown', 40],
-  Y: ['y', 89, 'y'], Five: ['5', 53, '5'],
+  Y: ['y', 89, 'y'], Five: ['5', 53, '5'], Seven: ['7', 55, '7'],
 };
 
 // The canvas against the committed pictures: the menu's background where nothing is
@@ -216,23 +218,29 @@ async function playRound(tab, group, seconds) {
   return browserCpuSeconds(group) - start;
 }
 
-// One key a move at most, toward the nearest man, never straight back.
+// One key a move at most, toward the nearest man, never straight back nor onto the
+// border, a block or the snake's own body.
 const Heading_Keys = [Keys.Up, ['ArrowRight', 39], ['ArrowLeft', 37], Keys.Down];
 const Opposite = [3, 2, 1, 0];
+const Step = [[0, -20], [20, 0], [-20, 0], [0, 20]];
 function headingToward(probe) {
+  const taken = new Set([...probe.blocks, ...probe.body].map(([x, y]) => `${x},${y}`));
+  const safe = (heading) => {
+    const x = probe.x + Step[heading][0];
+    const y = probe.y + Step[heading][1];
+    return heading !== Opposite[probe.direction] && x >= 20 && x <= 760 && y >= 20 && y <= 500 && !taken.has(`${x},${y}`);
+  };
   let nearest = null;
   for (const [x, y] of probe.men) {
     const distance = Math.abs(x - probe.x) + Math.abs(y - probe.y);
     if (!nearest || distance < nearest.distance) nearest = { x, y, distance };
   }
-  if (!nearest) return probe.direction;
-  const dx = nearest.x - probe.x;
-  const dy = nearest.y - probe.y;
-  const across = dx > 0 ? 1 : 2;
-  const along = dy > 0 ? 3 : 0;
-  const wanted = Math.abs(dx) >= Math.abs(dy) ? [across, along] : [along, across];
-  return wanted.find((heading) => heading !== Opposite[probe.direction] && (heading === across ? dx : dy) !== 0) ??
-    probe.direction;
+  const dx = nearest ? nearest.x - probe.x : 0;
+  const dy = nearest ? nearest.y - probe.y : 0;
+  const toward = [dy < 0 ? 0 : null, dx > 0 ? 1 : null, dx < 0 ? 2 : null, dy > 0 ? 3 : null]
+    .filter((heading) => heading !== null)
+    .sort((a, b) => Math.abs(Step[b][0] * dx + Step[b][1] * dy) - Math.abs(Step[a][0] * dx + Step[a][1] * dy));
+  return [...toward, probe.direction, 0, 1, 2, 3].find(safe) ?? probe.direction;
 }
 
 async function steerToScore(tab) {
@@ -308,9 +316,10 @@ async function main() {
       const seconds = Number(process.env.GV_WEB_PLAY_SECONDS);
       console.log(`browser CPU over ${seconds} s of play: ${(await playRound(tab, browser.pid, seconds)).toFixed(2)} s`);
     }
-    // Enough moves for the beat of play to show.
-    await tab.untilPage('forty moves', `Module.moves.length > ${first} + 40`);
 
+    // A best score to keep: the test steers toward the nearest man until one is eaten.
+    const scored = await steerToScore(tab);
+    console.log(`player 1 scored ${scored.score}`);
     // The beat of play, from the moves timed so far.
     const times = await tab.eval('Module.moves');
     const gaps = times.slice(first + 1).map((t, i) => t - times[first + i]).filter((gap) => gap < 2 * before.period);
@@ -319,9 +328,6 @@ async function main() {
       `worst ${worst.toFixed(2)} ms off`;
     console.log(figures);
 
-    // A best score to keep: the test steers toward the nearest man until one is eaten.
-    const scored = await steerToScore(tab);
-    console.log(`player 1 scored ${scored.score}`);
 
     await tab.press(...Keys.Escape);
     await tab.until('the quit prompt', (probe) => probe.pause === 1);
@@ -337,16 +343,33 @@ async function main() {
     if (after.best !== best) fail(`after a reload the best score is ${after.best}, not the kept ${best}`);
     console.log(`after a reload: difficulty ${after.difficulty} and best score ${after.best} kept`);
 
+    // A storage that refuses to keep anything: one line under the picture, and the game
+    // plays on.
+    await tab.send('Page.addScriptToEvaluateOnNewDocument', {
+      source: "Storage.prototype.setItem = function () { throw new DOMException('full', 'QuotaExceededError'); };",
+    });
+    await openPage(tab, port);
+    // A new difficulty, for the settings to have something to keep.
+    await tab.press(...Keys.Seven);
+    for (let row = 0; row < 3; row++) await tab.press(...Keys.Down);
+    await tab.press(...Keys.Return);
+    await tab.until('play with a full storage', (probe) => probe.stage === 'play');
+    const note = await tab.eval("document.getElementById('note').textContent");
+    if (!/storage is full or refused/.test(note)) fail(`no line about the full storage, but "${note}"`);
+    await tab.untilPage('moves with a full storage', '(Module.moves || []).length > 2');
+    console.log(`with a full storage the page says "${note}" and plays on`);
+
     const files = ['index.html', 'gv.js', 'gv.wasm', 'gv.data'].map((name) => statSync(join(buildDir, name)).size);
     const total = files.reduce((a, b) => a + b, 0);
     console.log(`page bytes: ${total} (${(total / 1048576).toFixed(2)} MiB)`);
     if (figuresFile) writeFileSync(figuresFile, `${toMenuMs} ${figures} ${total}\n`);
   } finally {
     const gone = new Promise((resolve) => browser.once('exit', resolve));
-    browser.kill();
+    process.kill(-browser.pid);  // the whole browser, helpers too
     await gone;
     server.close();
-    rmSync(profile, { recursive: true, force: true });
+    // A helper may still be closing its files in the profile for a moment.
+    rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   }
 }
 
