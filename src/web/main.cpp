@@ -1,19 +1,17 @@
 // The page's program: opens SDL on the page's canvas, brings back the files the
 // browser kept, and hands the game to the page's frame callback.
+#include "core/game.h"
+#include "frontend/files.h"
+#include "frontend/input.h"
+#include "frontend/settings.h"
+#include "platform/screen.h"
+#include "web/keep.h"
+#include "web/page.h"
+
 #include <emscripten.h>
 
 #include <cstdio>
 #include <string>
-
-#include "core/game.h"
-#include "frontend/files.h"
-#include "frontend/gamepad.h"
-#include "frontend/input.h"
-#include "frontend/settings.h"
-#include "platform/screen.h"
-#include "platform/wake.h"
-#include "web/keep.h"
-#include "web/page.h"
 
 extern "C" {
 
@@ -65,8 +63,6 @@ int main() {
     printf("Unable to set 800x600x16 video: %s\n", SDL_GetError());
     return 1;
   }
-  GV_Pads.Open();
-  GV_Wake_Setup(GV_Pads.Any_Open());
   keys = SDL_GetKeyState(nullptr);
   GV_Page_Start();
   return 0;

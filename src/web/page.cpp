@@ -1,9 +1,5 @@
 #include "web/page.h"
 
-#include <emscripten.h>
-
-#include <cstdio>
-
 #include "computer/demo.h"
 #include "computer/steer.h"
 #include "core/clock.h"
@@ -19,6 +15,10 @@
 #include "platform/audio.h"
 #include "platform/events.h"
 #include "web/keep.h"
+
+#include <emscripten.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -44,6 +44,9 @@ const Uint32 Menu_To_Play_Ms = 250;
 bool Has_Come(Uint32 when) { return static_cast<Sint32>(GV_Ticks() - when) >= 0; }
 
 void Open_Menu() {
+  // A browser shows a gamepad to the page only once one of its buttons was pressed: each
+  // menu looks again.
+  GV_Pads.Open();
   GV_Load_Phase();
   GV_New_Round(The_Page.round);
   GV_Draw_Menu(GrimsyVypra.Get_Menu_Location());
