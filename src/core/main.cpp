@@ -81,9 +81,9 @@ bool Wait_For_Next_Game() {
   }
 }
 
-// What one event after a game asks for: Return or keypad Enter pressed (even if
-// already released again when the event is handled), or the program's end.
-int Restart_Answer(const SDL_Event& after_game) {
+}  // namespace
+
+int GV_Restart_Answer(const SDL_Event& after_game) {
   if (after_game.type == SDL_QUIT) return Restart_Quit;
   if (GV_Is_Switch_Key(after_game)) {
     std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
@@ -96,14 +96,12 @@ int Restart_Answer(const SDL_Event& after_game) {
   return Restart_Nothing;
 }
 
-}  // namespace
-
 int GV_Restart_Wait() {
   SDL_Event local_event;
   // The pending event taken first may itself be the quit or the start: it is not dropped.
-  int answer = SDL_PollEvent(&local_event) == 1 ? Restart_Answer(local_event) : Restart_Nothing;
+  int answer = SDL_PollEvent(&local_event) == 1 ? GV_Restart_Answer(local_event) : Restart_Nothing;
   GV_Wait_Event(&local_event, GV_Wait_Forever);
-  const int waited = Restart_Answer(local_event);
+  const int waited = GV_Restart_Answer(local_event);
   // Ending the program wins over a new game.
   return answer > waited ? answer : waited;
 }

@@ -51,6 +51,10 @@ const int Restart_Nothing = 0;
 const int Restart_New_Game = 1;
 const int Restart_Quit = 2;
 int GV_Restart_Wait();
+// What one event after a game asks for: Return or keypad Enter pressed (even if
+// already released again when the event is handled), or the program's end; the
+// switch key switches the screen and asks for nothing.
+int GV_Restart_Answer(const SDL_Event& after_game);
 // Puts the settings back to a fresh game's before the next Play_Game.
 void GV_Game_Reset();
 

@@ -1,0 +1,32 @@
+# The game as a web page, built by Emscripten from the same modules as the desktop game.
+# Only what the browser cannot do is its own (src/web): the page drives play from its
+# frame callback instead of an input thread and blocking waits, the main thread never
+# sleeps on a display connection, and the files live in the browser's storage. Network
+# play needs sockets the page does not have, so its modules stay out.
+set(GV_WEB_MODULES ${GV_GAME_MODULES})
+list(FILTER GV_WEB_MODULES EXCLUDE REGEX "^net/")
+list(REMOVE_ITEM GV_WEB_MODULES platform/wake platform/events)
+list(APPEND GV_WEB_MODULES net/protocol web/wake web/events web/gaps web/keep web/page)
+list(TRANSFORM GV_WEB_MODULES PREPEND ${PROJECT_SOURCE_DIR}/src/ OUTPUT_VARIABLE GV_WEB_SOURCES)
+list(TRANSFORM GV_WEB_SOURCES APPEND .cpp)
+
+add_executable(gv ${GV_WEB_SOURCES} src/web/main.cpp)
+target_include_directories(gv PRIVATE ${PROJECT_SOURCE_DIR}/src)
+# SDL 1.2, SDL_image and SDL_mixer are Emscripten's own (the browser's canvas, image
+# decoders and Web Audio).
+target_compile_options(gv PRIVATE -O2 -include ${PROJECT_SOURCE_DIR}/src/web/sdl12.h)
+# The pictures and sounds ride in one package beside the page, decoded by the browser
+# as it loads them, in the game's working folder as on the desktop. The pause and quit prompt, the countdowns and the level change hold
+# the game as on the desktop: their waits yield to the browser (asyncify) while play
+# itself moves from the frame callback.
+target_link_options(gv PRIVATE
+  -O2 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+  -sEXPORTED_RUNTIME_METHODS=['ccall'] -sEXPORTED_FUNCTIONS=['_main','_GV_Page_Probe']
+  --use-preload-plugins
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/pixmaps@/play/pixmaps"
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/music@/play/music"
+  "SHELL:--js-library ${PROJECT_SOURCE_DIR}/src/web/keep.js")
+set_target_properties(gv PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}
+  LINK_DEPENDS "${PROJECT_SOURCE_DIR}/src/web/keep.js")
+# The page of our own (Emscripten's minified shell is not shipped by Debian).
+configure_file(${PROJECT_SOURCE_DIR}/src/web/index.html ${PROJECT_BINARY_DIR}/index.html COPYONLY)

@@ -1,0 +1,205 @@
+#include "web/page.h"
+
+#include "computer/demo.h"
+#include "computer/steer.h"
+#include "core/clock.h"
+#include "core/game.h"
+#include "core/loop.h"
+#include "core/main.h"
+#include "core/music.h"
+#include "core/replay.h"
+#include "frontend/gamepad.h"
+#include "frontend/input.h"
+#include "frontend/menu.h"
+#include "frontend/settings.h"
+#include "platform/audio.h"
+#include "platform/events.h"
+#include "web/keep.h"
+
+#include <emscripten.h>
+
+#include <cstdio>
+
+namespace {
+
+enum class Stage { Menu, Play, Over, Ended };
+
+// The page's one game: what it is doing and the round on the board. Written and read
+// by the frame callback only (the page has one thread).
+struct Page {
+  Stage stage = Stage::Menu;
+  GV_Round round;
+  Uint32 last_touch = 0;  // the menu's last key, click or pad button: the demo waits for idleness
+  Uint32 move_due = 0;    // when the next move of play is due
+  bool heard = false;     // a key came: the browser now lets the music play
+} The_Page;
+
+// A display frame: the longest the frame callback sleeps while nothing is due.
+const Uint32 Frame_Ms = 16;
+
+// The short breath between the menu and the first countdown.
+const Uint32 Menu_To_Play_Ms = 250;
+
+// True once `when` has come (the tick counter may wrap).
+bool Has_Come(Uint32 when) { return static_cast<Sint32>(GV_Ticks() - when) >= 0; }
+
+void Open_Menu() {
+  // A browser shows a gamepad to the page only once one of its buttons was pressed: each
+  // menu looks again.
+  GV_Pads.Open();
+  GV_Load_Phase();
+  GV_New_Round(The_Page.round);
+  GV_Draw_Menu(GrimsyVypra.Get_Menu_Location());
+  The_Page.last_touch = GV_Ticks();
+  The_Page.stage = Stage::Menu;
+}
+
+// The Exit row (or Escape at the menu): a page cannot close itself, so the game stops
+// and says how to play again.
+void End_Page() {
+  GV_Audio_Music_Stop();
+  GV_Keep_Now();
+  EM_ASM(if (Module['say']) Module['say']('The game has ended: reload the page to play again.'););
+  The_Page.stage = Stage::Ended;
+}
+
+// Browsers play sound only after the player touched the page: the menu's music starts
+// again with the first key.
+void Hear_First_Key(const SDL_Event& page_event) {
+  if (The_Page.heard || page_event.type != SDL_KEYDOWN) return;
+  The_Page.heard = true;
+  GV_Music_Start_Menu();
+}
+
+void Start_Play() {
+  GV_Current_Settings.Take_Menu_Choices();
+  GV_Settings_Store();
+  GV_Keep_Now();
+  GV_Music_Start_Level();
+  GV_Computer_Take_Menu_Seats();
+  // No input thread: a hold of play takes the events itself while it lasts.
+  GV_Input_Events.Open();
+  GV_Delay(Menu_To_Play_Ms);
+  GV_Record_Begin(GV_Program_Model);
+  GV_Setup_Play(GV_Program_Model, The_Page.round.map.get());
+  The_Page.move_due = GV_Ticks() + static_cast<Uint32>(GrimsyVypra.Get_Speed());
+  The_Page.stage = Stage::Play;
+}
+
+// The menu takes each key as it comes; left alone long enough, the demo plays.
+void Menu_Frame() {
+  SDL_Event menu_event;
+  while (SDL_PollEvent(&menu_event) == 1) {
+    Hear_First_Key(menu_event);
+    if (menu_event.type == SDL_KEYDOWN || menu_event.type == SDL_MOUSEBUTTONDOWN ||
+        GV_Gamepads::Menu_Key(menu_event) != 0)
+      The_Page.last_touch = GV_Ticks();
+    const int answer = GV_Menu_Pass(menu_event);
+    if (answer == Menu_Start) return Start_Play();
+    if (answer == Menu_Exit) {
+      GV_Current_Settings.Take_Menu_Choices();
+      GV_Settings_Store();
+      return End_Page();
+    }
+  }
+  const Uint32 idle = GV_Demo_Idle_Ms();
+  if (idle == GV_Wait_Forever || !Has_Come(The_Page.last_touch + idle)) return;
+  if (GV_Demo_Play() == Demo_Quit) return End_Page();
+  GV_Draw_Menu(GrimsyVypra.Get_Menu_Location());
+  The_Page.last_touch = GV_Ticks();
+}
+
+// The game is over (or won and its congratulations closed): the replay is written,
+// the picture shows, and the browser keeps the files.
+void End_Play(bool won) {
+  GV_Input_Events.Close();
+  GV_Record_End(GV_Program_Model, GV_Stores_Best_Score);
+  if (!won) GV_End_Game(GV_Program_Model, The_Page.round.map.get());
+  GV_Keep_Now();
+  The_Page.stage = Stage::Over;
+}
+
+// Each move is timed for the page's measurements of the move period.
+void Note_Move() {
+  EM_ASM({ (Module['moves'] = Module['moves'] || []).push(performance.now()); });
+}
+
+void Play_Move() {
+  SDL_Thread* no_input_thread = nullptr;
+  const int ticked = GV_Tick(GV_Program_Model, The_Page.round.map.get(), no_input_thread);
+  Note_Move();
+  GV_Record_Move(GV_Program_Model);
+  if (ticked == Tick_Won) return End_Play(true);
+  const Uint32 period = static_cast<Uint32>(GrimsyVypra.Get_Speed());
+  The_Page.move_due += period;
+  // A move that held the game (a level change, a countdown after a death) starts the
+  // beat again from its end.
+  if (Has_Come(The_Page.move_due + Frame_Ms)) The_Page.move_due = GV_Ticks() + period;
+}
+
+// Each event goes to the input handler as the desktop's input thread would hand it; a
+// hold (pause, quit prompt) returns once answered, and play goes on from there, the
+// next move a whole period after it.
+void Play_Frame() {
+  const Uint32 before = GV_Ticks();
+  SDL_Event play_event;
+  while (Game && SDL_PollEvent(&play_event) == 1) GV_Handle_Input_Event(play_event);
+  const Uint32 held = GV_Ticks() - before;
+  if (held > Frame_Ms) The_Page.move_due += held;
+  if (Game && Has_Come(The_Page.move_due)) Play_Move();
+  if (The_Page.stage == Stage::Play && !Game) End_Play(false);
+}
+
+// After a game only Return or keypad Enter does anything: the menu of the next game.
+void Over_Frame() {
+  SDL_Event after_game;
+  while (SDL_PollEvent(&after_game) == 1) {
+    const int answer = GV_Restart_Answer(after_game);
+    if (answer == Restart_Quit) return End_Page();
+    if (answer == Restart_New_Game) {
+      GV_Game_Reset();
+      return Open_Menu();
+    }
+  }
+}
+
+// How long until the frame callback runs again: a display frame, or less when a move
+// is due sooner, so moves keep their period rather than the display's.
+Uint32 Next_Frame_In(Uint32 frame_start) {
+  if (The_Page.stage != Stage::Play || GrimsyVypra.Get_Pause() == 1) return Frame_Ms;
+  const Sint32 due_in = static_cast<Sint32>(The_Page.move_due - frame_start);
+  if (due_in <= 0) return 0;
+  return static_cast<Uint32>(due_in) < Frame_Ms ? static_cast<Uint32>(due_in) : Frame_Ms;
+}
+
+void Frame() {
+  const Uint32 frame_start = GV_Ticks();
+  switch (The_Page.stage) {
+    case Stage::Menu:
+      Menu_Frame();
+      break;
+    case Stage::Play:
+      Play_Frame();
+      break;
+    case Stage::Over:
+      Over_Frame();
+      break;
+    case Stage::Ended:
+      emscripten_cancel_main_loop();
+      return;
+  }
+  emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, static_cast<int>(Next_Frame_In(frame_start)));
+}
+
+}  // namespace
+
+void GV_Page_Start() {
+  Open_Menu();
+  emscripten_set_main_loop(Frame, 0, 0);
+  emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, static_cast<int>(Frame_Ms));
+}
+
+const char* GV_Page_Stage() {
+  static const char* const names[] = {"menu", "play", "over", "ended"};
+  return names[static_cast<int>(The_Page.stage)];
+}
