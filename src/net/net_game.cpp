@@ -324,7 +324,9 @@ bool GV_Net_Game::Break_Off(const char* why) {
     Say_Bye(Bye_Out_Of_Step);
     // This side's replay of the game so far is kept now and named in the report: the
     // other side keeps its own, and the two watched side by side show where they parted.
-    const std::string replay = GV_Record_End(rollback.Confirmed(), GV_Stores_Best_Score);
+    // The game both sides agreed on; before the first move, the game as set up.
+    const GV_Model& agreed = rolling ? rollback.Confirmed() : GV_Program_Model;
+    const std::string replay = GV_Record_End(agreed, GV_Stores_Best_Score);
     FILE* report = fopen(Report_File, "w");
     if (report) {
       ledger.Write_Report(report);
