@@ -426,8 +426,10 @@ int GV_Net_Game::Wait_For_Move(const GV_Model& shown, Uint32 tick_start, Uint32 
     GV_Sleep(look_in);
     if (!Service()) return Wait_Broken;
     if (!Game) {
-      // A quit confirmed on either side: the game ends here as in a local game.
+      // A quit confirmed on either side: the game ends here as in a local game. Its
+      // replay ends with the game both sides agreed on, whose moves it kept.
       Say_Bye(Bye_Quit);
+      GV_Record_End(rollback.Confirmed(), GV_Stores_Best_Score);
       return Wait_Show;
     }
     Follow_Hold();

@@ -820,6 +820,44 @@ TEST_F(NetGame, OwnKeysActAtTheNextMoveAndTheOthersCorrectTheGameShown) {
   EXPECT_EQ(game.Rollback_Stats().corrections, 1u);
 }
 
+// A game quit while this side plays ahead of the other's keys keeps, as its replay, the
+// game both sides agreed on: the moves it kept are those, and so must be its end.
+TEST_F(NetGame, AGameQuitAheadOfTheOthersKeysKeepsAReplayThatPlaysAsRecorded) {
+  GV_Round round;
+  GV_New_Round(round);
+  GV_Net_Link joiner;
+  ASSERT_TRUE(Join(joiner));
+  game.Start_As_Host();
+  GV_Packet start;
+  for (Uint32 from = SDL_GetTicks(); start.kind != Packet_Start && SDL_GetTicks() - from < 2000;) joiner.Poll(start, 10);
+  ASSERT_EQ(start.kind, Packet_Start);
+  GV_Record_Begin(GV_Program_Model);
+  GV_Setup_Game(GV_Program_Model);
+  GV_Play_Keyed(GV_Program_Model, nullptr, [](GV_Model& model, GV_Events&) { GV_Open_Gates(model); });
+  SDL_Thread* no_input_thread = nullptr;
+  // The joiner's keys for the first two moves come; the host plays five.
+  GV_Packet turns;
+  turns.kind = Packet_Turns;
+  turns.tick = 1;
+  turns.value = 1 << 4;  // up at move 0
+  turns.extra = start.value & Turn_Game_Mask;
+  joiner.Send(turns);
+  for (int move = 0; move < 5; move++) {
+    ASSERT_EQ(game.Wait_For_Move(GV_Program_Model, GV_Ticks(), 0), Wait_Move);
+    game.Local_Keys(move == 2 ? 2 : 0);
+    game.Play_Move(GV_Program_Model, round.map.get(), true, no_input_thread);
+    SDL_Delay(20);  // the joiner's keys arrive meanwhile
+  }
+  Game = false;  // the quit prompt answered yes
+  ASSERT_EQ(game.Wait_For_Move(GV_Program_Model, GV_Ticks(), 0), Wait_Show);
+  GV_Record_End(GV_Program_Model, false);  // as the game loop ends it: nothing more is kept
+  const GV_Replay& replay = GV_Recorded();
+  EXPECT_EQ(replay.moves, 2) << "the replay keeps the two agreed moves";
+  GV_Model watched;
+  EXPECT_EQ(GV_Replay_Unseen(replay, watched), "the replay ended as recorded");
+  Game = true;
+}
+
 TEST_F(NetGame, AJoinerWithoutAnAddressFindsTheHostThatWaits) {
   EXPECT_EQ(GV_Find_Host(port, 300).result, GV_Found_Host::Nobody) << "a host in its menu answered";
   game.link.Answer_Questions(true);
