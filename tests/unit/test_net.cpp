@@ -588,22 +588,47 @@ class NetGame : public ::testing::Test {
   // The host plays its moves, as far ahead as it may, until its game breaks off; how
   // long that took (wall clock).
   Uint32 Play_Until_Broken(Uint32 limit_ms) {
-    GV_Round round;
     GV_New_Round(round);
     GV_Setup_Game(GV_Program_Model);
     GV_Open_Gates(GV_Program_Model);
-    SDL_Thread* no_input_thread = nullptr;
     const Uint32 from = SDL_GetTicks();
     while (SDL_GetTicks() - from < limit_ms) {
       const int waited = game.Wait_For_Move(GV_Program_Model, GV_Ticks(), 0);
       if (waited == Wait_Broken) break;
-      game.Play_Move(GV_Program_Model, round.map.get(), waited == Wait_Move, no_input_thread);
+      Play(waited == Wait_Move);
     }
     return SDL_GetTicks() - from;
+  }
+  // The joiner is there and the host started: the joiner's Start packet (the game's seed).
+  GV_Packet Start_With(GV_Net_Link& joiner) {
+    GV_Packet start;
+    if (!Join(joiner)) return start;
+    game.Start_As_Host();
+    for (Uint32 from = SDL_GetTicks(); start.kind != Packet_Start && SDL_GetTicks() - from < 2000;) joiner.Poll(start, 10);
+    return start;
+  }
+  // The joiner's keys for `move`, with those of the moves before it in `value`, of the
+  // game `start` began.
+  static GV_Packet Joiner_Turns(const GV_Packet& start, uint32_t move, uint32_t value) {
+    GV_Packet turns;
+    turns.kind = Packet_Turns;
+    turns.tick = move;
+    turns.value = value;
+    turns.extra = start.value & Turn_Game_Mask;
+    return turns;
+  }
+  // One tick of the host's game on the screen: a move when `move`, else only what came.
+  void Play(bool move) { game.Play_Move(GV_Program_Model, round.map.get(), move, no_input_thread); }
+  // The host's next move, due at once.
+  void Play_Next_Move() {
+    ASSERT_EQ(game.Wait_For_Move(GV_Program_Model, GV_Ticks(), 0), Wait_Move);
+    Play(true);
   }
 
   GV_Net_Game game;
   uint16_t port = 0;
+  GV_Round round;
+  SDL_Thread* no_input_thread = nullptr;
 };
 
 // A joiner whose program was killed: gone without a word, its ENet answers nothing.
@@ -766,46 +791,29 @@ std::vector<uint8_t> Packet_Of(uint8_t kind, uint32_t value = 0, uint8_t version
   return bytes;
 }
 
-// A joiner without an address finds a host only while its START waits for a joiner and
-// nobody is connected; what it finds is where to connect.
 // A key pressed on this computer acts at its next move, before the other side has said
 // anything of it; the other side's keys that come later and turn its snake otherwise
 // than predicted correct the game on screen to what both keys make of it.
 TEST_F(NetGame, OwnKeysActAtTheNextMoveAndTheOthersCorrectTheGameShown) {
   GV_Net_Link joiner;
-  ASSERT_TRUE(Join(joiner));
-  game.Start_As_Host();
-  GV_Packet start;
-  for (Uint32 from = SDL_GetTicks(); start.kind != Packet_Start && SDL_GetTicks() - from < 2000;) joiner.Poll(start, 10);
+  const GV_Packet start = Start_With(joiner);
   ASSERT_EQ(start.kind, Packet_Start);
-  GV_Round round;
   GV_New_Round(round);
   GV_Setup_Game(GV_Program_Model);
   GV_Open_Gates(GV_Program_Model);
   const GV_Model set_up = GV_Program_Model;
-  SDL_Thread* no_input_thread = nullptr;
-  auto play_move = [&] {
-    ASSERT_EQ(game.Wait_For_Move(GV_Program_Model, GV_Ticks(), 0), Wait_Move);
-    game.Play_Move(GV_Program_Model, round.map.get(), true, no_input_thread);
-  };
-  play_move();
+  Play_Next_Move();
   game.Local_Keys(2);  // down
-  play_move();
+  Play_Next_Move();
   EXPECT_EQ(GV_Program_Model.snakes[0].Get_Current_Direction(), Dir_Down) << "the key waited for the other side";
-  play_move();
+  Play_Next_Move();
 
   // The joiner's player turned up at the second move: the host learns it only now.
-  GV_Packet turns;
-  turns.kind = Packet_Turns;
-  turns.tick = 1;
-  turns.value = 1 << 0 | 0 << 4;  // up at move 1, nothing at move 0
-  turns.extra = start.value & Turn_Game_Mask;
-  joiner.Send(turns);
+  joiner.Send(Joiner_Turns(start, 1, 1 << 0 | 0 << 4));  // up at move 1, nothing at move 0
   for (Uint32 from = SDL_GetTicks(); GV_Program_Model.snakes[1].Get_Current_Direction() != Dir_Up;) {
     ASSERT_LT(SDL_GetTicks() - from, 2000u) << "the correction never showed";
-    const int waited = game.Wait_For_Move(GV_Program_Model, GV_Ticks(), 0);
-    ASSERT_NE(waited, Wait_Broken);
-    game.Play_Move(GV_Program_Model, round.map.get(), false, no_input_thread);
+    ASSERT_NE(game.Wait_For_Move(GV_Program_Model, GV_Ticks(), 0), Wait_Broken);
+    Play(false);
     SDL_Delay(1);
   }
   // The game shown is the game both keys make: played here alone from the set-up game.
@@ -823,29 +831,18 @@ TEST_F(NetGame, OwnKeysActAtTheNextMoveAndTheOthersCorrectTheGameShown) {
 // A game quit while this side plays ahead of the other's keys keeps, as its replay, the
 // game both sides agreed on: the moves it kept are those, and so must be its end.
 TEST_F(NetGame, AGameQuitAheadOfTheOthersKeysKeepsAReplayThatPlaysAsRecorded) {
-  GV_Round round;
   GV_New_Round(round);
   GV_Net_Link joiner;
-  ASSERT_TRUE(Join(joiner));
-  game.Start_As_Host();
-  GV_Packet start;
-  for (Uint32 from = SDL_GetTicks(); start.kind != Packet_Start && SDL_GetTicks() - from < 2000;) joiner.Poll(start, 10);
+  const GV_Packet start = Start_With(joiner);
   ASSERT_EQ(start.kind, Packet_Start);
   GV_Record_Begin(GV_Program_Model);
   GV_Setup_Game(GV_Program_Model);
   GV_Play_Keyed(GV_Program_Model, nullptr, [](GV_Model& model, GV_Events&) { GV_Open_Gates(model); });
-  SDL_Thread* no_input_thread = nullptr;
   // The joiner's keys for the first two moves come; the host plays five.
-  GV_Packet turns;
-  turns.kind = Packet_Turns;
-  turns.tick = 1;
-  turns.value = 1 << 4;  // up at move 0
-  turns.extra = start.value & Turn_Game_Mask;
-  joiner.Send(turns);
+  joiner.Send(Joiner_Turns(start, 1, 1 << 4));  // up at move 0
   for (int move = 0; move < 5; move++) {
-    ASSERT_EQ(game.Wait_For_Move(GV_Program_Model, GV_Ticks(), 0), Wait_Move);
     game.Local_Keys(move == 2 ? 2 : 0);
-    game.Play_Move(GV_Program_Model, round.map.get(), true, no_input_thread);
+    Play_Next_Move();
     SDL_Delay(20);  // the joiner's keys arrive meanwhile
   }
   Game = false;  // the quit prompt answered yes
@@ -858,6 +855,8 @@ TEST_F(NetGame, AGameQuitAheadOfTheOthersKeysKeepsAReplayThatPlaysAsRecorded) {
   Game = true;
 }
 
+// A joiner without an address finds a host only while its START waits for a joiner and
+// nobody is connected; what it finds is where to connect.
 TEST_F(NetGame, AJoinerWithoutAnAddressFindsTheHostThatWaits) {
   EXPECT_EQ(GV_Find_Host(port, 300).result, GV_Found_Host::Nobody) << "a host in its menu answered";
   game.link.Answer_Questions(true);
