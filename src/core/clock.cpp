@@ -24,6 +24,7 @@ void Pump_Events() {
     std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
     GV_Screen_Carry_Out_Asked_Push();
     SDL_PumpEvents();
+    GV_Screen_Collected(SDL_GetTicks());
   }
   GV_Input_Events.Hand_Over();
 }
@@ -34,11 +35,16 @@ bool Event_Queued() {
   return SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) > 0;
 }
 
-bool Can_Sleep_On_Display() { return Clock_Delay == SDL_Delay && GV_Wake_Can_Sleep() && SDL_WasInit(SDL_INIT_VIDEO); }
+bool Can_Sleep_On_Display() {
+  return Clock_Delay == SDL_Delay && GV_Wake_Can_Sleep() && SDL_WasInit(SDL_INIT_VIDEO);
+}
 
 // One sleep: see GV_Sleep. A caller that reads SDL's queue itself (`for_queued`) is
 // not put to sleep while an event waits there for it.
 void Sleep_Once(Uint32 at_most_ms, bool for_queued) {
+  // A push not yet shown ends the sleep early, at the collection that shows it.
+  const Uint32 unshown_for = GV_Screen_Unshown_For(SDL_GetTicks());
+  if (unshown_for < at_most_ms) at_most_ms = unshown_for + 1;
   if (!Can_Sleep_On_Display()) {
     Clock_Delay(at_most_ms < Pump_Step_Ms ? at_most_ms : Pump_Step_Ms);
     Pump_Events();

@@ -1,9 +1,20 @@
 // The program-wide objects whose construction order matters. The model holds the
 // settings record first, then the men, then the obstacles: the men and obstacles draw
-// their first places from rand() in this order before the generator is seeded.
+// their first places from rand() in this order before the generator is seeded, and no
+// other object built at start-up draws any.
 #include "core/game.h"
 
-GV_Model GV_Program_Model;
+namespace {
+
+GV_Model With_First_Places() {
+  GV_Model model;
+  model.Draw_First_Places();
+  return model;
+}
+
+}  // namespace
+
+GV_Model GV_Program_Model = With_First_Places();
 GV_Game& GrimsyVypra = GV_Program_Model.GrimsyVypra;
 GV_Man (&HottMen)[5] = GV_Program_Model.HottMen;
 GV_Obstacles (&Ob)[22] = GV_Program_Model.Ob;

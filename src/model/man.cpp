@@ -15,9 +15,7 @@ const int Right_Edge = Area_Right + Cell_Size;
 
 }  // namespace
 
-GV_Man::GV_Man() {
-  // x first, then y, then the type: the order of the draws fixes where the men of a
-  // seeded game stand.
+void GV_Man::Draw_First_Place() {
   GV_Tape draws;
   GV_Random_Cell(draws, x, y);
   size = Cell_Size;

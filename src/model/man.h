@@ -8,9 +8,13 @@ class GV_Tape;
 // 2 wanders, 3 flees) and the ouch bubble shown where it was eaten.
 class GV_Man {
  public:
-  // A man made stands on a random cell with a random type: the program's first men
-  // draw their places so before the generator is seeded.
-  GV_Man();
+  // A man made draws nothing: he stands on the top-left cell corner, type 0, until he is
+  // placed or copied into. Only the program's first men draw their places (see
+  // Draw_First_Place), so building a game for a copy or a file leaves rand() alone.
+  GV_Man() = default;
+  // x first, then y, then the type, straight from rand(): the order of the draws fixes
+  // where the men of the program's first game stand.
+  void Draw_First_Place();
 
   void Set_X(int value);
   int Get_X() const;

@@ -103,6 +103,11 @@ uint32_t GV_Hash_Model(const GV_Model& model) {
   return hash.Value();
 }
 
+void GV_Model::Draw_First_Places() {
+  for (GV_Man& man : HottMen) man.Draw_First_Place();
+  for (GV_Obstacles& block : Ob) block.Draw_First_Place();
+}
+
 void GV_Model::Take_Play_From(const GV_Model& other) {
   GrimsyVypra.Take_Play_From(other.GrimsyVypra);
   for (int m = 0; m < Men_Count; m++) HottMen[m] = other.HottMen[m];

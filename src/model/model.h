@@ -42,6 +42,11 @@ class GV_Model {
   // The game's random draws.
   GV_Tape tape;
 
+  // The program's first game: the men's places and types, then the blocks' places, in
+  // index order, straight from rand() before the generator is seeded. A model built
+  // otherwise draws nothing.
+  void Draw_First_Places();
+
   // Two games are equal when every part is, their places on the draws included.
   bool operator==(const GV_Model& other) const;
   bool operator!=(const GV_Model& other) const { return !(*this == other); }

@@ -15,7 +15,7 @@ const int Fixed_Formation[19][2] = {
 
 }  // namespace
 
-GV_Obstacles::GV_Obstacles() {
+void GV_Obstacles::Draw_First_Place() {
   GV_Tape draws;
   Arange(0, 0, draws);
 }

@@ -6,9 +6,11 @@ class GV_Tape;
 // One deadly block on a cell of the playing area.
 class GV_Obstacles {
  public:
-  // A block made stands on a random cell: the program's first blocks draw their places
-  // so before the generator is seeded.
-  GV_Obstacles();
+  // A block made draws nothing: it stands on the top-left cell corner until it is
+  // placed or copied into. Only the program's first blocks draw their places.
+  GV_Obstacles() = default;
+  // A random cell straight from rand(), off the snakes' start rows.
+  void Draw_First_Place();
 
   void Set_X(int value);
   int Get_X() const;

@@ -33,6 +33,14 @@ std::atomic<bool> Screen_Whole_Push_Asked{false};
 // Set by any thread that saw the switch key; taken by the main thread, which switches.
 std::atomic<bool> Screen_Switch_Asked{false};
 
+// How long after a push the compatibility layer shows it at an event collection.
+const Uint32 Present_Delay_Ms = 20;
+// Set by every push (main thread), cleared by the first collection at least
+// Present_Delay_Ms later; read by the main thread's sleeps.
+bool Push_Unshown = false;
+// When the last push happened (main thread).
+Uint32 Last_Push_At = 0;
+
 // Who hears of a switch: the settings, which remember it.
 void (*Switch_Listener)(bool window) = nullptr;
 
@@ -160,7 +168,10 @@ void Screen_Push(int count, SDL_Rect* rects) {
     count = 1;
     rects = &whole;
   }
-  if (count > 0) Screen_Pusher(screen, count, rects);
+  if (count <= 0) return;
+  Screen_Pusher(screen, count, rects);
+  Push_Unshown = true;
+  Last_Push_At = SDL_GetTicks();
 }
 
 }  // namespace
@@ -171,6 +182,16 @@ bool GV_Screen_Has_Display() {
   char name[32] = "";
   SDL_VideoDriverName(name, sizeof name);
   return strcmp(name, "offscreen") != 0;
+}
+
+Uint32 GV_Screen_Unshown_For(Uint32 now) {
+  if (!Push_Unshown) return GV_Screen_Nothing_Unshown;
+  const Uint32 since = now - Last_Push_At;
+  return since >= Present_Delay_Ms ? 0 : Present_Delay_Ms - since;
+}
+
+void GV_Screen_Collected(Uint32 now) {
+  if (Push_Unshown && now - Last_Push_At >= Present_Delay_Ms) Push_Unshown = false;
 }
 
 void GV_Screen_Push_Whole() {

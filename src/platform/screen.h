@@ -35,6 +35,16 @@ void GV_Screen_Ask_Whole_Push();
 // Main thread, under GV_Screen_Lock: carries out a push asked for by another thread.
 void GV_Screen_Carry_Out_Asked_Push();
 
+// The compatibility layer shows a push only at an event collection at least a few
+// milliseconds after it (it gathers quick pushes into one present). A push followed by a
+// long sleep (a countdown picture, the game-over picture, a banner) would stay unseen
+// until the next push, so the sleeps ask here how long they may last: milliseconds until
+// a collection would show the last push, or GV_Screen_Nothing_Unshown when it shows.
+const Uint32 GV_Screen_Nothing_Unshown = 0xFFFFFFFFu;
+Uint32 GV_Screen_Unshown_For(Uint32 now);
+// Main thread, at each event collection: a collection late enough has shown the push.
+void GV_Screen_Collected(Uint32 now);
+
 // Main thread, at start: opens the 800x600 picture in a window or on the whole screen,
 // sets `screen` and returns it (null when the display refuses; SDL_GetError says why).
 SDL_Surface* GV_Screen_Set_Mode(bool window);

@@ -174,6 +174,30 @@ wait_countdown() {
   fail "the $theme countdown never showed, or never ended"
 }
 
+# Watches the X screen itself through the level countdown of THEME until play covers
+# it, and fails unless its last picture, the "1", stayed in sight for at least half of
+# its second. The display shows a push only at a later collection of events: a picture
+# left unshown through its second flashed up only with the first move, for a tenth of a
+# second. Captures further apart than 0.4 s (a loaded machine) cannot tell, and pass.
+watch_countdown_end() {
+  local theme=$1 first="" last="" before="" now widest=0 deadline=$((SECONDS + 30 * TIME_FACTOR))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    xshot
+    now=$(date +%s%3N)
+    [ -n "$before" ] && [ $((now - before)) -gt "$widest" ] && widest=$((now - before))
+    before=$now
+    if shows "$SHOT_FILE" "${theme}_1.png" 300 200; then
+      [ -n "$first" ] || first=$now
+      last=$now
+    elif [ -n "$first" ]; then
+      [ $((last - first)) -ge 500 ] || [ "$widest" -gt 400 ] ||
+        fail "the countdown's 1 showed for only $((last - first)) ms"
+      return 0
+    fi
+  done
+  fail "the $theme countdown's 1 never showed on the screen, or never left"
+}
+
 # Waits until the game process ends and checks its exit status: a crash (a signal)
 # or another status fails, and so does a game still running after 10 seconds.
 expect_exit() {

@@ -6,7 +6,7 @@
 source "$(dirname "$0")/lib.sh" "$@"
 start_game
 press Down Down Down Return
-wait_countdown grass
+watch_countdown_end grass
 
 press Down
 wait_heading vypra_head-D.png 100 below || fail "the snake did not turn down"

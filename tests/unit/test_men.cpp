@@ -11,6 +11,7 @@
 #include "model/man.h"
 #include "model/obstacles.h"
 #include "model/tape.h"
+#include "net/net_game.h"
 #include "support/art.h"
 #include "support/sdl_env.h"
 #include "support/temp_dir.h"
@@ -46,6 +47,31 @@ std::vector<int> Rand_Sequence(unsigned seed, int count) {
 }
 
 }  // namespace
+
+// The program's first game takes the first 59 numbers of the unseeded generator: five men
+// (cell, type), then 22 blocks (cell). Nothing else built at start-up draws one, not even
+// the network game's engine with its models, linked in here as in the program. First in
+// its file, since later tests play the program's game.
+TEST(Men, ProgramsFirstGameTakesTheGeneratorsFirstNumbers) {
+  ASSERT_NE(&GV_Network, nullptr);
+  srand(1);  // the generator's state before anything seeds it
+  GV_Model expected;
+  expected.Draw_First_Places();
+  for (int m = 0; m < GV_Model::Men_Count; ++m) {
+    EXPECT_EQ(GV_Program_Model.HottMen[m].Get_X(), expected.HottMen[m].Get_X()) << "man " << m;
+    EXPECT_EQ(GV_Program_Model.HottMen[m].Get_Y(), expected.HottMen[m].Get_Y()) << "man " << m;
+    EXPECT_EQ(GV_Program_Model.HottMen[m].Get_Type(), expected.HottMen[m].Get_Type()) << "man " << m;
+  }
+  for (int k = 0; k < GV_Model::Blocks_Count; ++k) {
+    EXPECT_EQ(GV_Program_Model.Ob[k].Get_X(), expected.Ob[k].Get_X()) << "block " << k;
+    EXPECT_EQ(GV_Program_Model.Ob[k].Get_Y(), expected.Ob[k].Get_Y()) << "block " << k;
+  }
+  const std::vector<int> reference = Rand_Sequence(1, 60);
+  srand(1);
+  GV_Model copy_target = GV_Program_Model;
+  copy_target.Draw_First_Places();
+  EXPECT_EQ(rand(), reference[59]) << "the first places take 59 numbers";
+}
 
 TEST(Men, MoveFollowsTypeAndStaysInsideThePlayingArea) {
   const MoveCase cases[] = {
@@ -132,10 +158,13 @@ TEST(Men, OtherTypesDrawNoRandomNumber) {
   EXPECT_EQ(rand(), next);
 }
 
-TEST(Men, ConstructorDrawsCellThenTypeAndNothingElse) {
+TEST(Men, FirstPlaceDrawsCellThenTypeAndNothingElse) {
   const std::vector<int> reference = Rand_Sequence(9, 4);
   srand(9);
   GV_Man man;
+  EXPECT_EQ(rand(), reference[0]) << "a man made draws nothing";
+  srand(9);
+  man.Draw_First_Place();
   EXPECT_EQ(man.Get_X(), 20 + 20 * (reference[0] % 38));
   EXPECT_EQ(man.Get_Y(), 20 + 20 * (reference[1] % 25));
   EXPECT_EQ(man.Get_Type(), reference[2] % 4);
@@ -145,6 +174,7 @@ TEST(Men, ConstructorDrawsCellThenTypeAndNothingElse) {
 
   for (int i = 0; i < 2000; ++i) {
     GV_Man placed;
+    placed.Draw_First_Place();
     ASSERT_TRUE(placed.Get_X() >= 20 && placed.Get_X() <= 760 && placed.Get_X() % 20 == 0) << placed.Get_X();
     ASSERT_TRUE(placed.Get_Y() >= 20 && placed.Get_Y() <= 500 && placed.Get_Y() % 20 == 0) << placed.Get_Y();
     ASSERT_TRUE(placed.Get_Type() >= 0 && placed.Get_Type() <= 3) << placed.Get_Type();

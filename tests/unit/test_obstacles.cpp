@@ -45,7 +45,8 @@ TEST(Obstacles, RandomFormationDrawsXThenYAndIgnoresTheIndex) {
   if (want_y == 100 || want_y == 400) want_y = 300;
   for (int index : {0, 13, 21}) {
     srand(5);
-    GV_Obstacles block;  // construction places it with the same two draws
+    GV_Obstacles block;  // a block made draws nothing; its first place takes the same two
+    block.Draw_First_Place();
     EXPECT_EQ(block.Get_X(), 20 + 20 * (x_draw % 38)) << index;
     EXPECT_EQ(block.Get_Y(), want_y) << index;
     srand(5);
