@@ -22,6 +22,9 @@
 #include "model/snake.h"
 #include "platform/screen.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstdio>
@@ -81,9 +84,8 @@ bool Said_Best_Refused = false;
 // when it is refused (said once; the computers' demo plays instead).
 bool Read_Best(int mode, GV_Replay& best) {
   const std::string path = std::string(GV_Replays_Folder) + "/" + GV_Best_Replay_Name(mode);
-  FILE* kept = fopen(path.c_str(), "rb");
-  if (!kept) return false;
-  fclose(kept);
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0 && errno == ENOENT) return false;
   const std::string why = GV_Read_Replay_File(path.c_str(), best);
   if (why.empty()) return true;
   if (!Said_Best_Refused) fprintf(stderr, "gv: the best game %s is refused: %s\n", path.c_str(), why.c_str());

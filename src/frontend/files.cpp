@@ -96,7 +96,8 @@ void Number_File(const char* name, const char* label, int write, int value, int&
     const std::string why = GV_Replace_File(name, text);
     if (!why.empty()) fprintf(stderr, "Unable to store %i in %s: %s\n", value, name, why.c_str());
   }
-  FILE* file = fopen(name, "r");
+  std::string why;
+  FILE* file = GV_Open_Kept_File(name, why);
   if (!file) return;
   Read_Number(file, target);
   fclose(file);

@@ -70,3 +70,24 @@ std::string GV_Replace_File(const char* path, const std::string& text) {
   remove(part.c_str());
   return strerror(error);
 }
+
+FILE* GV_Open_Kept_File(const char* path, std::string& why) {
+  // Without O_NONBLOCK the open itself of a FIFO waits for a writer that never comes.
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    why = strerror(errno);
+    return nullptr;
+  }
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    why = "not a plain file";
+    close(fd);
+    return nullptr;
+  }
+  FILE* file = fdopen(fd, "rb");
+  if (!file) {
+    why = strerror(errno);
+    close(fd);
+  }
+  return file;
+}

@@ -1,6 +1,7 @@
 #ifndef GV_FRONTEND_REPLACE_H
 #define GV_FRONTEND_REPLACE_H
 
+#include <cstdio>
 #include <string>
 
 // Replaces the file at `path` with `text`, whole: the text goes to a temporary file
@@ -11,5 +12,10 @@
 // Returns "" when the file holds `text`, else why not; the old file then stays and no
 // temporary file is left behind.
 std::string GV_Replace_File(const char* path, const std::string& text);
+
+// Opens a kept file (a best score, a counter, a replay) for reading without ever
+// waiting: a FIFO, a device or a folder in its place is refused at once. Null with the
+// reason in `why` (the system's words, or "not a plain file") when it cannot be read.
+FILE* GV_Open_Kept_File(const char* path, std::string& why);
 
 #endif

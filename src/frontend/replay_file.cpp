@@ -1,5 +1,7 @@
 #include "frontend/replay_file.h"
 
+#include "frontend/replace.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -424,8 +426,9 @@ std::string GV_Decode_Replay(const std::string& bytes, GV_Replay& replay) {
 }
 
 std::string GV_Read_Replay_File(const char* path, GV_Replay& replay) {
-  FILE* file = fopen(path, "rb");
-  if (!file) return strerror(errno);
+  std::string why;
+  FILE* file = GV_Open_Kept_File(path, why);
+  if (!file) return why;
   std::string bytes;
   char chunk[4096];
   size_t got = 0;

@@ -187,10 +187,12 @@ TEST(Files, MissingFileIsCreatedByTheFirstWriteOnly) {
   EXPECT_EQ(dir.Read("data2"), "64 HighScore");
 }
 
-TEST(Files, DirectoryInPlaceOfTheFileLeavesTheValueAlone) {
+// A FIFO in its place is not waited on (the alarm would end the test).
+TEST(Files, DirectoryOrFifoInPlaceOfTheFileLeavesTheValueAlone) {
   GV_Test_Temp_Dir dir;
+  alarm(60);
   std::filesystem::create_directory("data");
-  std::filesystem::create_directory("data1");
+  ASSERT_EQ(mkfifo("data1", 0600), 0);
   f = Untouched;
   g = Untouched;
   GV_High_Score(1, 10, 0);
@@ -199,6 +201,7 @@ TEST(Files, DirectoryInPlaceOfTheFileLeavesTheValueAlone) {
   EXPECT_EQ(f, Untouched);
   EXPECT_EQ(g, Untouched);
   EXPECT_TRUE(std::filesystem::is_directory("data"));
+  alarm(0);
 }
 
 namespace {

@@ -321,6 +321,28 @@ TEST_F(Replays, TheDemoShowsTheBestGameOfTheMenusMode) {
   }
 }
 
+// A FIFO or a folder in place of a kept game is refused at once, never waited on: the
+// demo then shows the computers' game and the menu goes on. A read that waited would
+// hang here; the alarm ends the test instead.
+TEST_F(Replays, AKeptGameThatIsNotAPlainFileIsRefusedAtOnce) {
+  alarm(60);
+  const std::string best = folder + "/" + GV_Best_Replay_Name(Mode_Adventure);
+  std::filesystem::create_directories(folder);
+  ASSERT_EQ(mkfifo(best.c_str(), 0600), 0);
+  GV_Replay read;
+  EXPECT_EQ(GV_Read_Replay_File(best.c_str(), read), "not a plain file");
+  EXPECT_EQ(GV_Read_Replay_File(folder.c_str(), read), "not a plain file");
+  GV_Game_Reset();
+  GrimsyVypra.Set_Mode(Mode_Adventure);
+  GrimsyVypra.Set_Music(Music_Off);
+  Demo_Alone_Seen = false;
+  GV_Fake_Clock::on_wait = Watch_Demo;
+  EXPECT_EQ(GV_Demo_Play(), Demo_Ended);
+  GV_Fake_Clock::on_wait = nullptr;
+  EXPECT_FALSE(Demo_Alone_Seen) << "the computers' demo, of two, should have played";
+  alarm(0);
+}
+
 // A replay is written whole through a temporary file renamed over it, and only the
 // latest games stay beside the best; a folder that cannot be written costs one line,
 // and the game goes on.
