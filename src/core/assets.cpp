@@ -2,6 +2,8 @@
 
 #include "platform/audio.h"
 
+#include <cstdio>
+
 GV_Track* music[4] = {};
 GV_Effect* sfx[4] = {};
 
@@ -9,6 +11,9 @@ namespace {
 
 const char* const Music_Files[4] = {"music/gv0.ogg", "music/gv1.ogg", "music/gv2.ogg", "music/gv3.ogg"};
 const char* const Sfx_Files[4] = {"music/sfx0.ogg", "music/sfx1.ogg", "music/sfx2.ogg", "music/sfx3.ogg"};
+
+// A sound missing or damaged is named as a picture is; the game plays on without it.
+void Say_Not_Loaded(const char* path) { fprintf(stderr, "Error: Couldn't load %s\n", path); }
 
 }  // namespace
 
@@ -26,8 +31,14 @@ void GV_Free_Sounds() {
 void GV_Load_Sounds() {
   // A new game loads every sound again; the previous game's would otherwise leak.
   GV_Free_Sounds();
-  for (int i = 0; i < 4; i++) music[i] = GV_Audio_Load_Track(Music_Files[i]);
-  for (int i = 0; i < 4; i++) sfx[i] = GV_Audio_Load_Effect(Sfx_Files[i]);
+  for (int i = 0; i < 4; i++) {
+    music[i] = GV_Audio_Load_Track(Music_Files[i]);
+    if (!music[i]) Say_Not_Loaded(Music_Files[i]);
+  }
+  for (int i = 0; i < 4; i++) {
+    sfx[i] = GV_Audio_Load_Effect(Sfx_Files[i]);
+    if (!sfx[i]) Say_Not_Loaded(Sfx_Files[i]);
+  }
 }
 
 void GV_Play_Sfx(int n) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Every picture and sound the game loads, in turn missing, cut to half its bytes,
 # replaced by random bytes and replaced by a directory: the game still starts and
-# waits in its menu, names each picture it could not load exactly once, and says
-# nothing about sounds. Headless on SDL's dummy drivers, a few runs at a time.
+# waits in its menu and names each picture and sound it could not load exactly once
+# (a sound cut in half that still opens plays on as far as it goes, and is not named). Headless on SDL's dummy drivers, a few runs at a time.
 source "$(dirname "$0")/lib.sh" "$@"
 source "$GV_SRC/tests/bad_input/lib.sh"
 
@@ -40,9 +40,12 @@ start_damaged() {
   fi
   case $file in
     *.png) loaded_later "$file" || want="Error: Couldn't load $file" ;;
+    *.ogg) want="Error: Couldn't load $file" ;;
   esac
   local got
   got=$(our_lines "$dir/err")
+  # A sound cut in half may still open, and then plays as far as it goes: named or not.
+  if [ "$kind" = truncated ] && [ "${file%.ogg}" != "$file" ] && [ -z "$got" ]; then want=""; fi
   if [ "$got" != "$want" ]; then
     echo "$kind $file: error output '$got', expected '$want'" >"$result"
   elif [ -s "$dir/out" ]; then
