@@ -24,6 +24,10 @@
 #include "platform/screen.h"
 #include "platform/wake.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -106,7 +110,26 @@ int GV_Restart_Wait() {
   return answer > waited ? answer : waited;
 }
 
+namespace {
+
+// False, with one line saying where the game looked and how to start it, when the
+// folder it was started from holds no pictures: the game would open a black screen.
+bool Pictures_Folder_Found() {
+  struct stat info;
+  if (stat("pixmaps", &info) == 0 && S_ISDIR(info.st_mode)) return true;
+  char here[PATH_MAX];
+  const char* where = getcwd(here, sizeof here) ? here : ".";
+  fprintf(stderr,
+          "gv: no pictures folder %s/pixmaps: start the game from the folder that holds pixmaps/ and music/ "
+          "(scripts/play does, and so does the installed grimsy-vypra)\n",
+          strcmp(where, "/") == 0 ? "" : where);
+  return false;
+}
+
+}  // namespace
+
 int GV_Entry() {
+  if (!Pictures_Folder_Found()) return 1;
   GV_Set_Compat_Defaults();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) < 0) {
     printf("Unable to init SDL: %s\n", SDL_GetError());

@@ -2,6 +2,13 @@
 
 #include "gfx/bitmap.h"
 
+namespace {
+
+// The grey of a cell whose tile picture could not be loaded.
+const Uint8 Plain_Cell_Grey = 40;
+
+}  // namespace
+
 // Column after column, each column listing its 30 rows from the top: the border ring
 // (rows 0, 26, 29, columns 0, 39), the two score panel rows 27 and 28, and the playing
 // area with its scattered decorations.
@@ -113,11 +120,22 @@ void Map::Draw(int x, int y) {
   for (int row = 0; row < height; ++row) {
     Sint16 draw_x = static_cast<Sint16>(x_offset + x);
     for (int column = 0; column < width; ++column) {
-      GV_Draw(Get_Tile_Image(column, row), draw_x, draw_y);
+      Paint_Cell(column, row, draw_x, draw_y);
       draw_x = static_cast<Sint16>(draw_x + tiles[column][row].GetTileSize());
     }
     draw_y = static_cast<Sint16>(draw_y + tiles[0][row].GetTileSize());
   }
+}
+
+void Map::Paint_Cell(int column, int row, Sint16 x, Sint16 y) {
+  SDL_Surface* image = Get_Tile_Image(column, row);
+  if (image || !screen || theme == 0) {
+    GV_Draw(image, x, y);
+    return;
+  }
+  SDL_Rect cell = {x, y, static_cast<Uint16>(tiles[column][row].GetTileSize()),
+                   static_cast<Uint16>(tiles[column][row].GetTileSize())};
+  SDL_FillRect(screen, &cell, SDL_MapRGB(screen->format, Plain_Cell_Grey, Plain_Cell_Grey, Plain_Cell_Grey));
 }
 
 bool Map::Is_Cell(int column, int row) { return column >= 0 && column < width && row >= 0 && row < height; }
@@ -127,8 +145,7 @@ void Map::DrawTile(int x, int y) {
   const int row = y / 20;
   // Something that strayed off the grid has no cell to repaint.
   if (x < 0 || y < 0 || !Is_Cell(column, row)) return;
-  GV_Draw(Get_Tile_Image(column, row), static_cast<Sint16>(x + x_offset),
-          static_cast<Sint16>(y + y_offset));
+  Paint_Cell(column, row, static_cast<Sint16>(x + x_offset), static_cast<Sint16>(y + y_offset));
   tiles[column][row].Set_Modified(1);
 }
 

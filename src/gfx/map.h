@@ -55,6 +55,9 @@ class Map {
  private:
   // True for a cell inside the grid; the map ignores positions off it.
   bool Is_Cell(int column, int row);
+  // Paints cell (column, row) at (x, y): its image, or a plain dark cell when the image
+  // could not be loaded, so nothing drawn there before stays behind.
+  void Paint_Cell(int column, int row, Sint16 x, Sint16 y);
 
   Tile tiles[40][30];
   unsigned char width;

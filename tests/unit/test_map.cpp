@@ -136,16 +136,23 @@ TEST_F(MapTest, LevelsOutsideTheThemesKeepTheImages) {
   }
 }
 
-TEST_F(MapTest, MissingThemeFileLeavesItsCellsBlankAndTheRestDrawn) {
+// A missing tile's cells show a plain grey, over whatever was drawn there before (a
+// snake that moved on leaves no trail), by the whole draw and by one cell's repaint.
+TEST_F(MapTest, MissingThemeFileLeavesPlainCellsAndTheRestDrawn) {
   std::remove("pixmaps/snow_fg2.png");
   testing::internal::CaptureStderr();
   map.Reset(2);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Couldn't load pixmaps/snow_fg2.png\n");
   EXPECT_EQ(map.Get_Tile_Image(24, 3), nullptr);
-  GV_Test_Fill_Screen(0, 0, 0);
+  const Uint32 plain = GV_Test_On_Screen(0x282828);
+  GV_Test_Fill_Screen(255, 255, 255);
   map.Draw(0, 0);
-  EXPECT_EQ(GV_Test_Pixel(24 * 20 + 5, 3 * 20 + 5), 0u);
+  EXPECT_EQ(GV_Test_Pixel(24 * 20 + 5, 3 * 20 + 5), plain);
   EXPECT_EQ(GV_Test_Pixel(23 * 20 + 5, 3 * 20 + 5), GV_Test_On_Screen(Theme_Colour(2, 0)));
+  GV_Test_Fill_Screen(255, 255, 255);
+  map.DrawTile(24 * 20, 3 * 20);
+  EXPECT_EQ(GV_Test_Pixel(24 * 20 + 19, 3 * 20 + 19), plain);
+  EXPECT_EQ(GV_Test_Pixel(24 * 20 + 20, 3 * 20 + 5), GV_Test_On_Screen(0xFFFFFF));
 }
 
 TEST_F(MapTest, FullDrawCoversTheScreenAndMarksNothing) {

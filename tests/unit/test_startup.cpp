@@ -3,6 +3,7 @@
 #include "frontend/input.h"
 #include "support/keyboard.h"
 #include "support/sdl_env.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -49,6 +50,23 @@ TEST(Startup, FailuresPrintTheirMessageAndExitWithOne) {
 }
 
 }  // namespace
+
+// Started from a folder without its pictures, the game says in one line where it looked
+// and how to start it, and opens no window.
+TEST(Startup, AFolderWithoutPicturesIsSaidInOneLine) {
+  GV_Test_Temp_Dir dir;
+  const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 20 '" GV_BINARY "' 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string said;
+  char buffer[512];
+  while (fgets(buffer, sizeof buffer, pipe)) said += buffer;
+  const int status = pclose(pipe);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_EQ(said, "gv: no pictures folder " + dir.Path() +
+                      "/pixmaps: start the game from the folder that holds pixmaps/ and music/ (scripts/play does, "
+                      "and so does the installed grimsy-vypra)\n");
+}
 
 // After a game the program waits for Return; closing the window there ends it, even
 // when the quit is the pending event taken before the wait.
