@@ -47,9 +47,11 @@ void Save_Picture(SDL_Surface* picture, const char* name) {
   char part[80];
   snprintf(part, sizeof part, "%s.part", name);
   SDL_RWops* file = SDL_RWFromFile(part, "wb");
-  // SDL names no reason for a file it could not open; the system's own is kept.
+  // SDL names no reason for a file it could not open, and a write the disk refused reads
+  // "Error seeking in datastream": the system's own reason is kept where there is one.
   const char* why = file ? nullptr : strerror(errno);
-  if (file && SDL_SaveBMP_RW(picture, file, 1) != 0) why = SDL_GetError();
+  errno = 0;
+  if (file && SDL_SaveBMP_RW(picture, file, 1) != 0) why = errno != 0 ? strerror(errno) : SDL_GetError();
   if (file && !why && rename(part, name) != 0) why = strerror(errno);
   if (!why) return;
   if (file) remove(part);

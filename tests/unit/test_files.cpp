@@ -269,10 +269,11 @@ TEST(Files, FileWithoutWritePermissionShowsItsNumberAndKeepsIt) {
 TEST(Files, UnsavedScreenshotSaysWhy) {
   GV_Test_Open_Screen();
   const struct {
-    const char* snaps;  // what lies at snaps/: "folder", "file" or "" for nothing
+    const char* snaps;  // what lies at snaps/: "folder", "file", "full disk" or "" for nothing
     const char* said;
   } cases[] = {
       {"folder", ""},
+      {"full disk", "Unable to save the screenshot snaps/snap1.bmp: No space left on device\n"},
       {"", "Unable to save the screenshot snaps/snap1.bmp: No such file or directory\n"},
       {"file", "Unable to save the screenshot snaps/snap1.bmp: Not a directory\n"},
   };
@@ -282,6 +283,10 @@ TEST(Files, UnsavedScreenshotSaysWhy) {
     const std::string snaps = c.snaps;
     if (snaps == "folder") std::filesystem::create_directory("snaps");
     if (snaps == "file") dir.Write("snaps", "not a folder");
+    if (snaps == "full disk") {
+      std::filesystem::create_directory("snaps");
+      std::filesystem::create_symlink("/dev/full", "snaps/snap1.bmp.part");
+    }
     GrimsyVypra.Set_Snap(0);
     fflush(stderr);
     const int kept = dup(2);
