@@ -144,6 +144,10 @@ int Answer(const SDL_Event& demo_event) {
     GV_Screen_Switch();
     return -1;
   }
+  // A modifier pressed alone begins a combination (Alt with Return switches the screen,
+  // as F11 does): the demo plays on until the key it goes with.
+  const int sym = demo_event.key.keysym.sym;
+  if (sym >= SDLK_NUMLOCK && sym <= SDLK_COMPOSE) return -1;
   return Demo_Ended;
 }
 

@@ -427,15 +427,21 @@ TEST_F(Computer, TheDemoAnswersDuringItsCountdown) {
   GV_Free(demo_mark);
   demo_mark = GV_Test_Solid_Surface(100, 34, 250, 20, 200);
   Mark_Colour = GV_Test_On_Screen(0xfa14c8);
+  SDL_Event Alt_Return = GV_Test_Key_Down(SDLK_RETURN);
+  Alt_Return.key.keysym.mod = KMOD_LALT;
   const struct {
     const char* what;
     SDL_Event first;
     int answer;
     bool played_on;
+    bool switches;
   } cases[] = {
-      {"a key ends the demo", GV_Test_Key_Down(SDLK_a), Demo_Ended, false},
-      {"a closed window ends the program", GV_Test_Quit_Event(), Demo_Quit, false},
-      {"F11 switches the screen", GV_Test_Key_Down(SDLK_F11), Demo_Ended, true},
+      {"a key ends the demo", GV_Test_Key_Down(SDLK_a), Demo_Ended, false, false},
+      {"a closed window ends the program", GV_Test_Quit_Event(), Demo_Quit, false, false},
+      {"F11 switches the screen", GV_Test_Key_Down(SDLK_F11), Demo_Ended, true, true},
+      {"Alt with Return switches the screen", Alt_Return, Demo_Ended, true, true},
+      // Alt pressed alone comes first of Alt with Return: it is not a player at the menu.
+      {"Alt alone plays on", GV_Test_Key_Down(SDLK_LALT), Demo_Ended, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -457,9 +463,9 @@ TEST_F(Computer, TheDemoAnswersDuringItsCountdown) {
     EXPECT_TRUE(Mark_Seen_At_Start) << "no mark during the countdown";
     if (c.played_on) {
       EXPECT_GT(played, 4000u) << "it stopped";
-      EXPECT_NE(GV_Screen_Is_Window(), was_window) << "no switch";
+      EXPECT_EQ(GV_Screen_Is_Window() != was_window, c.switches);
       std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
-      GV_Screen_Switch();
+      if (c.switches) GV_Screen_Switch();
     } else {
       EXPECT_LE(played, 60u) << "it waited for the countdown";
     }
