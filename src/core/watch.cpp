@@ -74,11 +74,20 @@ bool Wait_For_Move(Uint32 due_from) {
   }
 }
 
-// The game-over picture stays until Escape or a closed window.
-void Wait_For_Escape() {
+// True for the Return (or keypad Enter) that the game-over picture asks for.
+bool Is_Enter(const SDL_Event& watch_event) {
+  if (watch_event.type != SDL_KEYDOWN || GV_Is_Switch_Key(watch_event)) return false;
+  return watch_event.key.keysym.sym == SDLK_RETURN || watch_event.key.keysym.sym == SDLK_KP_ENTER;
+}
+
+// The game-over picture stays until Enter (as it says), Escape or a closed window: a
+// replay watched on its own has no menu to go back to, so the watching ends.
+void Wait_For_Leaving() {
   SDL_Event watch_event;
   while (!Left && !GV_Quit_Requested) {
-    if (GV_Wait_Event(&watch_event, GV_Wait_Forever)) Answer(watch_event);
+    if (!GV_Wait_Event(&watch_event, GV_Wait_Forever)) continue;
+    if (Is_Enter(watch_event)) Left = true;
+    Answer(watch_event);
   }
 }
 
@@ -123,5 +132,5 @@ void GV_Watch() {
   GV_End_Game(model, round.map.get());
   printf("%s\n", check.Verdict(model).c_str());
   fflush(stdout);
-  Wait_For_Escape();
+  Wait_For_Leaving();
 }

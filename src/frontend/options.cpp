@@ -21,7 +21,7 @@ const char* const Usage =
     "  --join [ADDRESS] [PORT]  join the game hosted on the computer at ADDRESS; without\n"
     "                it, the first host on the local network whose START waits for a joiner\n"
     "  --replay FILE watch a kept game (replays/*.replay) as it was played: P pauses,\n"
-    "                Right held plays four times faster, Escape leaves\n"
+    "                Right held plays four times faster, Escape leaves (Enter too at its end)\n"
     "  --help        show this text and end\n"
     "  --version     show the version and end\n"
     "The last of --window and --fullscreen counts; without either the settings file\n"

@@ -243,9 +243,9 @@ expect_links_to() {
 # Watches the kept game REPLAY with --replay in a window of its own, and fails unless it
 # says it ended as recorded and its game-over picture equals PLAYED (the capture of the
 # game-over picture when the game was played), pixel for pixel. The watcher is left with
-# Escape.
+# the key LEAVE (Escape unless given).
 expect_replay_as_played() {
-  local replay=$1 played=$2 deadline differ
+  local replay=$1 played=$2 leave=${3:-Escape} deadline differ
   (cd "$WORK" && SDL_AUDIODRIVER=dummy exec "$GV_BIN" ${GV_ARGS:-} --replay "$replay" >"$GV_LOG" 2>&1) &
   GV_PID=$!
   wait_window "Grimsy Vypra" || fail "no window for the replay $replay"
@@ -259,7 +259,7 @@ expect_replay_as_played() {
   xshot
   differ=$(compare -metric AE "$played" "$SHOT_FILE" null: 2>&1 || true)
   [ "$differ" = 0 ] || fail "the game-over picture of $replay differs from the game's in $differ pixels"
-  press Escape
+  press "$leave"
   expect_exit 0
 }
 

@@ -44,5 +44,6 @@ expect_exit 0
 
 replays=("$WORK"/replays/game-*.replay)
 [ "${#replays[@]}" = 1 ] && [ -f "${replays[0]}" ] || fail "not one replay kept: ${replays[*]}"
-expect_replay_as_played "${replays[0]}" "$played_over"
+# Its game-over picture asks for Enter, which ends the watching.
+expect_replay_as_played "${replays[0]}" "$played_over" Return
 echo "play: ok"
