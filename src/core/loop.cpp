@@ -135,6 +135,7 @@ void GV_Play_Keyed(GV_Model& model, Map* map, const std::function<void(GV_Model&
       Current_Directions[p] = model.directions[p];
       Control_Input[p] = model.gates_shut[p];
     }
+    GV_Take_Kept_Turns_Locked();
   }
   GV_Show_Events(model, Move_Events, map);
 }

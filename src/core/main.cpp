@@ -63,6 +63,7 @@ void Reset_Handshake(bool gates_shut) {
     Last_Directions[p] = Dir_Right;
   }
   GV_Pads.Release();
+  GV_Forget_Kept_Turns();
 }
 
 // A switch between window and whole screen is kept for the next run.

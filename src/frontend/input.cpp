@@ -27,8 +27,13 @@ std::atomic<unsigned> GV_Escape_Presses{0};
 std::atomic<bool> GV_Computer_Steers[2] = {{false}, {false}};
 std::atomic<void (*)(int, unsigned)> GV_Turn_Keys_Sink{nullptr};
 std::atomic<bool (*)()> GV_Quit_Key_Sink{nullptr};
+std::atomic<bool> GV_Turn_Queue{false};
 
 namespace {
+
+// The turn each player keeps for the next move (turn_queue), -1 for none; guarded by
+// GV_Direction_Lock.
+int Kept_Turns[2] = {-1, -1};
 
 const int Screenshot_Limit = 998;
 
@@ -193,7 +198,27 @@ bool GV_Take_Turn(int player, int code) {
 bool GV_Take_Held_Turn(int player, unsigned pressed) {
   std::lock_guard<std::mutex> lock(GV_Direction_Lock);
   const int code = GV_Held_Turn(Current_Directions[player], pressed);
-  return code >= 0 && Turn_Locked(player, code);
+  if (code < 0) return false;
+  if (Turn_Locked(player, code)) {
+    Kept_Turns[player] = -1;
+    return true;
+  }
+  // Allowed after the turn already taken (GV_Held_Turn saw that one as the direction).
+  if (GV_Turn_Queue) Kept_Turns[player] = code;
+  return false;
+}
+
+void GV_Take_Kept_Turns_Locked() {
+  for (int p = 0; p < 2; p++) {
+    if (Kept_Turns[p] < 0 || Control_Input[p]) continue;
+    Turn_Locked(p, Kept_Turns[p]);
+    Kept_Turns[p] = -1;
+  }
+}
+
+void GV_Forget_Kept_Turns() {
+  std::lock_guard<std::mutex> lock(GV_Direction_Lock);
+  Kept_Turns[0] = Kept_Turns[1] = -1;
 }
 
 SDL_Surface* GV_Held_Banner() {
@@ -203,6 +228,8 @@ SDL_Surface* GV_Held_Banner() {
 
 void GV_Record_Direction(int player, int code, bool shut_gate) {
   std::lock_guard<std::mutex> lock(GV_Direction_Lock);
+  // A turn kept for a snake that died or came back would steer its next life.
+  Kept_Turns[player] = -1;
   Current_Directions[player] = code;
   if (shut_gate) Control_Input[player] = true;
 }

@@ -77,6 +77,16 @@ extern std::atomic<bool (*)()> GV_Quit_Key_Sink;
 // open, the first held key that is neither the current direction nor its reverse becomes
 // the next direction and shuts the gate. True when a turn was taken.
 bool GV_Take_Held_Turn(int player, unsigned pressed);
+// The settings' turn_queue: a turn pressed while the coming move's turn is already taken
+// is kept, one, for the move after (never the reverse of the turn taken) instead of
+// lost. Set by the settings at start (main thread), read by the input thread.
+extern std::atomic<bool> GV_Turn_Queue;
+// The game loop, holding GV_Direction_Lock, once a move opened the gates: a turn kept for
+// the next move is taken through the opened gate.
+void GV_Take_Kept_Turns_Locked();
+// Forgets the turns kept (a new game; the caller holds no lock).
+void GV_Forget_Kept_Turns();
+
 // The banner a pause or the quit prompt shows now (`paused` or `quit`), or null.
 SDL_Surface* GV_Held_Banner();
 

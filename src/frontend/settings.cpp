@@ -1,6 +1,7 @@
 #include "frontend/settings.h"
 
 #include "core/game.h"
+#include "frontend/input.h"
 #include "frontend/replace.h"
 
 #include <fcntl.h>
@@ -121,6 +122,7 @@ std::string GV_Settings::Text() const {
   text += std::string("music = ") + Music_Names[music] + "\n";
   text += std::string("opponent = ") + Opponent_Names[opponent] + "\n";
   text += "demo_idle = " + std::to_string(demo_idle) + "\n";
+  text += std::string("turn_queue = ") + (turn_queue ? "on" : "off") + "\n";
   text += std::string("screen = ") + (window ? "window" : "fullscreen") + "\n";
   for (int a = 0; a < Action_Count; a++)
     text += std::string(GV_Bindings::Action_Name(a)) + " = " + GV_Bindings::Key_Name(keys.Key(a)) + "\n";
@@ -143,6 +145,9 @@ bool GV_Settings::Take_Line(const std::string& name, const std::string& value, s
     if ((index = Index_Of(Opponent_Names, 2, value)) >= 0) opponent = index;
   } else if (name == "demo_idle") {
     if ((index = Idle_Seconds(value)) >= 0) demo_idle = index;
+  } else if (name == "turn_queue") {
+    const char* const answers[] = {"off", "on"};
+    if ((index = Index_Of(answers, 2, value)) >= 0) turn_queue = index == 1;
   } else if (name == "screen") {
     const char* const screens[] = {"fullscreen", "window"};
     if ((index = Index_Of(screens, 2, value)) >= 0) window = index == 1;
@@ -283,6 +288,7 @@ void GV_Settings_Load() {
   Last_Said.clear();
   Stored_Text = GV_Current_Settings.Text();
   GV_Keys = GV_Current_Settings.keys;
+  GV_Turn_Queue = GV_Current_Settings.turn_queue;
 }
 
 void GV_Settings_Store() {

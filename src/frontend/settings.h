@@ -16,6 +16,8 @@ class GV_Settings {
   int opponent = 0;  // Opponent_Human: who plays player 2 head to head
   // Seconds without a key in the menu before the demo plays; 0 for never.
   int demo_idle = 30;
+  // A turn pressed while the coming move's turn is taken is kept for the next move.
+  bool turn_queue = false;
   bool window = false;
   GV_Bindings keys;
 

@@ -121,14 +121,48 @@ TEST_F(Input, APressCollectedWithItsReleaseStillTurns) {
   EXPECT_FALSE(Control_Input[1]);
 }
 
-TEST_F(Input, SecondTurnBeforeTheMoveIsIgnored) {
-  held.Hold({SDLK_UP});
-  GV_Handle_Input_Event(GV_Test_Wake_Event());
-  ASSERT_EQ(Current_Directions[0], Dir_Up);
-  held.Release_All();
-  held.Hold({SDLK_LEFT});  // allowed after up, but the gate is shut until the next move
-  GV_Handle_Input_Event(GV_Test_Wake_Event());
-  EXPECT_EQ(Current_Directions[0], Dir_Up);
+// A second turn pressed before the move is lost, unless the settings keep one for the
+// next move (turn_queue): never the reverse of the turn taken, and never for a snake
+// whose direction the game set meanwhile (a death, a snake back).
+TEST_F(Input, SecondTurnBeforeTheMoveIsLostOrKeptForTheNext) {
+  const struct {
+    const char* name;
+    bool queue;
+    int second_key;
+    bool direction_set_meanwhile;
+    int after_the_move;
+    bool gate_after;
+  } cases[] = {
+      {"lost without the queue", false, SDLK_LEFT, false, Dir_Up, false},
+      {"kept with the queue", true, SDLK_LEFT, false, Dir_Left, true},
+      {"the reverse of the turn taken is not kept", true, SDLK_DOWN, false, Dir_Up, false},
+      {"a direction set meanwhile forgets it", true, SDLK_LEFT, true, Dir_Up, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GV_Turn_Queue = c.queue;
+    GV_Forget_Kept_Turns();
+    Current_Directions[0] = Dir_Right;
+    Control_Input[0] = false;
+    held.Hold({SDLK_UP});
+    GV_Handle_Input_Event(GV_Test_Wake_Event());
+    ASSERT_EQ(Current_Directions[0], Dir_Up);
+    held.Release_All();
+    held.Hold({c.second_key});
+    GV_Handle_Input_Event(GV_Test_Wake_Event());
+    EXPECT_EQ(Current_Directions[0], Dir_Up) << "the gate is shut until the next move";
+    held.Release_All();
+    if (c.direction_set_meanwhile) GV_Record_Direction(0, Dir_Up);
+    {
+      // The move: it opens the gate, and a kept turn goes through it.
+      std::lock_guard<std::mutex> lock(GV_Direction_Lock);
+      Control_Input[0] = false;
+      GV_Take_Kept_Turns_Locked();
+    }
+    EXPECT_EQ(Current_Directions[0], c.after_the_move);
+    EXPECT_EQ(Control_Input[0], c.gate_after);
+  }
+  GV_Turn_Queue = false;
 }
 
 TEST_F(Input, BothPlayersTurnOnOneEvent) {

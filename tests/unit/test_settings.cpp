@@ -48,6 +48,8 @@ TEST(Settings, DamagedFilesGiveTheDefaultsAndOneWarning) {
       {"a difficulty too high", "difficulty = 10\n" + Good_Tail, "settings:1: \"10\" is no value", Mode_Longest},
       {"a difficulty of 0", "\ndifficulty = 0\n" + Good_Tail, "settings:2: \"0\" is no value", Mode_Longest},
       {"a mode out of range", "mode = 7\n" + Good_Tail, "settings:1: \"7\" is no value", Mode_Longest},
+      {"a turn queue neither on nor off", "turn_queue = yes\n" + Good_Tail, "settings:1: \"yes\" is no value",
+       Mode_Longest},
       {"no key of that name", "player2.up = kbd_nokey\n" + Good_Tail, "settings:1: no key is named", Mode_Longest},
       {"a line without =", "difficulty 3\n" + Good_Tail, "settings:1: not \"name = value\"", Mode_Longest},
       {"no value", "difficulty =\n" + Good_Tail, "settings:1: \"\" is no value", Mode_Longest},
@@ -128,6 +130,7 @@ TEST(Settings, WhatIsWrittenIsReadBack) {
   written.mode = Mode_Instant_Head_To_Head;
   written.music = Music_Off;
   written.window = true;
+  written.turn_queue = true;
   EXPECT_EQ(written.keys.Bind(Action_Player2_Up, SDLK_i), -1);
   EXPECT_EQ(written.keys.Bind(Action_Player1_Up, SDLK_w), -1);
   EXPECT_EQ(written.keys.Bind(Action_Screenshot, SDLK_LSHIFT), -1);
@@ -138,6 +141,7 @@ TEST(Settings, WhatIsWrittenIsReadBack) {
   EXPECT_EQ(read.keys.Key(Action_Player1_Up), SDLK_w);
   EXPECT_EQ(read.keys.Key(Action_Screenshot), SDLK_LSHIFT);
   EXPECT_NE(read.Text().find("player2.up = i\n"), std::string::npos) << read.Text();
+  EXPECT_TRUE(read.turn_queue);
 }
 
 // A write that fails in the middle (the disk is full) leaves the old file as it was and
