@@ -59,15 +59,51 @@ void Select_Countdown(int level) {
   for (int i = 0; i < 3; i++) largenum[i] = set.numbers[i];
 }
 
+// The picture of the countdown step in progress, a copy of the board it was drawn over,
+// and whether a banner (a pause, the quit prompt) has put the board back around itself;
+// main thread.
+SDL_Surface* Shown_Picture = nullptr;
+SDL_Surface* Under_Picture = nullptr;
+bool Picture_Hidden = false;
+
+void Push_Picture_Area() { GV_Screen_Push_Area(Picture_X, Picture_Y, Picture_W, Picture_H); }
+
+// A banner covers the countdown: the part of the picture it leaves free (the PAUSED
+// banner is lower than the picture) shows the board while the banner stays, and the
+// picture comes back whole when the banner goes.
+void Follow_Banner() {
+  std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+  const bool held = GV_Held_Banner() != nullptr;
+  if (held && !Picture_Hidden && Under_Picture) {
+    GV_Draw(Under_Picture, Picture_X, Picture_Y);
+    GV_Redraw_Held_Banner();
+    Push_Picture_Area();
+    Picture_Hidden = true;
+  } else if (!held && Picture_Hidden) {
+    GV_Draw(Shown_Picture, Picture_X, Picture_Y);
+    Push_Picture_Area();
+    Picture_Hidden = false;
+  }
+}
+
+bool Step_Goes_On() {
+  Follow_Banner();
+  return Play_Goes_On();
+}
+
 // A pause holds the countdown: the next picture waits until the banner is gone. Once
 // play has ended (or a network game went back to the menu) no picture shows.
 void Show_Countdown_Picture(SDL_Surface* picture) {
   if (!Play_Goes_On()) return;
   GV_Draw_Without_Banner([picture] {
+    const SDL_Rect area = {Picture_X, Picture_Y, Picture_W, Picture_H};
+    if (!Under_Picture) Under_Picture = GV_Screen_Copy(&area);
+    Shown_Picture = picture;
+    Picture_Hidden = false;
     GV_Draw(picture, Picture_X, Picture_Y);
-    GV_Screen_Push_Area(Picture_X, Picture_Y, Picture_W, Picture_H);
+    Push_Picture_Area();
   });
-  GV_Play_Wait(Countdown_Step_Ms);
+  GV_Delay_While(Countdown_Step_Ms, Step_Goes_On);
 }
 
 }  // namespace
@@ -79,6 +115,10 @@ void GV_Level_Reset() {
   Show_Countdown_Picture(largenum[2]);
   Show_Countdown_Picture(largenum[1]);
   Show_Countdown_Picture(largenum[0]);
+  // The next countdown may be over another board (a level changed its theme).
+  GV_Free(Under_Picture);
+  Shown_Picture = nullptr;
+  Picture_Hidden = false;
 }
 
 void GV_Play_Wait(Uint32 ms) { GV_Delay_While(ms, Play_Goes_On); }

@@ -11,6 +11,7 @@
 #include "support/sdl_env.h"
 
 #include <chrono>
+#include <vector>
 #include <thread>
 
 namespace {
@@ -84,6 +85,60 @@ TEST_F(Countdown, AQuitDuringTheCountdownEndsTheGameAtOnce) {
   EXPECT_FALSE(Shows(go, 160, 150)) << "the game-over picture showed";
   GV_Quit_Requested = false;
   Game = true;
+}
+
+// What a pause during the countdown's "3" left on the screen, seen at the fake clock's
+// waits: the picture's strip below the PAUSED banner while it shows, and the picture
+// once the banner went.
+struct Paused_Countdown {
+  Uint32 pause_at = 0;
+  int stage = 0;  // 0 before the pause, 1 paused, 2 resumed, 3 seen after
+  bool strip_showed_board = false;
+  bool picture_back = false;
+  std::vector<Uint32> board_strip;
+} Seen;
+
+// The pixels of the picture's strip that the PAUSED banner (rows 150 to 289) leaves free.
+std::vector<Uint32> Strip_Below_Banner() {
+  std::vector<Uint32> pixels;
+  for (int y = 290; y < 300; y += 3)
+    for (int x = 300; x < 500; x += 7) pixels.push_back(GV_Test_Pixel(x, y));
+  return pixels;
+}
+
+void Pause_And_Resume() {
+  if (Seen.stage == 0 && GV_Fake_Clock::Now() >= Seen.pause_at) {
+    GV_Test_Hand_To_Input(GV_Test_Key_Down(SDLK_p));
+    for (int i = 0; i < 5000 && !GV_Held_Banner(); i++) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Seen.stage = 1;
+  } else if (Seen.stage == 1) {
+    Seen.strip_showed_board = Strip_Below_Banner() == Seen.board_strip;
+    GV_Test_Hand_To_Input(GV_Test_Key_Down(SDLK_r));
+    for (int i = 0; i < 5000 && GV_Held_Banner(); i++) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Seen.stage = 2;
+  } else if (Seen.stage == 2) {
+    Seen.picture_back = Shows(largenum[2], 300, 200) && Strip_Below_Banner() != Seen.board_strip;
+    Seen.stage = 3;
+  }
+}
+
+// P during the countdown: the banner covers the countdown, whose picture does not peek
+// out below it; R brings the picture back whole.
+TEST_F(Countdown, APauseBannerCoversTheCountdownPicture) {
+  GV_Game_Reset();
+  Start(0, 1);
+  Seen = Paused_Countdown();
+  map->Draw(0, 0);  // the set-up's own countdown left its last picture
+  Seen.board_strip = Strip_Below_Banner();
+  Seen.pause_at = GV_Fake_Clock::Now() + 1500;  // "3" shows
+  SDL_Thread* input_thread = GV_Input_Start();
+  GV_Fake_Clock::on_wait = Pause_And_Resume;
+  GV_Level_Reset();
+  GV_Fake_Clock::on_wait = nullptr;
+  GV_Input_Stop(input_thread);
+  EXPECT_EQ(Seen.stage, 3);
+  EXPECT_TRUE(Seen.strip_showed_board) << "the picture showed below the PAUSED banner";
+  EXPECT_TRUE(Seen.picture_back) << "the picture did not come back after R";
 }
 
 }  // namespace
