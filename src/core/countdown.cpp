@@ -43,18 +43,22 @@ SDL_Surface* Load_Countdown(const char* theme, const char* picture) {
   return GV_Load(path);
 }
 
+void Load_Countdown_Set(int level) {
+  Countdown_Set& set = Countdown_Sets[level - 1];
+  if (set.loaded) return;
+  const char* theme = Theme_Names[level - 1];
+  set.ready = Load_Countdown(theme, "ready");
+  set.numbers[2] = Load_Countdown(theme, "3");
+  set.numbers[1] = Load_Countdown(theme, "2");
+  set.numbers[0] = Load_Countdown(theme, "1");
+  set.loaded = true;
+}
+
 // Points `ready` and `largenum` at the pictures of the level's theme.
 void Select_Countdown(int level) {
   if (level < 1 || level > 3) return;
-  Countdown_Set& set = Countdown_Sets[level - 1];
-  if (!set.loaded) {
-    const char* theme = Theme_Names[level - 1];
-    set.ready = Load_Countdown(theme, "ready");
-    set.numbers[2] = Load_Countdown(theme, "3");
-    set.numbers[1] = Load_Countdown(theme, "2");
-    set.numbers[0] = Load_Countdown(theme, "1");
-    set.loaded = true;
-  }
+  Load_Countdown_Set(level);
+  const Countdown_Set& set = Countdown_Sets[level - 1];
   ready = set.ready;
   for (int i = 0; i < 3; i++) largenum[i] = set.numbers[i];
 }
@@ -122,6 +126,10 @@ void GV_Level_Reset() {
 }
 
 void GV_Play_Wait(Uint32 ms) { GV_Delay_While(ms, Play_Goes_On); }
+
+void GV_Load_Countdowns() {
+  for (int level = 1; level <= 3; level++) Load_Countdown_Set(level);
+}
 
 void GV_Unload_Countdowns() {
   for (Countdown_Set& set : Countdown_Sets) {

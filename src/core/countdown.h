@@ -25,6 +25,9 @@ extern bool (*GV_Play_Wait_Listener)();
 // comes at once rather than after the countdown. Main thread.
 void GV_Play_Wait(Uint32 ms);
 
+// Reads the countdown pictures of every theme, before the first frame (a theme not read
+// yet is read at its first countdown). Main thread.
+void GV_Load_Countdowns();
 // Frees the countdown pictures of every theme (they are loaded once and kept).
 void GV_Unload_Countdowns();
 

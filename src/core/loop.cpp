@@ -93,8 +93,6 @@ void GV_Won_Game(const GV_Model& model, SDL_Thread*& input_thread) {
   // Only an Escape pressed once the picture shows ends it.
   const unsigned escapes_before = GV_Escape_Presses;
   GV_Draw_Without_Banner([] {
-    GV_Free(win);
-    win = GV_Load("pixmaps/text_congratulations.png");
     GV_Set_Key(win);
     GV_Draw(win, 208, 150);
     GV_Screen_Push_Whole();

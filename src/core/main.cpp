@@ -127,6 +127,16 @@ bool Pictures_Folder_Found() {
   return false;
 }
 
+// Every picture play can show is read before the menu, once a run: nothing is read
+// from disk during play, and a damaged file is told at start.
+void Load_Play_Pictures() {
+  GV_Man_Look::Load_Sprites_Once();
+  for (int player = 1; player <= GV_Model::Max_Players; player++) GV_Load_Snake_Looks(player);
+  GV_Block_Look::Load_Images_Once();
+  Map::Load_Theme_Images();
+  GV_Load_Countdowns();
+}
+
 }  // namespace
 
 int GV_Entry() {
@@ -184,15 +194,12 @@ void GV_Load_Phase() {
   GrimsyVypra.Set_Snap(g);
   Reset_Handshake(true);
   GV_Load_Images();
+  Load_Play_Pictures();
 }
 
 void GV_New_Round(GV_Round& round) {
   for (GV_Snake& snake : GV_Program_Model.snakes) snake = GV_Snake();
   round.snakes = GV_Program_Model.snakes;
-  // The men's and player 1's pictures are read before the menu shows, as the game's
-  // other pictures are; player 2's with the first game of two.
-  GV_Man_Look::Load_Sprites_Once();
-  GV_Load_Snake_Looks(1);
   round.map = std::make_unique<Map>(GrimsyVypra.Get_Level());
 }
 

@@ -23,13 +23,17 @@ void GV_Block_Look::Load_Images() {
   Images.loaded = true;
 }
 
+void GV_Block_Look::Load_Images_Once() {
+  if (!Images.loaded) Load_Images();
+}
+
 void GV_Block_Look::Unload_Images() {
   for (SDL_Surface*& image_of_theme : Images.by_theme) GV_Free(image_of_theme);
   Images.loaded = false;
 }
 
 void GV_Block_Look::Draw(const GV_Obstacles& block, int level) {
-  if (!Images.loaded) Load_Images();
+  Load_Images_Once();
   // Outside the three themes the block keeps its last look.
   if (level >= 1 && level <= 3) image = Images.by_theme[level - 1];
   GV_Draw(image, static_cast<short>(block.Get_X()), static_cast<short>(block.Get_Y()));

@@ -15,6 +15,8 @@ class GV_Block_Look {
   // Loads the three theme images from pixmaps/ of the working directory. The first
   // block drawn does this once for all blocks; a later call reloads them.
   static void Load_Images();
+  // Loads them unless they are loaded (the load phase, before the first frame).
+  static void Load_Images_Once();
   // Frees the three images (program end); the next block drawn loads them again.
   static void Unload_Images();
 

@@ -72,6 +72,18 @@ const int Theme_Codes = 5;
 // The images of each theme by tile code, read by a map's Reset (which frees what that
 // theme had before) and shared by every map; main thread only.
 SDL_Surface* Theme_Images[3][Theme_Codes];
+// Whether each theme's images were read (main thread).
+bool Theme_Loaded[3];
+
+// Every cell of a code shows the same picture, so each file is read once and shared.
+void Load_Theme(int level) {
+  for (int code = 0; code < Theme_Codes; ++code) {
+    SDL_Surface*& image = Theme_Images[level - 1][code];
+    GV_Free(image);
+    image = GV_Load(Theme_Files[level - 1][code]);
+  }
+  Theme_Loaded[level - 1] = true;
+}
 
 }  // namespace
 
@@ -100,19 +112,21 @@ void Map::SetYOffset(int value) { y_offset = value; }
 
 void Map::Reset(int level) {
   if (level < 1 || level > 3) return;
-  // Every cell of a code shows the same picture, so each file is read once and shared.
-  for (int code = 0; code < Theme_Codes; ++code) {
-    SDL_Surface*& image = Theme_Images[level - 1][code];
-    GV_Free(image);
-    image = GV_Load(Theme_Files[level - 1][code]);
-  }
+  if (!Theme_Loaded[level - 1]) Load_Theme(level);
   theme = level;
+}
+
+void Map::Load_Theme_Images() {
+  for (int level = 1; level <= 3; ++level) {
+    if (!Theme_Loaded[level - 1]) Load_Theme(level);
+  }
 }
 
 void Map::Unload_Theme_Images() {
   for (auto& images : Theme_Images) {
     for (SDL_Surface*& image : images) GV_Free(image);
   }
+  for (bool& loaded : Theme_Loaded) loaded = false;
 }
 
 void Map::Draw(int x, int y) {

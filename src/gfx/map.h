@@ -37,9 +37,11 @@ class Map {
   int GetHeight();
   void SetXOffset(int value);
   void SetYOffset(int value);
-  // Reads the images of the theme of `level` (again) and shows them in every cell; other
-  // levels keep the theme.
+  // Shows the images of the theme of `level` in every cell; other levels keep the theme.
+  // A theme's images are read once (Load_Theme_Images, or the first Reset to it).
   void Reset(int level);
+  // Reads every theme's images, before the first frame, so a level change reads nothing.
+  static void Load_Theme_Images();
   // Draws the whole grid; marks nothing and pushes nothing.
   void Draw(int x, int y);
   // Repaints the cell whose top-left pixel is (x, y) and marks it modified.

@@ -96,6 +96,7 @@ const Image_Slot Image_Table[] = {
     {&menu_versus_computer, "pixmaps/menu_versus_computer.png"},
     {&menu_instant_versus_computer, "pixmaps/menu_instant_versus_computer.png"},
     {&demo_mark, "pixmaps/text_demo.png"},
+    {&win, "pixmaps/text_congratulations.png"},
     {&menu_music_menu, "pixmaps/menu_music_menu.png"},
     {&menu_music_grass, "pixmaps/menu_music_grass.png"},
     {&menu_music_snow, "pixmaps/menu_music_snow.png"},
@@ -106,7 +107,6 @@ const Image_Slot Image_Table[] = {
 
 void GV_Free_Images() {
   for (const Image_Slot& slot : Image_Table) GV_Free(*slot.target);
-  GV_Free(win);
 }
 
 void GV_Load_Images() {

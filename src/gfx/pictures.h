@@ -5,14 +5,13 @@
 
 // How long each picture and sound of the game lives:
 // - the start: the window icon, handed to the window and freed at once;
-// - the run: both players' snake sprites, the men's and the blocks' sprites and the
-//   countdown pictures (each loaded once and kept, so a new game loads none of them;
-//   GV_Unload_Run_Assets in core/main frees them at the end);
-// - a game: the pictures below and the sounds (core/assets.h), loaded again by every
-//   game's load phase, which frees the previous game's;
-// - a theme: its tiles, read again by every Map::Reset to it (which frees what that
-//   theme had) and freed at the end of the run (GV_Unload_Run_Assets);
-// - a won game: the congratulations picture (`win`), loaded when a game is won.
+// - the run: both players' snake sprites, the men's and the blocks' sprites, every
+//   theme's tiles and countdown pictures, all read by the load phase before the first
+//   frame and kept, so neither play nor a new game reads a picture from disk
+//   (GV_Unload_Run_Assets in core/main frees them at the end);
+// - a game: the pictures below (the congratulations picture too) and the sounds
+//   (core/assets.h), loaded again by every game's load phase, which frees the previous
+//   game's.
 //
 // The pictures of a game, kept in globals; each is null when its file could not be
 // loaded, and drawing a null one does nothing. All are written by the main thread's
@@ -28,7 +27,7 @@ extern SDL_Surface* paused;     // pause banner
 extern SDL_Surface* paused_plain;
 extern SDL_Surface* defeated;   // level complete banner
 extern SDL_Surface* go;         // game over banner
-extern SDL_Surface* win;        // congratulations picture, loaded when a game is won
+extern SDL_Surface* win;        // congratulations picture
 extern SDL_Surface* menu;       // menu background
 extern SDL_Surface* menu_difficulty;
 extern SDL_Surface* menu_players;

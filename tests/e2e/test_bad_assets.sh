@@ -8,14 +8,11 @@ source "$GV_SRC/tests/bad_input/lib.sh"
 
 RUNS_AT_ONCE=8
 
-# Pictures the start-up does not load yet: the themes' tiles, obstacles and countdown
-# (loaded when a level is set up), player 2's snake (a two-player game), the
-# congratulations (a won game) and the network game's waiting and connecting pictures
-# (a game over the network). Broken, they must not show up before that.
+# Pictures the start-up does not load: the network game's waiting and connecting
+# pictures (a game over the network). Every other picture a game can show, every theme's
+# and both players' included, is read before the menu, and its damage is told there.
 loaded_later() {
   case $1 in
-    pixmaps/grass_* | pixmaps/snow_* | pixmaps/desert_*) return 0 ;;
-    pixmaps/vypra_*2.png | pixmaps/text_congratulations.png) return 0 ;;
     pixmaps/text_waiting.png | pixmaps/text_connecting.png) return 0 ;;
     *) return 1 ;;
   esac

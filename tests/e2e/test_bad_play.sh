@@ -10,17 +10,18 @@ source "$GV_SRC/tests/bad_input/lib.sh"
 make_template
 
 # Waits through the countdown of the Nth game of this run. Its pictures are gone, so only
-# its start can be seen: setting the level up, the game names the level's background,
-# which it could not load. The countdown then shows four pictures for a second each.
+# its start can be seen: the input thread, which runs only during a game, has started
+# (the game has more threads than in its menu, MENU_THREADS). The countdown then shows
+# four pictures for a second each.
 wait_blind_countdown() {
   for _ in $(seq 1 "$(tries 30 10)"); do
-    if [ "$(grep -cx "Error: Couldn't load pixmaps/grass_bg.png" "$GV_LOG")" -ge "$1" ]; then
+    if [ "$(ls "/proc/$GV_PID/task" | wc -l)" -gt "$MENU_THREADS" ]; then
       sleep $((4 + TIME_FACTOR))
       return 0
     fi
     sleep 0.1
   done
-  fail "$kind: game $1 never set its level up"
+  fail "$kind: game $1 never began"
 }
 
 # Waits until the game is over after the quit prompt's Yes, as far as can be seen with
@@ -57,7 +58,7 @@ play_damaged() {
   press Escape y
   wait_game_over
 
-  press Return     # a new game: this time head to head, which loads player 2's snake
+  press Return     # a new game: this time head to head, with player 2's snake
   wait_menu_idle   # keys pressed during its load phase would be lost
   start_mode 2
   wait_blind_countdown 2
@@ -70,12 +71,14 @@ play_damaged() {
 
   grep -qx 'GV safely exited' "$GV_LOG" || fail "$kind: no farewell line"
   local stray
-  stray=$(our_lines "$GV_LOG" | grep -vx "Error: Couldn't load pixmaps/[^ ]*\.png" | grep -vx 'GV safely exited' || true)
+  stray=$(our_lines "$GV_LOG" | grep -vx "Error: Couldn't load \(pixmaps/[^ ]*\.png\|music/[^ ]*\.ogg\)" |
+    grep -vx 'GV safely exited' || true)
   [ -z "$stray" ] || fail "$kind: unexpected output: $stray"
-  # The first game reached play (its level was set up), the second was a two-player one.
-  grep -qx "Error: Couldn't load pixmaps/grass_bg.png" "$GV_LOG" || fail "$kind: no level was set up"
-  grep -qx "Error: Couldn't load pixmaps/vypra_head-U2.png" "$GV_LOG" ||
-    fail "$kind: player 2's snake was never loaded"
+  # Every picture a game can show was read before the menu, once: a theme's tiles and
+  # player 2's snake too, named once each however many games were played.
+  [ "$(grep -cx "Error: Couldn't load pixmaps/grass_bg.png" "$GV_LOG")" = 1 ] || fail "$kind: the tiles were not read once"
+  [ "$(grep -cx "Error: Couldn't load pixmaps/vypra_head-U2.png" "$GV_LOG")" = 1 ] ||
+    fail "$kind: player 2's snake was not read once"
   echo "$kind: ok ($(grep -c '^Error: ' "$GV_LOG") failed picture loads)"
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "gfx/bitmap.h"
@@ -86,6 +87,8 @@ class MapTest : public ::testing::Test {
     }
     map.SetXOffset(0);
     map.SetYOffset(0);
+    // Each test reads the themes' images it wrote: a theme is read once, at its first Reset.
+    Map::Unload_Theme_Images();
   }
 
   GV_Test_Temp_Dir folder;
@@ -108,6 +111,19 @@ TEST_F(MapTest, LayoutMatchesThePictureAndEveryCellShowsItsThemeFile) {
       }
     }
   }
+}
+
+// Every theme is read before play: a level change reads nothing from disk, and the
+// images stay even once their files are gone.
+TEST_F(MapTest, EveryThemeIsReadOnceBeforePlay) {
+  Map::Load_Theme_Images();
+  std::filesystem::remove_all("pixmaps");
+  testing::internal::CaptureStderr();
+  for (int level : {2, 3, 1, 2}) {
+    map.Reset(level);
+    EXPECT_EQ(File_Of(map.Get_Tile_Image(1, 1)), GV_Test_Tile_Sprite(level, 0)) << "level " << level;
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(MapTest, AllCellsOfACodeShareOneImage) {
