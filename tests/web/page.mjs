@@ -411,8 +411,7 @@ async function checkScreenKeys(devtools, tab, downloads) {
   const done = devtools.event('the screenshot saved',
     (data) => data.method === 'Browser.downloadProgress' && data.params.state === 'completed');
   await tab.press(...Keys.F12);
-  const { params: { guid, suggestedFilename } } = await begun;
-  await done;
+  const [{ params: { guid, suggestedFilename } }] = await Promise.all([begun, done]);
   const png = readFileSync(join(downloads, guid));
   const size = [png.readUInt32BE(16), png.readUInt32BE(20)];
   if (png.toString('latin1', 1, 4) !== 'PNG' || size[0] !== 800 || size[1] !== 600 || !/^snap\d+\.png$/.test(suggestedFilename))
@@ -475,6 +474,25 @@ async function checkDamaged(tab, port) {
     if (!kept) fail(`the damaged ${name} is not kept aside as it was`);
   }
   console.log(`damaged storage: "${note}"`);
+}
+
+// Another tab's game ended higher while this tab plays from a best score of 0: this
+// tab's game, ending lower, leaves the higher one stored and in its next menu.
+async function checkLowerScore(devtools, tab, port) {
+  const other = await openTab(devtools);
+  await openPage(other, port);
+  const higher = 1000;
+  await other.eval(`localStorage.setItem('gv:data', ${Stored_Best(higher)})`);
+  await closeTab(devtools, other);
+  const scored = await steerToScore(tab);
+  await quitGame(tab);
+  await tab.untilPage('the files kept after the lower game', 'Module.kept >= 2');
+  const stored = await tab.eval(`localStorage.getItem('gv:data') === ${Stored_Best(higher)}`);
+  if (!stored) fail(`a game that scored ${scored.score} replaced the stored best score ${higher}`);
+  await tab.press(...Keys.Return);
+  const menu = await tab.until('the menu after the lower game', (probe) => probe.stage === 'menu');
+  if (menu.best !== higher) fail(`after a game that scored ${scored.score} the menu shows ${menu.best}, not ${higher}`);
+  console.log(`a game that scored ${scored.score} leaves another tab's best score ${higher} in place`);
 }
 
 // A page that cannot start says so in one line, and why.
@@ -573,6 +591,7 @@ async function main() {
 
     await checkTwoTabs(devtools, tab, port, best);
     await checkDamaged(tab, port);
+    await checkLowerScore(devtools, tab, port);
 
     // A storage that refuses to keep anything: one line under the picture, and the game
     // plays on.
