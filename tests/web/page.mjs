@@ -619,6 +619,14 @@ async function main() {
     console.log(`Exit: "${ended}", and the button plays again`);
     if (tab.errors().length) fail(`the console: ${tab.errors().join(' | ')}`);
 
+    // A game stopped by an error (here the canvas refusing its picture to F12) says that
+    // it ended, and why, with the same button.
+    await tab.eval("document.getElementById('canvas').toBlob = () => { throw new Error('no picture to save'); }; true");
+    await tab.press(...Keys.F12);
+    await tab.untilPage('the line after a fatal error',
+      `/^The game has ended \\(.*no picture to save.*\\)/.test(${Note}) && !document.getElementById('again').hidden`);
+    console.log(`a fatal error: "${await tab.eval(Note)}"`);
+
     await checkStartFailures(devtools, port);
 
     if (existsSync(join(pageDir, 'CMakeCache.txt'))) fail(`the page's folder ${pageDir} holds the build's files`);
