@@ -352,7 +352,7 @@ async function quitGame(tab) {
   await tab.press(...Keys.Escape);
   await tab.until('the quit prompt', (probe) => probe.pause === 1);
   await tab.press(...Keys.Y);
-  await tab.until('the game over', (probe) => probe.stage === 'over');
+  return tab.until('the game over', (probe) => probe.stage === 'over');
 }
 
 function median(values) {
@@ -576,10 +576,11 @@ async function main() {
     await whileSteering(tab, () => checkLeaving(tab));
     await whileSteering(tab, () => checkScreenKeys(devtools, tab, downloads));
 
-    await quitGame(tab);
+    // The snake may have eaten more while the checks above steered it.
+    const played = await quitGame(tab);
     await tab.untilPage('the files kept', 'Module.kept >= 2');
     const best = (await tab.probe()).best;
-    if (best !== scored.score) fail(`the best score is ${best}, not the ${scored.score} just played`);
+    if (best !== played.score) fail(`the best score is ${best}, not the ${played.score} just played`);
 
     await openPage(tab, port);
     const after = await tab.probe();
