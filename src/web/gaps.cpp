@@ -135,6 +135,12 @@ int SDL_WM_ToggleFullScreen(SDL_Surface*) {
   return 1;
 }
 
+// The page starts no thread (its frame callback plays the game), so there is never one
+// to wait for; the browser's SDL would throw.
+void SDL_WaitThread(SDL_Thread*, int* status) {
+  if (status) *status = 0;
+}
+
 // The game hides the pointer over its picture; the browser's SDL would ask to lock the
 // pointer instead, which a page refuses without a click.
 int SDL_ShowCursor(int toggle) {
