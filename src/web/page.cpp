@@ -20,6 +20,11 @@
 
 #include <cstdio>
 
+extern "C" {
+// The browser's keys as the desktop's SDL tells them apart (keys.js).
+void GV_Keys_Like_Desktop();
+}
+
 namespace {
 
 enum class Stage { Menu, Play, Over, Ended };
@@ -242,6 +247,7 @@ void Frame() {
 }  // namespace
 
 void GV_Page_Start() {
+  GV_Keys_Like_Desktop();
   Listen_For_Leaving();
   Open_Menu();
   emscripten_set_main_loop(Frame, 0, 0);

@@ -154,8 +154,9 @@ class Tab {
       await new Promise((resolve) => setTimeout(resolve, 20));
     }
   }
-  async press(key, keyCode, text) {
-    const common = { key, code: key, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode };
+  async press(key, keyCode, text, keypad = false) {
+    const common = { key, code: keypad ? `Numpad${key}` : key, windowsVirtualKeyCode: keyCode,
+      nativeVirtualKeyCode: keyCode, isKeypad: keypad };
     await this.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...common });
     if (text) await this.send('Input.dispatchKeyEvent', { type: 'char', text, ...common });
     await this.send('Input.dispatchKeyEvent', { type: 'keyUp', ...common });
@@ -166,6 +167,7 @@ const Keys = {
   Return: ['Enter', 13, '\r'], Escape: ['Escape', 27], Up: ['ArrowUp', 38], Down: ['ArrowDown', 40],
   Y: ['y', 89, 'y'], Five: ['5', 53, '5'], Six: ['6', 54, '6'], Seven: ['7', 55, '7'],
   I: ['i', 73, 'i'], R: ['r', 82, 'r'], F11: ['F11', 122], F12: ['F12', 123],
+  Keypad_Enter: ['Enter', 13, '\r', true],
 };
 
 // The canvas against the committed pictures: the menu's background where nothing is
@@ -403,6 +405,16 @@ async function checkLeaving(tab) {
   }
 }
 
+// The keypad's Enter, the pause key in the test's settings, holds play until R.
+async function checkKeypadPause(tab) {
+  await tab.press(...Keys.Keypad_Enter);
+  await tab.until('the pause on the keypad Enter', (probe) => probe.pause === 1);
+  const held = await tab.eval('Module.moves.length');
+  await tab.press(...Keys.R);
+  await tab.untilPage('moves after R', `Module.moves.length > ${held}`);
+  console.log('the keypad Enter, bound to the pause, pauses');
+}
+
 // F12 offers the picture as a PNG download of the whole 800 x 600 screen, and play goes
 // on; F11 puts the canvas in full screen and takes it out again.
 async function checkScreenKeys(devtools, tab, downloads) {
@@ -533,15 +545,16 @@ async function main() {
     await checkMenuEscape(tab);
 
     // The player's own keys: up on the letter I; Y, the quit prompt's answer, refused for
-    // steering as on the desktop, so down stays the arrow.
-    await tab.eval("localStorage.setItem('gv:settings', btoa('player1.up = i\\nplayer1.down = y\\n'))");
+    // steering as on the desktop, so down stays the arrow; pause on the keypad's Enter,
+    // a key of its own beside Return.
+    await tab.eval("localStorage.setItem('gv:settings', btoa('player1.up = i\\nplayer1.down = y\\nkey.pause = enter\\n'))");
     await openPage(tab, port);
     // Difficulty 5, kept in the settings when the game starts; then down to START.
     await tab.press(...Keys.Five);
     await tab.until('difficulty 5', (probe) => probe.difficulty === 5);
     await startGame(tab, 'play after Return');
     const settings = await tab.eval("atob(localStorage.getItem('gv:settings'))");
-    for (const [action, key] of [['player1.up', 'i'], ['player1.down', 'down']])
+    for (const [action, key] of [['player1.up', 'i'], ['player1.down', 'down'], ['key.pause', 'enter']])
       if (!new RegExp(`^${action} = ${key}$`, 'm').test(settings)) fail(`${action} is not ${key} in the settings kept:\n${settings}`);
     const first = await tab.eval('(Module.moves || []).length');
     await tab.untilPage('the first moves', `(Module.moves || []).length > ${first} + 2`);
@@ -574,6 +587,7 @@ async function main() {
       `worst ${worst.toFixed(2)} ms off`;
     console.log(figures);
     await whileSteering(tab, () => checkLeaving(tab));
+    await whileSteering(tab, () => checkKeypadPause(tab));
     await whileSteering(tab, () => checkScreenKeys(devtools, tab, downloads));
 
     // The snake may have eaten more while the checks above steered it.
