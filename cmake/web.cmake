@@ -5,8 +5,8 @@
 # play needs sockets the page does not have, so its modules stay out.
 set(GV_WEB_MODULES ${GV_GAME_MODULES})
 list(FILTER GV_WEB_MODULES EXCLUDE REGEX "^net/")
-list(REMOVE_ITEM GV_WEB_MODULES platform/wake platform/events)
-list(APPEND GV_WEB_MODULES net/protocol web/wake web/events web/gaps web/keep web/page)
+list(REMOVE_ITEM GV_WEB_MODULES platform/wake platform/events platform/snap)
+list(APPEND GV_WEB_MODULES net/protocol web/wake web/events web/gaps web/keep web/page web/snap)
 list(TRANSFORM GV_WEB_MODULES PREPEND ${PROJECT_SOURCE_DIR}/src/ OUTPUT_VARIABLE GV_WEB_SOURCES)
 list(TRANSFORM GV_WEB_SOURCES APPEND .cpp)
 
@@ -25,8 +25,14 @@ target_link_options(gv PRIVATE
   --use-preload-plugins
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/pixmaps@/play/pixmaps"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/music@/play/music"
-  "SHELL:--js-library ${PROJECT_SOURCE_DIR}/src/web/keep.js")
-set_target_properties(gv PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}
-  LINK_DEPENDS "${PROJECT_SOURCE_DIR}/src/web/keep.js")
-# The page of our own (Emscripten's minified shell is not shipped by Debian).
-configure_file(${PROJECT_SOURCE_DIR}/src/web/index.html ${PROJECT_BINARY_DIR}/index.html COPYONLY)
+  "SHELL:--js-library ${PROJECT_SOURCE_DIR}/src/web/keep.js"
+  "SHELL:--js-library ${PROJECT_SOURCE_DIR}/src/web/keys.js")
+# The page's files go in a folder of their own, page/, so a server of that folder shows
+# nothing of the build (its cache, Makefiles and objects).
+set(GV_PAGE_DIR ${PROJECT_BINARY_DIR}/page)
+set_target_properties(gv PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${GV_PAGE_DIR}
+  LINK_DEPENDS "${PROJECT_SOURCE_DIR}/src/web/keep.js;${PROJECT_SOURCE_DIR}/src/web/keys.js")
+# The page of our own (Emscripten's minified shell is not shipped by Debian), and the
+# game's icon as the tab's.
+configure_file(${PROJECT_SOURCE_DIR}/src/web/index.html ${GV_PAGE_DIR}/index.html COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/icons/icon-64.png ${GV_PAGE_DIR}/favicon.png COPYONLY)

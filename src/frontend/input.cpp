@@ -11,11 +11,10 @@
 #include "model/step.h"
 #include "platform/events.h"
 #include "platform/screen.h"
+#include "platform/snap.h"
 #include "platform/wake.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 std::atomic<bool> Control_Input[2] = {{true}, {true}};
 std::atomic<int> Current_Directions[2] = {{Dir_Right}, {Dir_Right}};
@@ -42,25 +41,6 @@ const int Screenshot_Limit = 998;
 void End_On_Quit() {
   GV_Quit_Requested = true;
   Game = false;
-}
-
-// Writes the picture under a temporary name and renames it when complete, so a file of
-// that name is always a whole picture (a full disk leaves none). Without a writable
-// snaps/ folder nothing is written, which one line says; the caller's number still
-// advances.
-void Save_Picture(SDL_Surface* picture, const char* name) {
-  char part[80];
-  snprintf(part, sizeof part, "%s.part", name);
-  SDL_RWops* file = SDL_RWFromFile(part, "wb");
-  // SDL names no reason for a file it could not open, and a write the disk refused reads
-  // "Error seeking in datastream": the system's own reason is kept where there is one.
-  const char* why = file ? nullptr : strerror(errno);
-  errno = 0;
-  if (file && SDL_SaveBMP_RW(picture, file, 1) != 0) why = errno != 0 ? strerror(errno) : SDL_GetError();
-  if (file && !why && rename(part, name) != 0) why = strerror(errno);
-  if (!why) return;
-  if (file) remove(part);
-  fprintf(stderr, "Unable to save the screenshot %s: %s\n", name, why);
 }
 
 // A copy of `screen` as it is now, or null when there is none.
@@ -276,7 +256,7 @@ void GV_Screenshot() {
   // never waits for a disk while a screenshot is saved.
   SDL_Surface* picture = Copy_Screen();
   if (picture) {
-    Save_Picture(picture, name);
+    GV_Snap_Save(picture, name);
     SDL_FreeSurface(picture);
   }
   GV_Snap_Count(1, GrimsyVypra.Get_Snap());
@@ -295,7 +275,8 @@ void GV_Handle_Input_Event(const SDL_Event& input_event) {
   if (input_event.type == SDL_QUIT) End_On_Quit();
   // A player who switches to another window is not there to steer: the game holds as
   // after the pause key, until the resume key.
-  if (input_event.type == SDL_ACTIVEEVENT && !input_event.active.gain && (input_event.active.state & SDL_APPINPUTFOCUS))
+  if (input_event.type == SDL_ACTIVEEVENT && !input_event.active.gain &&
+      (input_event.active.state & SDL_APPINPUTFOCUS))
     Pause();
   if (GV_Pads.Take(input_event)) Pause();
   if (input_event.type == SDL_KEYDOWN && input_event.key.keysym.sym == SDLK_ESCAPE) GV_Escape_Presses++;

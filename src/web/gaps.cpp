@@ -2,6 +2,8 @@
 // what the page can do.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <emscripten.h>
+#include <string.h>
 
 extern "C" {
 
@@ -78,13 +80,18 @@ const Key_Name Named_Keys[] = {
 
 extern "C" {
 
-// Printable keys are named by their character, the others from the table.
+// Printable keys are named by their character, the others from the table. Only the
+// characters the desktop's keyboard has keys for are keys: a capital letter is the
+// small one with shift, and there is no key of %, {, |, } or ~. So a settings file's
+// "y" is the key Y in both (and refused for steering in both), never a capital that no
+// key ever sends.
 const char* SDL_GetKeyName(SDL_Keycode sym) {
   static char character[2];
   for (const Key_Name& key : Named_Keys) {
     if (key.sym == sym) return key.name;
   }
-  if (sym > ' ' && sym < 127) {
+  const bool keyless = (sym >= 'A' && sym <= 'Z') || (sym < 127 && strchr("%{|}~", static_cast<int>(sym)));
+  if (sym > ' ' && sym < 127 && !keyless) {
     character[0] = static_cast<char>(sym);
     return character;
   }
@@ -107,5 +114,43 @@ int SDL_SetColorKey(SDL_Surface* surface, int flag, Uint32 key) {
   SDL_UnlockSurface(surface);
   surface->flags |= SDL_SRCCOLORKEY;
   return 0;
+}
+}
+
+extern "C" {
+
+// F11 (or Alt+Return) puts the canvas in full screen as the button under it does, or
+// takes it out. The browser's SDL would also lock the pointer and resize the canvas,
+// which a page without a mouse game need not ask for. The switch happens in the browser,
+// so the screen's own flags stay those of a window.
+int SDL_WM_ToggleFullScreen(SDL_Surface*) {
+  EM_ASM({
+    var quiet = function(promise) {
+      if (promise && promise.catch) promise.catch(function(){});
+    };
+    if (document.fullscreenElement) return quiet(document.exitFullscreen());
+    var canvas = Module['canvas'];
+    if (canvas.requestFullscreen) quiet(canvas.requestFullscreen());
+  });
+  return 1;
+}
+
+// The page starts no thread (its frame callback plays the game), so there is never one
+// to wait for; the browser's SDL would throw.
+void SDL_WaitThread(SDL_Thread*, int* status) {
+  if (status) *status = 0;
+}
+
+// The game hides the pointer over its picture; the browser's SDL would ask to lock the
+// pointer instead, which a page refuses without a click.
+int SDL_ShowCursor(int toggle) {
+  return EM_ASM_INT(
+      {
+        var style = Module['canvas'].style;
+        var shown = style.cursor != 'none';
+        if ($0 >= 0) style.cursor = $0 ? 'auto' : 'none';
+        return shown ? 1 : 0;
+      },
+      toggle);
 }
 }

@@ -20,6 +20,11 @@
 
 #include <cstdio>
 
+extern "C" {
+// The browser's keys as the desktop's SDL tells them apart (keys.js).
+void GV_Keys_Like_Desktop();
+}
+
 namespace {
 
 enum class Stage { Menu, Play, Over, Ended };
@@ -54,13 +59,57 @@ void Open_Menu() {
   The_Page.stage = Stage::Menu;
 }
 
-// The Exit row (or Escape at the menu): a page cannot close itself, so the game stops
-// and says how to play again.
+// The Exit row: a page cannot close itself, so the game stops, says so and offers to
+// play again (the page's own script shows the line and the button).
 void End_Page() {
   GV_Audio_Music_Stop();
   GV_Keep_Now();
-  EM_ASM(if (Module['say']) Module['say']('The game has ended: reload the page to play again.'););
+  EM_ASM(if (Module['ended']) Module['ended']('the Exit row was chosen'););
   The_Page.stage = Stage::Ended;
+}
+
+// Escape (or a pad's B) in the menu: on the desktop it ends the program, which a page
+// cannot do; a key pressed by habit must not end the game there, so the menu leaves it.
+bool Is_Menu_Escape(const SDL_Event& menu_event) {
+  if (menu_event.type == SDL_KEYDOWN && menu_event.key.keysym.sym == SDLK_ESCAPE) return true;
+  return GV_Gamepads::Menu_Key(menu_event) == SDLK_ESCAPE;
+}
+
+// From the page's start, the page's script notes when the tab is hidden or the page
+// loses the keyboard; play looks at the note between its moves.
+void Listen_For_Leaving() {
+  EM_ASM({
+    Module['left'] = false;
+    document.addEventListener(
+        'visibilitychange', function() {
+          if (document.visibilityState == 'hidden') Module['left'] = true;
+        });
+    window.addEventListener(
+        'blur', function() { Module['left'] = true; });
+  });
+}
+
+// True once since the tab was last hidden or the page last lost the keyboard.
+bool Player_Left() {
+  return EM_ASM_INT({
+    var left = Module['left'];
+    Module['left'] = false;
+    return left ? 1 : 0;
+  });
+}
+
+// A player who left the page is not there to steer: play holds as after the pause key,
+// until the resume key, the way the desktop game holds when its window loses the
+// keyboard. The input handler takes the same focus loss the desktop's SDL reports.
+void Hold_If_Player_Left() {
+  if (!Player_Left()) return;
+  SDL_Event focus_lost = {};
+  focus_lost.type = SDL_ACTIVEEVENT;
+  focus_lost.active.gain = 0;
+  focus_lost.active.state = SDL_APPINPUTFOCUS;
+  GV_Handle_Input_Event(focus_lost);
+  // Leaving again while held asks for no second hold once the player is back.
+  Player_Left();
 }
 
 // Browsers play sound only after the player touched the page: the menu's music starts
@@ -79,6 +128,8 @@ void Start_Play() {
   GV_Computer_Take_Menu_Seats();
   // No input thread: a hold of play takes the events itself while it lasts.
   GV_Input_Events.Open();
+  // Only leaving during play holds it.
+  Player_Left();
   GV_Delay(Menu_To_Play_Ms);
   GV_Record_Begin(GV_Program_Model);
   GV_Setup_Play(GV_Program_Model, The_Page.round.map.get());
@@ -94,6 +145,7 @@ void Menu_Frame() {
     if (menu_event.type == SDL_KEYDOWN || menu_event.type == SDL_MOUSEBUTTONDOWN ||
         GV_Gamepads::Menu_Key(menu_event) != 0)
       The_Page.last_touch = GV_Ticks();
+    if (Is_Menu_Escape(menu_event)) continue;
     const int answer = GV_Menu_Pass(menu_event);
     if (answer == Menu_Start) return Start_Play();
     if (answer == Menu_Exit) {
@@ -144,6 +196,7 @@ void Play_Frame() {
   const Uint32 before = GV_Ticks();
   SDL_Event play_event;
   while (Game && SDL_PollEvent(&play_event) == 1) GV_Handle_Input_Event(play_event);
+  if (Game) Hold_If_Player_Left();
   const Uint32 held = GV_Ticks() - before;
   if (held > Frame_Ms) The_Page.move_due += held;
   if (Game && Has_Come(The_Page.move_due)) Play_Move();
@@ -194,6 +247,8 @@ void Frame() {
 }  // namespace
 
 void GV_Page_Start() {
+  GV_Keys_Like_Desktop();
+  Listen_For_Leaving();
   Open_Menu();
   emscripten_set_main_loop(Frame, 0, 0);
   emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, static_cast<int>(Frame_Ms));

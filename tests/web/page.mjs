@@ -1,14 +1,17 @@
 // Plays the page in Debian's headless Chromium over the DevTools protocol: the menu's
-// pixels against the committed pictures, Return starts a game, an arrow key turns the
-// snake, Escape and Y end the game, and what the browser keeps survives a reload.
-// Usage: node page.mjs BUILD_WEB_DIR SOURCE_DIR [FIGURES_FILE]
+// pixels against the committed pictures, Escape in the menu, Return starts a game, a key
+// of the player's settings turns the snake, a hidden tab or a lost keyboard holds play,
+// F12 and F11, Escape and Y end the game, what the browser keeps survives a reload, two
+// tabs share one best score, a damaged or refused storage, and a page that cannot start.
+// The console stays free of errors in the normal run.
+// Usage: node page.mjs PAGE_DIR SOURCE_DIR [FIGURES_FILE]
 import { spawn } from 'node:child_process';
 import { createServer } from 'node:http';
-import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { extname, join } from 'node:path';
 
-const [buildDir, sourceDir, figuresFile] = process.argv.slice(2);
+const [pageDir, sourceDir, figuresFile] = process.argv.slice(2);
 // Generous: other work may share the two cores (GV_TIME_FACTOR stretches it as in the
 // end-to-end tests).
 const Deadline_Ms = 30000 * (Number(process.env.GV_TIME_FACTOR) || 1);
@@ -20,18 +23,22 @@ function fail(why) {
 }
 
 // The page's folder, and the committed pictures under /pixmaps-committed/ for the
-// pixel check; bytes served are counted.
+// pixel check; bytes served are counted. A file named in `Missing` is answered 404.
 let servedBytes = 0;
+const Missing = new Set();
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png' };
 function serve() {
   const server = createServer((request, response) => {
     const url = decodeURIComponent(request.url.split('?')[0]);
     const committed = url.startsWith('/pixmaps-committed/');
-    const path = committed ? join(sourceDir, 'pixmaps', url.slice(19)) : join(buildDir, url === '/' ? 'index.html' : url);
+    const path = committed ? join(sourceDir, 'pixmaps', url.slice(19)) : join(pageDir, url === '/' ? 'index.html' : url);
     try {
+      if (Missing.has(url.slice(1))) throw new Error('missing');
       const body = readFileSync(path);
       if (!committed) servedBytes += body.length;
-      response.writeHead(200, { 'Content-Type': types[extname(path)] || 'application/octet-stream' });
+      // Nothing kept by the browser: a file made missing must be missing for the page.
+      response.writeHead(200, { 'Content-Type': types[extname(path)] || 'application/octet-stream',
+        'Cache-Control': 'no-store' });
       response.end(body);
     } catch {
       response.writeHead(404);
@@ -43,11 +50,11 @@ function serve() {
 
 // Chromium with a profile of its own (the storage survives a reload, not the test),
 // spoken to over its DevTools pipe: JSON messages, each ended by a NUL byte, in on its
-// fourth descriptor and out on its fifth.
+// fourth descriptor and out on its fifth. Sound waits for the first key, as in any
+// browser.
 function startBrowser(profile) {
   return spawn('chromium', ['--headless=new', '--no-sandbox', '--disable-gpu', '--remote-debugging-pipe',
-    `--user-data-dir=${profile}`, '--window-size=1024,800', '--autoplay-policy=no-user-gesture-required',
-    'about:blank'], { stdio: ['ignore', 'ignore', 'ignore', 'pipe', 'pipe'], detached: true });
+    `--user-data-dir=${profile}`, '--window-size=1024,800', 'about:blank'], { stdio: ['ignore', 'ignore', 'ignore', 'pipe', 'pipe'], detached: true });
 }
 
 class Devtools {
@@ -55,6 +62,10 @@ class Devtools {
     this.toBrowser = browser.stdio[3];
     this.next = 1;
     this.waiting = new Map();
+    // The errors each tab's page reported (its session, and what), and who waits for
+    // an event.
+    this.errors = [];
+    this.listeners = new Set();
     let text = '';
     browser.stdio[4].on('data', (chunk) => {
       text += chunk.toString('utf8');
@@ -66,11 +77,23 @@ class Devtools {
     });
   }
   receive(data) {
-    // What the page said, shown so a failure tells why.
-    if (data.method === 'Runtime.consoleAPICalled')
-      console.log(`page: ${data.params.args.map((arg) => arg.value ?? arg.description).join(' ')}`);
-    if (data.method === 'Runtime.exceptionThrown')
-      console.log(`page error: ${data.params.exceptionDetails.exception?.description ?? data.params.exceptionDetails.text}`);
+    // What the page said, shown so a failure tells why; its errors are kept.
+    let error = null;
+    if (data.method === 'Runtime.consoleAPICalled') {
+      const text = data.params.args.map((arg) => arg.value ?? arg.description).join(' ');
+      console.log(`page: ${text}`);
+      if (data.params.type === 'error') error = text;
+    }
+    if (data.method === 'Runtime.exceptionThrown') {
+      error = data.params.exceptionDetails.exception?.description ?? data.params.exceptionDetails.text;
+      console.log(`page error: ${error}`);
+    }
+    if (data.method === 'Log.entryAdded' && data.params.entry.level === 'error') {
+      error = `${data.params.entry.text} ${data.params.entry.url ?? ''}`;
+      console.log(`page error: ${error}`);
+    }
+    if (error !== null) this.errors.push({ session: data.sessionId, error });
+    for (const listener of this.listeners) listener(data);
     const pending = this.waiting.get(data.id);
     if (!pending) return;
     this.waiting.delete(data.id);
@@ -81,12 +104,30 @@ class Devtools {
     this.toBrowser.write(JSON.stringify({ id, method, params, sessionId }) + '\0');
     return new Promise((resolve, reject) => this.waiting.set(id, { resolve, reject }));
   }
+  // The next event that `check` accepts; listening starts at once, so the caller may
+  // then do what causes it.
+  event(what, check) {
+    return new Promise((resolve, reject) => {
+      const timer = setTimeout(() => {
+        this.listeners.delete(listener);
+        reject(new Error(`${what} did not happen within ${Deadline_Ms} ms`));
+      }, Deadline_Ms);
+      const listener = (data) => {
+        if (!check(data)) return;
+        clearTimeout(timer);
+        this.listeners.delete(listener);
+        resolve(data);
+      };
+      this.listeners.add(listener);
+    });
+  }
 }
 
 // The page's tab: evaluation and key presses.
 class Tab {
-  constructor(devtools, session) { this.devtools = devtools; this.session = session; }
+  constructor(devtools, session, target) { this.devtools = devtools; this.session = session; this.target = target; }
   send(method, params) { return this.devtools.send(method, params, this.session); }
+  errors() { return this.devtools.errors.filter((entry) => entry.session === this.session).map((entry) => entry.error); }
   async eval(expression) {
     const answer = await this.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
     if (answer.exceptionDetails) fail(`page script failed: ${JSON.stringify(answer.exceptionDetails)}`);
@@ -113,8 +154,9 @@ class Tab {
       await new Promise((resolve) => setTimeout(resolve, 20));
     }
   }
-  async press(key, keyCode, text) {
-    const common = { key, code: key, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode };
+  async press(key, keyCode, text, keypad = false) {
+    const common = { key, code: keypad ? `Numpad${key}` : key, windowsVirtualKeyCode: keyCode,
+      nativeVirtualKeyCode: keyCode, isKeypad: keypad };
     await this.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...common });
     if (text) await this.send('Input.dispatchKeyEvent', { type: 'char', text, ...common });
     await this.send('Input.dispatchKeyEvent', { type: 'keyUp', ...common });
@@ -123,7 +165,9 @@ class Tab {
 
 const Keys = {
   Return: ['Enter', 13, '\r'], Escape: ['Escape', 27], Up: ['ArrowUp', 38], Down: ['ArrowDown', 40],
-  Y: ['y', 89, 'y'], Five: ['5', 53, '5'], Seven: ['7', 55, '7'],
+  Y: ['y', 89, 'y'], Five: ['5', 53, '5'], Six: ['6', 54, '6'], Seven: ['7', 55, '7'],
+  I: ['i', 73, 'i'], R: ['r', 82, 'r'], F11: ['F11', 122], F12: ['F12', 123],
+  Keypad_Enter: ['Enter', 13, '\r', true],
 };
 
 // The canvas against the committed pictures: the menu's background where nothing is
@@ -204,7 +248,7 @@ function browserCpuSeconds(group) {
 async function playRound(tab, group, seconds) {
   const start = browserCpuSeconds(group);
   const end = Date.now() + seconds * 1000;
-  const square = [['ArrowRight', 39], ['ArrowDown', 40], ['ArrowLeft', 37], Keys.Up];
+  const square = [['ArrowRight', 39], ['ArrowDown', 40], ['ArrowLeft', 37], Keys.I];
   let side = 0;
   let turnAt = (await tab.eval('Module.moves.length')) + 5;
   while (Date.now() < end) {
@@ -220,7 +264,8 @@ async function playRound(tab, group, seconds) {
 
 // One key a move at most, toward the nearest man, never straight back nor onto the
 // border, a block or the snake's own body.
-const Heading_Keys = [Keys.Up, ['ArrowRight', 39], ['ArrowLeft', 37], Keys.Down];
+// Player 1's up is I in the settings the test gives the page.
+const Heading_Keys = [Keys.I, ['ArrowRight', 39], ['ArrowLeft', 37], Keys.Down];
 const Opposite = [3, 2, 1, 0];
 const Step = [[0, -20], [20, 0], [-20, 0], [0, 20]];
 function headingToward(probe) {
@@ -243,13 +288,12 @@ function headingToward(probe) {
   return [...toward, probe.direction, 0, 1, 2, 3].find(safe) ?? probe.direction;
 }
 
-async function steerToScore(tab) {
-  const end = Date.now() + 4 * Deadline_Ms;
+// Steers player 1 one key a move at most until `done` says so or play ends.
+async function steer(tab, done) {
   let lastMove = -1;
   for (;;) {
     const probe = await tab.probe();
-    if (probe.score > 0) return probe;
-    if (probe.stage !== 'play' || Date.now() > end) fail(`no man eaten (last: ${JSON.stringify(probe)})`);
+    if (probe.stage !== 'play' || done(probe)) return probe;
     const moves = await tab.eval('Module.moves.length');
     const heading = headingToward(probe);
     if (heading !== probe.direction && moves !== lastMove) {
@@ -260,6 +304,25 @@ async function steerToScore(tab) {
   }
 }
 
+async function steerToScore(tab) {
+  const end = Date.now() + 4 * Deadline_Ms;
+  const probe = await steer(tab, (now) => now.score > 0 || Date.now() > end);
+  if (probe.score > 0) return probe;
+  fail(`no man eaten (last: ${JSON.stringify(probe)})`);
+}
+
+// Steers while `check` runs, so the snake lives through it; resolves to what `check` did.
+async function whileSteering(tab, check) {
+  let checked = false;
+  const steering = steer(tab, () => checked);
+  try {
+    return await check();
+  } finally {
+    checked = true;
+    await steering;
+  }
+}
+
 async function openPage(tab, port) {
   const opened = Date.now();
   await tab.send('Page.navigate', { url: `http://127.0.0.1:${port}/index.html` });
@@ -267,35 +330,232 @@ async function openPage(tab, port) {
   return Date.now() - opened;
 }
 
+// A tab of its own in the browser's one context (one storage for all tabs); each tab
+// counts as focused, so only what a test does takes the keyboard from it.
+async function openTab(devtools) {
+  const { targetId } = await devtools.send('Target.createTarget', { url: 'about:blank' });
+  const { sessionId } = await devtools.send('Target.attachToTarget', { targetId, flatten: true });
+  const tab = new Tab(devtools, sessionId, targetId);
+  for (const domain of ['Page', 'Runtime', 'Log']) await tab.send(`${domain}.enable`);
+  await tab.send('Emulation.setFocusEmulationEnabled', { enabled: true });
+  return tab;
+}
+
+function closeTab(devtools, tab) { return devtools.send('Target.closeTarget', { targetId: tab.target }); }
+
+// From the menu to play: down to START and Return.
+async function startGame(tab, what) {
+  for (let row = 0; row < 3; row++) await tab.press(...Keys.Down);
+  await tab.press(...Keys.Return);
+  await tab.until(what, (probe) => probe.stage === 'play');
+}
+
+async function quitGame(tab) {
+  await tab.press(...Keys.Escape);
+  await tab.until('the quit prompt', (probe) => probe.pause === 1);
+  await tab.press(...Keys.Y);
+  return tab.until('the game over', (probe) => probe.stage === 'over');
+}
+
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.floor(sorted.length / 2)];
+}
+
+// The stored text of a best score, as the page keeps it (base64 of the file's bytes).
+const Stored_Best = (score) => `btoa('${score} HighScore')`;
+const Note = "document.getElementById('note').textContent";
+
+// Escape in the menu, which the desktop takes as the end of the program: the page stays
+// in its menu, and the menu takes the next key.
+async function checkMenuEscape(tab) {
+  await tab.press(...Keys.Escape);
+  await tab.press(...Keys.Six);
+  await tab.until('the menu taking 6 after Escape', (probe) => probe.stage === 'menu' && probe.difficulty === 6);
+  console.log('Escape in the menu leaves the menu as it was');
+}
+
+// The ways a player leaves the page during play: each holds play as the pause key does,
+// with the pause banner, until R.
+const Leaving = [
+  ['the tab hidden', `Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+    delete document.visibilityState;`],
+  ['the keyboard lost', "window.dispatchEvent(new Event('blur'))"],
+];
+const Frames = (count) => `new Promise((resolve) => {
+  let left = ${count};
+  const frame = () => (--left > 0 ? requestAnimationFrame(frame) : resolve(true));
+  requestAnimationFrame(frame);
+})`;
+
+async function checkLeaving(tab) {
+  for (const [what, leave] of Leaving) {
+    await tab.eval(leave);
+    await tab.until(`the hold after ${what}`, (probe) => probe.pause === 1);
+    const held = await tab.eval('Module.moves.length');
+    // Half a second of display frames, several move periods, and not one move.
+    await tab.eval(Frames(30));
+    const after = await tab.eval('Module.moves.length');
+    if (after !== held) fail(`${after - held} moves were played while ${what} held the game`);
+    await tab.press(...Keys.R);
+    await tab.until(`play after R (${what})`, (probe) => probe.pause === 0);
+    await tab.untilPage(`moves after R (${what})`, `Module.moves.length > ${held}`);
+    console.log(`${what}: play held, no move in 30 frames, R plays on`);
+  }
+}
+
+// The keypad's Enter, the pause key in the test's settings, holds play until R.
+async function checkKeypadPause(tab) {
+  await tab.press(...Keys.Keypad_Enter);
+  await tab.until('the pause on the keypad Enter', (probe) => probe.pause === 1);
+  const held = await tab.eval('Module.moves.length');
+  await tab.press(...Keys.R);
+  await tab.untilPage('moves after R', `Module.moves.length > ${held}`);
+  console.log('the keypad Enter, bound to the pause, pauses');
+}
+
+// F12 offers the picture as a PNG download of the whole 800 x 600 screen, and play goes
+// on; F11 puts the canvas in full screen and takes it out again.
+async function checkScreenKeys(devtools, tab, downloads) {
+  await devtools.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: downloads, eventsEnabled: true });
+  const begun = devtools.event('the screenshot download', (data) => data.method === 'Browser.downloadWillBegin');
+  const done = devtools.event('the screenshot saved',
+    (data) => data.method === 'Browser.downloadProgress' && data.params.state === 'completed');
+  await tab.press(...Keys.F12);
+  const [{ params: { guid, suggestedFilename } }] = await Promise.all([begun, done]);
+  const png = readFileSync(join(downloads, guid));
+  const size = [png.readUInt32BE(16), png.readUInt32BE(20)];
+  if (png.toString('latin1', 1, 4) !== 'PNG' || size[0] !== 800 || size[1] !== 600 || !/^snap\d+\.png$/.test(suggestedFilename))
+    fail(`F12 gave ${suggestedFilename}, ${png.length} bytes, not an 800 x 600 PNG snapN.png`);
+  const moves = await tab.eval('Module.moves.length');
+  await tab.untilPage('moves after F12', `Module.moves.length > ${moves} + 2`);
+  console.log(`F12: ${suggestedFilename} downloaded (${png.length} bytes, 800 x 600 PNG), and play goes on`);
+
+  await tab.press(...Keys.F11);
+  await tab.untilPage('full screen after F11', "document.fullscreenElement === document.getElementById('canvas')");
+  await tab.press(...Keys.F11);
+  await tab.untilPage('a window again after F11', '!document.fullscreenElement');
+  const later = await tab.eval('Module.moves.length');
+  await tab.untilPage('moves after F11', `Module.moves.length > ${later} + 2`);
+  console.log('F11: full screen and back, and play goes on');
+}
+
+// Two tabs of the page: the first tab's better best score (written while the second
+// holds the old one) is neither written over when the second starts a game nor missing
+// from its next menu.
+async function checkTwoTabs(devtools, tab, port, best) {
+  const other = await openTab(devtools);
+  await openPage(other, port);
+  const better = best + 100;
+  await tab.eval(`localStorage.setItem('gv:data', ${Stored_Best(better)})`);
+  await startGame(other, 'play in the second tab');
+  await other.untilPage('the second tab keeping its files', 'Module.kept >= 1');
+  const stored = await tab.eval(`localStorage.getItem('gv:data') === ${Stored_Best(better)}`);
+  if (!stored) fail(`the second tab put back its best score over the first's ${better}`);
+  await quitGame(other);
+  await other.press(...Keys.Return);
+  const menu = await other.until('the menu in the second tab', (probe) => probe.stage === 'menu');
+  if (menu.best !== better) fail(`the second tab's menu shows ${menu.best}, not the first tab's ${better}`);
+  if (other.errors().length) fail(`the second tab's console: ${other.errors().join(' | ')}`);
+  await closeTab(devtools, other);
+  console.log(`two tabs: the best score ${better} of one stays in the other's game and menu`);
+  return better;
+}
+
+// Damaged stored values (a best score written by hand, a screenshot counter that holds
+// no number): one line names them, they stay readable aside, the settings are used, and
+// the next game leaves them alone.
+const Damaged = [
+  ['data', "'250 HighScore'"],
+  ['data1', "btoa('no number')"],
+];
+async function checkDamaged(tab, port) {
+  for (const [name, value] of Damaged) await tab.eval(`localStorage.setItem('gv:${name}', ${value})`);
+  await openPage(tab, port);
+  const note = await tab.eval(Note);
+  const probe = await tab.probe();
+  if (/refused/.test(note) || !Damaged.every(([name]) => note.includes(`"${name}"`)))
+    fail(`the line for damaged storage is "${note}"`);
+  if (probe.difficulty !== 5 || probe.best !== 0)
+    fail(`with damaged files the difficulty is ${probe.difficulty} (not the stored 5), the best ${probe.best} (not 0)`);
+  await startGame(tab, 'play after damaged storage');
+  await tab.untilPage('the files kept after damaged storage', 'Module.kept >= 1');
+  for (const [name, value] of Damaged) {
+    const kept = await tab.eval(`localStorage.getItem('gv-damaged:${name}') === ${value} && localStorage.getItem('gv:${name}') === null`);
+    if (!kept) fail(`the damaged ${name} is not kept aside as it was`);
+  }
+  console.log(`damaged storage: "${note}"`);
+}
+
+// Another tab's game ended higher while this tab plays from a best score of 0: this
+// tab's game, ending lower, leaves the higher one stored and in its next menu.
+async function checkLowerScore(devtools, tab, port) {
+  const other = await openTab(devtools);
+  await openPage(other, port);
+  const higher = 1000;
+  await other.eval(`localStorage.setItem('gv:data', ${Stored_Best(higher)})`);
+  await closeTab(devtools, other);
+  const scored = await steerToScore(tab);
+  await quitGame(tab);
+  await tab.untilPage('the files kept after the lower game', 'Module.kept >= 2');
+  const stored = await tab.eval(`localStorage.getItem('gv:data') === ${Stored_Best(higher)}`);
+  if (!stored) fail(`a game that scored ${scored.score} replaced the stored best score ${higher}`);
+  await tab.press(...Keys.Return);
+  const menu = await tab.until('the menu after the lower game', (probe) => probe.stage === 'menu');
+  if (menu.best !== higher) fail(`after a game that scored ${scored.score} the menu shows ${menu.best}, not ${higher}`);
+  console.log(`a game that scored ${scored.score} leaves another tab's best score ${higher} in place`);
+}
+
+// A page that cannot start says so in one line, and why.
+const Start_Failures = [
+  ['without WebAssembly', { script: 'delete window.WebAssembly;' }, /could not start: this browser runs no WebAssembly/],
+  ['without gv.wasm', { missing: 'gv.wasm' }, /could not start: its program \(gv\.wasm\) did not load/],
+  ['without gv.data', { missing: 'gv.data' }, /could not start: its pictures and sounds \(gv\.data\) did not load/],
+];
+async function checkStartFailures(devtools, port) {
+  for (const [what, { script, missing }, line] of Start_Failures) {
+    const tab = await openTab(devtools);
+    if (script) await tab.send('Page.addScriptToEvaluateOnNewDocument', { source: script });
+    Missing.clear();
+    if (missing) Missing.add(missing);
+    await tab.send('Page.navigate', { url: `http://127.0.0.1:${port}/index.html` });
+    const note = `(${Note}) + (document.getElementById('again').hidden ? '' : ' [again]')`;
+    await tab.untilPage(`the line ${what}`, `${line}.test(${note}) && / \\[again\\]$/.test(${note})`);
+    console.log(`${what}: "${await tab.eval(Note)}"`);
+    await closeTab(devtools, tab);
+  }
+  Missing.clear();
 }
 
 async function main() {
   const server = await serve();
   const port = server.address().port;
   const profile = mkdtempSync(join(tmpdir(), 'gv-web-'));
+  const downloads = mkdtempSync(join(tmpdir(), 'gv-web-snaps-'));
   const browser = startBrowser(profile);
   try {
     const devtools = new Devtools(browser);
-    const { targetId } = await devtools.send('Target.createTarget', { url: 'about:blank' });
-    const { sessionId } = await devtools.send('Target.attachToTarget', { targetId, flatten: true });
-    const tab = new Tab(devtools, sessionId);
-    await tab.send('Page.enable');
-    await tab.send('Runtime.enable');
+    const tab = await openTab(devtools);
 
     const toMenuMs = await openPage(tab, port);
     const differing = await tab.eval(Menu_Check);
     if (differing !== 0) fail(`${differing} pixels of the menu differ from pixmaps/menu.png and menu_exit.png`);
     console.log(`menu shown ${toMenuMs} ms after opening the page; its pixels match pixmaps/menu.png and menu_exit.png`);
+    await checkMenuEscape(tab);
 
+    // The player's own keys: up on the letter I; Y, the quit prompt's answer, refused for
+    // steering as on the desktop, so down stays the arrow; pause on the keypad's Enter,
+    // a key of its own beside Return.
+    await tab.eval("localStorage.setItem('gv:settings', btoa('player1.up = i\\nplayer1.down = y\\nkey.pause = enter\\n'))");
+    await openPage(tab, port);
     // Difficulty 5, kept in the settings when the game starts; then down to START.
     await tab.press(...Keys.Five);
     await tab.until('difficulty 5', (probe) => probe.difficulty === 5);
-    for (let row = 0; row < 3; row++) await tab.press(...Keys.Down);
-    await tab.press(...Keys.Return);
-    await tab.until('play after Return', (probe) => probe.stage === 'play');
+    await startGame(tab, 'play after Return');
+    const settings = await tab.eval("atob(localStorage.getItem('gv:settings'))");
+    for (const [action, key] of [['player1.up', 'i'], ['player1.down', 'down'], ['key.pause', 'enter']])
+      if (!new RegExp(`^${action} = ${key}$`, 'm').test(settings)) fail(`${action} is not ${key} in the settings kept:\n${settings}`);
     const first = await tab.eval('(Module.moves || []).length');
     await tab.untilPage('the first moves', `(Module.moves || []).length > ${first} + 2`);
 
@@ -304,9 +564,9 @@ async function main() {
     if (head.differing !== 0 || head.keyedShown !== 0)
       fail(`the snake's head differs from pixmaps/vypra_head-R.png: ${JSON.stringify(head)}`);
     if (before.direction !== 1) fail(`the snake starts heading ${before.direction}, not right`);
-    await tab.press(...Keys.Up);
-    const turned = await tab.until('the turn up', (probe) => probe.direction === 0 && probe.y < before.y);
-    console.log(`the snake turned up: head from (${before.x}, ${before.y}) to (${turned.x}, ${turned.y})`);
+    await tab.press(...Keys.I);
+    const turned = await tab.until('the turn up on I', (probe) => probe.direction === 0 && probe.y < before.y);
+    console.log(`the snake turned up on I: head from (${before.x}, ${before.y}) to (${turned.x}, ${turned.y})`);
     // The README's picture of the page, when asked for.
     if (process.env.GV_WEB_SHOT) {
       const shot = await tab.send('Page.captureScreenshot', { format: 'png' });
@@ -316,7 +576,6 @@ async function main() {
       const seconds = Number(process.env.GV_WEB_PLAY_SECONDS);
       console.log(`browser CPU over ${seconds} s of play: ${(await playRound(tab, browser.pid, seconds)).toFixed(2)} s`);
     }
-
     // A best score to keep: the test steers toward the nearest man until one is eaten.
     const scored = await steerToScore(tab);
     console.log(`player 1 scored ${scored.score}`);
@@ -327,21 +586,27 @@ async function main() {
     const figures = `moves: ${gaps.length} intervals, period ${before.period} ms, median ${median(gaps).toFixed(2)} ms, ` +
       `worst ${worst.toFixed(2)} ms off`;
     console.log(figures);
+    await whileSteering(tab, () => checkLeaving(tab));
+    await whileSteering(tab, () => checkKeypadPause(tab));
+    await whileSteering(tab, () => checkScreenKeys(devtools, tab, downloads));
 
-
-    await tab.press(...Keys.Escape);
-    await tab.until('the quit prompt', (probe) => probe.pause === 1);
-    await tab.press(...Keys.Y);
-    await tab.until('the game over', (probe) => probe.stage === 'over');
+    // The snake may have eaten more while the checks above steered it.
+    const played = await quitGame(tab);
     await tab.untilPage('the files kept', 'Module.kept >= 2');
     const best = (await tab.probe()).best;
-    if (best !== scored.score) fail(`the best score is ${best}, not the ${scored.score} just played`);
+    if (best !== played.score) fail(`the best score is ${best}, not the ${played.score} just played`);
 
     await openPage(tab, port);
     const after = await tab.probe();
     if (after.difficulty !== 5) fail(`after a reload the difficulty is ${after.difficulty}, not the kept 5`);
     if (after.best !== best) fail(`after a reload the best score is ${after.best}, not the kept ${best}`);
     console.log(`after a reload: difficulty ${after.difficulty} and best score ${after.best} kept`);
+    if (tab.errors().length) fail(`the console of a normal run: ${tab.errors().join(' | ')}`);
+    console.log('no error in the console of a normal run');
+
+    await checkTwoTabs(devtools, tab, port, best);
+    await checkDamaged(tab, port);
+    await checkLowerScore(devtools, tab, port);
 
     // A storage that refuses to keep anything: one line under the picture, and the game
     // plays on.
@@ -351,15 +616,36 @@ async function main() {
     await openPage(tab, port);
     // A new difficulty, for the settings to have something to keep.
     await tab.press(...Keys.Seven);
-    for (let row = 0; row < 3; row++) await tab.press(...Keys.Down);
-    await tab.press(...Keys.Return);
-    await tab.until('play with a full storage', (probe) => probe.stage === 'play');
-    const note = await tab.eval("document.getElementById('note').textContent");
+    await startGame(tab, 'play with a full storage');
+    const note = await tab.eval(Note);
     if (!/storage is full or refused/.test(note)) fail(`no line about the full storage, but "${note}"`);
     await tab.untilPage('moves with a full storage', '(Module.moves || []).length > 2');
     console.log(`with a full storage the page says "${note}" and plays on`);
 
-    const files = ['index.html', 'gv.js', 'gv.wasm', 'gv.data'].map((name) => statSync(join(buildDir, name)).size);
+    // The Exit row ends the game: the line says so, and the button plays again.
+    await openPage(tab, port);
+    for (let row = 0; row < 4; row++) await tab.press(...Keys.Down);
+    await tab.press(...Keys.Return);
+    await tab.until('the end after Exit', (probe) => probe.stage === 'ended');
+    const ended = await tab.eval(`${Note} + (document.getElementById('again').hidden ? '' : ' [again]')`);
+    if (!/^The game has ended .* \[again\]$/.test(ended)) fail(`after Exit the page shows "${ended}"`);
+    await tab.eval("document.getElementById('again').click()");
+    await tab.until('the menu after Play again', (probe) => probe.stage === 'menu');
+    console.log(`Exit: "${ended}", and the button plays again`);
+    if (tab.errors().length) fail(`the console: ${tab.errors().join(' | ')}`);
+
+    // A game stopped by an error (here the canvas refusing its picture to F12) says that
+    // it ended, and why, with the same button.
+    await tab.eval("document.getElementById('canvas').toBlob = () => { throw new Error('no picture to save'); }; true");
+    await tab.press(...Keys.F12);
+    await tab.untilPage('the line after a fatal error',
+      `/^The game has ended \\(.*no picture to save.*\\)/.test(${Note}) && !document.getElementById('again').hidden`);
+    console.log(`a fatal error: "${await tab.eval(Note)}"`);
+
+    await checkStartFailures(devtools, port);
+
+    if (existsSync(join(pageDir, 'CMakeCache.txt'))) fail(`the page's folder ${pageDir} holds the build's files`);
+    const files = ['index.html', 'gv.js', 'gv.wasm', 'gv.data', 'favicon.png'].map((name) => statSync(join(pageDir, name)).size);
     const total = files.reduce((a, b) => a + b, 0);
     console.log(`page bytes: ${total} (${(total / 1048576).toFixed(2)} MiB)`);
     if (figuresFile) writeFileSync(figuresFile, `${toMenuMs} ${figures} ${total}\n`);
@@ -370,6 +656,7 @@ async function main() {
     server.close();
     // A helper may still be closing its files in the profile for a moment.
     rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+    rmSync(downloads, { recursive: true, force: true });
   }
 }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The web page in a real browser: builds build-web/ (once, then only what changed) and
-# plays it in headless Chromium (tests/web/page.mjs).
+# plays its page/ folder in headless Chromium (tests/web/page.mjs).
 set -euo pipefail
 source_dir=$1
-build_web="$source_dir/build-web"
+page_dir="$source_dir/build-web/page"
 "$source_dir/scripts/web" >/dev/null
-exec node "$source_dir/tests/web/page.mjs" "$build_web" "$source_dir" "${GV_WEB_FIGURES:-}"
+exec node "$source_dir/tests/web/page.mjs" "$page_dir" "$source_dir" "${GV_WEB_FIGURES:-}"
