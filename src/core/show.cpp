@@ -48,6 +48,13 @@ void Show_Bubble(int man, int x, int y) {
   GV_Draw(ouch, static_cast<short>(x), static_cast<short>(y));
 }
 
+// A death shows the lives left at once, in its strip of the panel.
+void Show_Panel_Lives(int players, int lives_one, int lives_two) {
+  GV_Draw_Panel_Lives(players, lives_one, lives_two);
+  SDL_Rect area = GV_Panel_Lives_Area();
+  GV_Screen_Push_Rects(&area, 1);
+}
+
 // A snake back at its start shows there at once, opaque, as freshly put down.
 void Show_Respawned(const GV_Model& model, int player) {
   GV_Snake fresh = model.snakes[player];
@@ -88,7 +95,10 @@ void Show_Event(const GV_Model& model, const GV_Events& events, const GV_Event& 
       lock.lock();
       Show_Bubble(event.a, event.b, event.c);
       break;
-    case Event_Lives_Shown: GV_Show_Panel_Lives(model.Players(), event.a, event.b); break;
+    case Event_Lives_Shown:
+      lock.lock();
+      Show_Panel_Lives(model.Players(), event.a, event.b);
+      break;
     case Event_Snake_Erased:
       lock.lock();
       Show_Snake_Erased(events, event, map);

@@ -7,7 +7,6 @@
 #include "gfx/pictures.h"
 #include "gfx/snake_look.h"
 #include "model/model.h"
-#include "platform/screen.h"
 
 SDL_Surface* GV_Panel_Mark = nullptr;
 
@@ -66,11 +65,14 @@ void GV_Draw_Score_Panel(const GV_Model& model) {
   for (int p = 0; p < players; ++p) Draw_Panel_Lives(p, model.snakes[p].Get_Lives());
 }
 
-void GV_Show_Panel_Lives(int players, int lives_one, int lives_two) {
-  std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+void GV_Draw_Panel_Lives(int players, int lives_one, int lives_two) {
   const int lives[2] = {lives_one, lives_two};
   for (int p = 0; p < Clamp(players, 0, 2); ++p) Draw_Panel_Lives(p, lives[p]);
-  GV_Screen_Push_Area(Panel_Lives_Left, Panel_Y, Panel_Lives_Width, Panel_Lives_Height);
+}
+
+SDL_Rect GV_Panel_Lives_Area() {
+  return {static_cast<Sint16>(Panel_Lives_Left), static_cast<Sint16>(Panel_Y), static_cast<Uint16>(Panel_Lives_Width),
+          static_cast<Uint16>(Panel_Lives_Height)};
 }
 
 namespace {

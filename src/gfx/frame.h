@@ -23,9 +23,11 @@ void GV_Draw_Board(const GV_Model& model, Map* map);
 
 // The score panel: lives icons, scores and lives digits of the playing snakes.
 void GV_Draw_Score_Panel(const GV_Model& model);
-// Draws the lives digits of the `players` playing again and pushes that strip of the
-// panel (a death).
-void GV_Show_Panel_Lives(int players, int lives_one, int lives_two);
+// Draws the lives digits of the `players` playing again (a death); the caller holds
+// GV_Screen_Lock and pushes GV_Panel_Lives_Area.
+void GV_Draw_Panel_Lives(int players, int lives_one, int lives_two);
+// The strip of the panel the lives digits take.
+SDL_Rect GV_Panel_Lives_Area();
 
 // Draws a value as four digits at x1..x4, y; set 0 uses the score-panel digits,
 // 1 the menu digits, any other set draws nothing.
