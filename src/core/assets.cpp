@@ -12,8 +12,16 @@ namespace {
 const char* const Music_Files[4] = {"music/gv0.ogg", "music/gv1.ogg", "music/gv2.ogg", "music/gv3.ogg"};
 const char* const Sfx_Files[4] = {"music/sfx0.ogg", "music/sfx1.ogg", "music/sfx2.ogg", "music/sfx3.ogg"};
 
+// Which sounds were named as not loaded (main thread): once a run, though every game
+// loads the sounds again.
+bool Said_Music[4];
+bool Said_Sfx[4];
+
 // A sound missing or damaged is named as a picture is; the game plays on without it.
-void Say_Not_Loaded(const char* path) { fprintf(stderr, "Error: Couldn't load %s\n", path); }
+void Say_Not_Loaded(const char* path, bool& said) {
+  if (!said) fprintf(stderr, "Error: Couldn't load %s\n", path);
+  said = true;
+}
 
 }  // namespace
 
@@ -33,11 +41,11 @@ void GV_Load_Sounds() {
   GV_Free_Sounds();
   for (int i = 0; i < 4; i++) {
     music[i] = GV_Audio_Load_Track(Music_Files[i]);
-    if (!music[i]) Say_Not_Loaded(Music_Files[i]);
+    if (!music[i]) Say_Not_Loaded(Music_Files[i], Said_Music[i]);
   }
   for (int i = 0; i < 4; i++) {
     sfx[i] = GV_Audio_Load_Effect(Sfx_Files[i]);
-    if (!sfx[i]) Say_Not_Loaded(Sfx_Files[i]);
+    if (!sfx[i]) Say_Not_Loaded(Sfx_Files[i], Said_Sfx[i]);
   }
 }
 

@@ -94,8 +94,9 @@ GV_Track* GV_Audio_Load_Track(const char* path) {
 }
 
 GV_Effect* GV_Audio_Load_Effect(const char* path) {
-  SDL_RWops* file = SDL_RWFromFile(path, "rb");
-  Mix_Chunk* chunk = file ? Mix_LoadWAV_RW(file, 1) : nullptr;
+  // The path itself, not a stream opened here: the browser's SDL numbers its streams
+  // from 0, so the first one opened would look like none and that sound would stay mute.
+  Mix_Chunk* chunk = Mix_LoadWAV(path);
   return chunk ? new GV_Effect{chunk} : nullptr;
 }
 

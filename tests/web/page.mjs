@@ -65,6 +65,7 @@ class Devtools {
     // The errors each tab's page reported (its session, and what), and who waits for
     // an event.
     this.errors = [];
+    this.said = [];
     this.listeners = new Set();
     let text = '';
     browser.stdio[4].on('data', (chunk) => {
@@ -82,6 +83,7 @@ class Devtools {
     if (data.method === 'Runtime.consoleAPICalled') {
       const text = data.params.args.map((arg) => arg.value ?? arg.description).join(' ');
       console.log(`page: ${text}`);
+      this.said.push({ session: data.sessionId, text });
       if (data.params.type === 'error') error = text;
     }
     if (data.method === 'Runtime.exceptionThrown') {
@@ -128,6 +130,8 @@ class Tab {
   constructor(devtools, session, target) { this.devtools = devtools; this.session = session; this.target = target; }
   send(method, params) { return this.devtools.send(method, params, this.session); }
   errors() { return this.devtools.errors.filter((entry) => entry.session === this.session).map((entry) => entry.error); }
+  // Every line the page wrote to the console, errors or not.
+  said() { return this.devtools.said.filter((entry) => entry.session === this.session).map((entry) => entry.text); }
   async eval(expression) {
     const answer = await this.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
     if (answer.exceptionDetails) fail(`page script failed: ${JSON.stringify(answer.exceptionDetails)}`);
@@ -602,7 +606,10 @@ async function main() {
     if (after.best !== best) fail(`after a reload the best score is ${after.best}, not the kept ${best}`);
     console.log(`after a reload: difficulty ${after.difficulty} and best score ${after.best} kept`);
     if (tab.errors().length) fail(`the console of a normal run: ${tab.errors().join(' | ')}`);
-    console.log('no error in the console of a normal run');
+    // Every picture and sound of the page loads: one that did not is named in a line.
+    const unloaded = tab.said().filter((text) => text.includes("Couldn't load"));
+    if (unloaded.length) fail(`the page could not load: ${unloaded.join(' | ')}`);
+    console.log('no error in the console of a normal run, and every picture and sound loaded');
 
     await checkTwoTabs(devtools, tab, port, best);
     await checkDamaged(tab, port);
