@@ -32,9 +32,6 @@ struct Tick_Times {
   Uint32 end = 0;
 };
 
-// What the step in hand did; cleared before each part of a move. Main thread only.
-GV_Events Move_Events;
-
 void Open_Gates(GV_Model& model, GV_Events&) { GV_Open_Gates(model); }
 
 // The whole board afresh: the map and the panel shown first, then the frame of play.
@@ -116,9 +113,9 @@ void GV_Show_Frame(const GV_Model& model, Map* map) {
   GV_Push_Changed_Cells(map);
 }
 
-void GV_Play_Keyed(GV_Model& model, Map* map, const std::function<void(GV_Model&, GV_Events&)>& part,
-                   bool computer_turns_first) {
-  Move_Events.Clear();
+GV_Events GV_Play_Keyed(GV_Model& model, Map* map, const std::function<void(GV_Model&, GV_Events&)>& part,
+                        bool computer_turns_first) {
+  GV_Events events;
   {
     std::lock_guard<std::mutex> lock(GV_Direction_Lock);
     for (int p = 0; p < 2; p++) {
@@ -127,7 +124,7 @@ void GV_Play_Keyed(GV_Model& model, Map* map, const std::function<void(GV_Model&
     }
     if (computer_turns_first) GV_Computer_Turns(model);
     if (GV_Part_Keys) GV_Part_Keys->Before_Part(model);
-    part(model, Move_Events);
+    part(model, events);
     if (GV_Part_Keys) GV_Part_Keys->After_Part(model);
     for (int p = 0; p < 2; p++) {
       Current_Directions[p] = model.directions[p];
@@ -135,7 +132,8 @@ void GV_Play_Keyed(GV_Model& model, Map* map, const std::function<void(GV_Model&
     }
     GV_Take_Kept_Turns_Locked();
   }
-  GV_Show_Events(model, Move_Events, map);
+  GV_Show_Events(model, events, map);
+  return events;
 }
 
 void GV_Setup_Play(GV_Model& model, Map* map) {
@@ -181,9 +179,9 @@ int GV_Tick(GV_Model& model, Map* map, SDL_Thread*& input_thread) {
   // The level change and a counted death wait for seconds; they lock the screen only
   // while they draw, so the pause and quit banners still show at once.
   if (model.level_change_due) Change_Level(model, map);
-  GV_Play_Keyed(model, map, GV_End_Move);
-  const bool won = Move_Events.Has(Event_Win);
-  const bool over = Move_Events.Has(Event_Game_Over);
+  const GV_Events ended = GV_Play_Keyed(model, map, GV_End_Move);
+  const bool won = ended.Has(Event_Win);
+  const bool over = ended.Has(Event_Game_Over);
   GV_Show_Frame(model, map);
   if (won) {
     GV_Won_Game(model, input_thread);

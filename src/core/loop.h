@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "core/keys_tap.h"
+#include "model/events.h"
 
-class GV_Events;
 class GV_Model;
 class Map;
 
@@ -46,9 +46,9 @@ int GV_Play(GV_Model& model, Map* map, SDL_Thread*& input_thread);
 // takes the directions and gates the input thread keeps (the computer's turns taken
 // first when asked), plays, and gives them back, all under the direction lock, so a turn
 // taken meanwhile is neither lost nor half applied. The part's events are then shown
-// and heard. Main thread.
-void GV_Play_Keyed(GV_Model& model, Map* map, const std::function<void(GV_Model&, GV_Events&)>& part,
-                   bool computer_turns_first = false);
+// and heard, and returned. Main thread.
+GV_Events GV_Play_Keyed(GV_Model& model, Map* map, const std::function<void(GV_Model&, GV_Events&)>& part,
+                        bool computer_turns_first = false);
 
 // The set-up of play: the model's game set up, the map, score panel and snakes shown,
 // the first countdown, then the gates open.
