@@ -54,10 +54,21 @@ SDL_Surface* Load_Sprite(int sprite, int player) {
   return converted;
 }
 
+// The dead face, one file and one picture for every player; read once.
+SDL_Surface* Shared_Dead;
+bool Dead_Loaded;
+
+SDL_Surface* Dead_Face() {
+  if (!Dead_Loaded) Shared_Dead = Load_Sprite(Dead, 1);
+  Dead_Loaded = true;
+  return Shared_Dead;
+}
+
 void Load_Sprite_Set(int player) {
   if (Player_Loaded[player - 1]) return;
   SDL_Surface** set = Player_Sprites[player - 1];
-  for (int sprite = 0; sprite < Snake_Sprite_Count; ++sprite) set[sprite] = Load_Sprite(sprite, player);
+  for (int sprite = 0; sprite < Snake_Sprite_Count; ++sprite)
+    set[sprite] = sprite == Dead ? Dead_Face() : Load_Sprite(sprite, player);
   Player_Loaded[player - 1] = true;
 }
 
@@ -115,10 +126,13 @@ void GV_Load_Snake_Looks(int player) {
 
 void GV_Unload_Snake_Sprites() {
   for (int player = 0; player < 2; ++player) {
+    Player_Sprites[player][Dead] = nullptr;  // the shared face, freed once below
     for (SDL_Surface*& sprite : Player_Sprites[player]) GV_Free(sprite);
     Player_Loaded[player] = false;
     Shown_Blend[player] = Set_Blend();
   }
+  GV_Free(Shared_Dead);
+  Dead_Loaded = false;
   GV_Free(Shared_Blank);
   Blank_Loaded = false;
 }
