@@ -36,10 +36,10 @@ std::atomic<bool> Screen_Switch_Asked{false};
 // How long after a push the compatibility layer shows it at an event collection.
 const Uint32 Present_Delay_Ms = 20;
 // Set by every push (main thread), cleared by the first collection at least
-// Present_Delay_Ms later; read by the main thread's sleeps.
-bool Push_Unshown = false;
-// When the last push happened (main thread).
-Uint32 Last_Push_At = 0;
+// Present_Delay_Ms later; read by the sleeps (atomics: a sleep of another thread may ask).
+std::atomic<bool> Push_Unshown{false};
+// When the last push happened.
+std::atomic<Uint32> Last_Push_At{0};
 
 // Who hears of a switch: the settings, which remember it.
 void (*Switch_Listener)(bool window) = nullptr;
