@@ -46,14 +46,14 @@ const int Last_Demo_Score = 1300;
 struct Kept_Menu {
   std::unique_ptr<GV_Model> game;
   int best;
-  bool gates[2];
+  bool gates[GV_Model::Max_Players];
 };
 
 Kept_Menu Keep() {
   Kept_Menu kept;
   kept.game = std::make_unique<GV_Model>(GV_Program_Model);
   kept.best = f;
-  for (int p = 0; p < 2; p++) kept.gates[p] = Control_Input[p];
+  for (int p = 0; p < GV_Model::Max_Players; p++) kept.gates[p] = Control_Input[p];
   return kept;
 }
 
@@ -65,7 +65,7 @@ void Give_Back(const Kept_Menu& kept) {
   GrimsyVypra.Set_Update(0);
   for (GV_Man& man : HottMen) man.Set_Ouch(0, 0, 0);
   f = kept.best;
-  for (int p = 0; p < 2; p++) {
+  for (int p = 0; p < GV_Model::Max_Players; p++) {
     GV_Computer_Steers[p] = false;
     GV_Record_Direction(p, Dir_Right);
     Control_Input[p] = kept.gates[p];
@@ -105,7 +105,7 @@ void Set_Up_Computers() {
   GrimsyVypra.Set_Mode(Mode_Head_To_Head);
   GrimsyVypra.Set_Opponent(Opponent_Human);
   GrimsyVypra.Set_Difficulty(difficulty);
-  for (int p = 0; p < 2; p++) {
+  for (int p = 0; p < GV_Model::Max_Players; p++) {
     GV_Computer_Steers[p] = true;
     GV_Record_Direction(p, Dir_Right, true);
     Last_Directions[p] = Dir_Right;
@@ -122,7 +122,7 @@ void Set_Up_Best(const GV_Replay& best) {
   GrimsyVypra.Set_Music(music);
   GrimsyVypra.Set_Snap(snap);
   GrimsyVypra.Set_Pause(0);
-  for (int p = 0; p < 2; p++) {
+  for (int p = 0; p < GV_Model::Max_Players; p++) {
     GV_Computer_Steers[p] = false;
     GV_Record_Direction(p, GV_Program_Model.directions[p], true);
   }

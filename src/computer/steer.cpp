@@ -4,6 +4,7 @@
 #include "computer/player.h"
 #include "core/game.h"
 #include "frontend/input.h"
+#include "model/model.h"
 #include "model/snake.h"
 #include "model/step.h"
 
@@ -14,15 +15,15 @@ namespace {
 // The seated players, what each last saw of its score (a rise is a meal) and its latest
 // look at the board; main thread only, set by GV_Computer_Seat and played by
 // GV_Computer_Turns.
-GV_Computer_Player Seated[2];
-int Last_Score[2] = {0, 0};
-bool Was_Alive[2] = {false, false};  // each snake at the latest turns, to see a death
-GV_Board_View Views[2];
+GV_Computer_Player Seated[GV_Model::Max_Players];
+int Last_Score[GV_Model::Max_Players] = {};
+bool Was_Alive[GV_Model::Max_Players] = {};  // each snake at the latest turns, to see a death
+GV_Board_View Views[GV_Model::Max_Players];
 
 }  // namespace
 
 void GV_Computer_Seat(int skill, uint32_t seed) {
-  for (int p = 0; p < 2; p++) {
+  for (int p = 0; p < GV_Model::Max_Players; p++) {
     Seated[p] = GV_Computer_Player(skill, seed + 7919u * static_cast<uint32_t>(p));
     Last_Score[p] = 0;
     Was_Alive[p] = false;
@@ -32,7 +33,7 @@ void GV_Computer_Seat(int skill, uint32_t seed) {
 void GV_Computer_Turns(GV_Model& model) {
   GV_Snake* snakes = model.snakes;
   const int players = model.GrimsyVypra.Get_Players() < 2 ? model.GrimsyVypra.Get_Players() : 2;
-  bool died[2] = {false, false};
+  bool died[GV_Model::Max_Players] = {};
   for (int p = 0; p < players; p++) {
     died[p] = Was_Alive[p] && !snakes[p].Get_Alive();
     Was_Alive[p] = snakes[p].Get_Alive();

@@ -15,7 +15,7 @@ extern GV_Model GV_Program_Model;
 extern GV_Game& GrimsyVypra;        // the settings record
 extern GV_Man (&HottMen)[5];        // the men
 extern GV_Obstacles (&Ob)[22];      // the blocks
-extern int (&Last_Directions)[2];   // each snake's direction in the previous frame
+extern int (&Last_Directions)[GV_Model::Max_Players];  // each snake's direction in the previous frame
 
 // 1 while a game runs. Cleared by the quit prompt (input thread) and at game over
 // (game loop); set again by GV_Game_Reset before the next game.

@@ -18,7 +18,7 @@ GV_Model GV_Program_Model = With_First_Places();
 GV_Game& GrimsyVypra = GV_Program_Model.GrimsyVypra;
 GV_Man (&HottMen)[5] = GV_Program_Model.HottMen;
 GV_Obstacles (&Ob)[22] = GV_Program_Model.Ob;
-int (&Last_Directions)[2] = GV_Program_Model.last_directions;
+int (&Last_Directions)[GV_Model::Max_Players] = GV_Program_Model.last_directions;
 
 // Written by both threads; the loop and the input thread run while it is 1.
 std::atomic<bool> Game{true};

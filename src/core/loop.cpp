@@ -118,7 +118,7 @@ GV_Events GV_Play_Keyed(GV_Model& model, Map* map, const std::function<void(GV_M
   GV_Events events;
   {
     std::lock_guard<std::mutex> lock(GV_Direction_Lock);
-    for (int p = 0; p < 2; p++) {
+    for (int p = 0; p < GV_Model::Max_Players; p++) {
       model.directions[p] = Current_Directions[p];
       model.gates_shut[p] = Control_Input[p];
     }
@@ -126,7 +126,7 @@ GV_Events GV_Play_Keyed(GV_Model& model, Map* map, const std::function<void(GV_M
     if (GV_Part_Keys) GV_Part_Keys->Before_Part(model);
     part(model, events);
     if (GV_Part_Keys) GV_Part_Keys->After_Part(model);
-    for (int p = 0; p < 2; p++) {
+    for (int p = 0; p < GV_Model::Max_Players; p++) {
       Current_Directions[p] = model.directions[p];
       Control_Input[p] = model.gates_shut[p];
     }

@@ -57,7 +57,7 @@ void Open_Audio() {
 
 // No direction is taken before the first tick of the game opens the gates.
 void Reset_Handshake(bool gates_shut) {
-  for (int p = 0; p < 2; p++) {
+  for (int p = 0; p < GV_Model::Max_Players; p++) {
     Control_Input[p] = gates_shut;
     Current_Directions[p] = Dir_Right;
     Last_Directions[p] = Dir_Right;

@@ -71,7 +71,7 @@ void Show_Snake_Erased(const GV_Events& events, const GV_Event& erased, Map* map
 void Show_Countdown() {
   {
     std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
-    for (int p = 0; p < 2; p++) GV_Screen_Push_Area(2 * Cell_Size, Start_Y[p], 6 * Cell_Size, Cell_Size);
+    for (int p = 0; p < GV_Model::Max_Players; p++) GV_Screen_Push_Area(2 * Cell_Size, Start_Y[p], 6 * Cell_Size, Cell_Size);
   }
   GV_Level_Reset();
 }

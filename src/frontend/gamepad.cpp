@@ -72,7 +72,7 @@ bool GV_Gamepads::Take(const SDL_Event& pad_event) {
 }
 
 void GV_Gamepads::Release() {
-  for (int p = 0; p < 2; p++) {
+  for (int p = 0; p < GV_Model::Max_Players; p++) {
     held[p] = -1;
     stick[p][0] = stick[p][1] = 0;
   }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "gfx/bitmap.h"
+#include "model/model.h"
 #include "model/snake.h"
 
 namespace {
@@ -15,8 +16,8 @@ const char* const Sprite_Stems[Snake_Sprite_Count] = {
 
 // Each player's set is read from disk once and then shared by every snake of that
 // player, game after game, so starting a new game costs no memory.
-SDL_Surface* Player_Sprites[2][Snake_Sprite_Count];
-bool Player_Loaded[2];
+SDL_Surface* Player_Sprites[GV_Model::Max_Players][Snake_Sprite_Count];
+bool Player_Loaded[GV_Model::Max_Players];
 
 // The see-through sprite of segments that have not come out yet; one for all snakes.
 SDL_Surface* Shared_Blank;
@@ -77,7 +78,7 @@ struct Set_Blend {
   bool blending = false;
   int alpha = SDL_ALPHA_OPAQUE;
 };
-Set_Blend Shown_Blend[2];
+Set_Blend Shown_Blend[GV_Model::Max_Players];
 
 // Gives the set's pieces (all but the dead face, which never blinks) the snake's blending.
 void Blend_Set(int player, bool blending, int alpha) {
@@ -125,7 +126,7 @@ void GV_Load_Snake_Looks(int player) {
 }
 
 void GV_Unload_Snake_Sprites() {
-  for (int player = 0; player < 2; ++player) {
+  for (int player = 0; player < GV_Model::Max_Players; ++player) {
     Player_Sprites[player][Dead] = nullptr;  // the shared face, freed once below
     for (SDL_Surface*& sprite : Player_Sprites[player]) GV_Free(sprite);
     Player_Loaded[player] = false;
