@@ -20,7 +20,7 @@ struct Panel_Place {
   int icon_x;
   int score_x[4];
 };
-const Panel_Place Panel[2] = {
+const Panel_Place Panel[GV_Model::Max_Players] = {
     {60, 130, {200, 230, 260, 290}},
     {520, 590, {630, 660, 690, 720}},
 };
@@ -48,7 +48,7 @@ void Draw_Panel_Score(int player, int score) {
 }
 
 void Draw_Panel_Icon(int player) {
-  SDL_Surface* const icons[2] = {lives1, lives2};
+  SDL_Surface* const icons[GV_Model::Max_Players] = {lives1, lives2};
   GV_Draw(icons[player], static_cast<Sint16>(Panel[player].icon_x), Panel_Y);
 }
 
