@@ -59,15 +59,18 @@ void Select_Countdown(int level) {
   for (int i = 0; i < 3; i++) largenum[i] = set.numbers[i];
 }
 
-// A pause holds the countdown: the next picture waits until the banner is gone. Once
-// play has ended (or a network game went back to the menu) no picture shows.
+// A pause holds the countdown: the next picture waits until the banner is gone, the
+// listener hearing meanwhile. Once play has ended (or a network game went back to the
+// menu) no picture shows.
 void Show_Countdown_Picture(SDL_Surface* picture) {
   if (!Play_Goes_On()) return;
-  GV_Draw_Without_Banner([picture] {
-    GV_Draw(picture, Picture_X, Picture_Y);
-    GV_Screen_Push_Area(Picture_X, Picture_Y, Picture_W, Picture_H);
-  });
-  GV_Play_Wait(Countdown_Step_Ms);
+  const bool shown = GV_Draw_Without_Banner(
+      [picture] {
+        GV_Draw(picture, Picture_X, Picture_Y);
+        GV_Screen_Push_Area(Picture_X, Picture_Y, Picture_W, Picture_H);
+      },
+      Play_Goes_On);
+  if (shown) GV_Play_Wait(Countdown_Step_Ms);
 }
 
 }  // namespace

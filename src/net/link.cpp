@@ -81,6 +81,7 @@ bool GV_Net_Link::Connect(const char* address_text, uint16_t port, uint32_t time
   peer = connecting;
   enet_peer_timeout(peer, 0, Peer_Timeout_Min_Ms, Peer_Timeout_Max_Ms);
   heard_at = SDL_GetTicks();
+  gave_up = false;
   GV_Packet hello;
   hello.kind = Packet_Hello;
   Send_To(peer, hello);
@@ -112,6 +113,7 @@ void GV_Net_Link::Serve() {
         arrived = true;
       }
       Note_Peer_Heard(arrived);
+      if (Give_Up_If_Silent()) arrived = true;
       look_in = Next_Look_In();
     }
     if (!arrived) continue;
@@ -135,6 +137,19 @@ void GV_Net_Link::Note_Peer_Heard(bool arrived) {
   const bool answered = peer && peer->lastReceiveTime != peer_receive_time;
   if (peer) peer_receive_time = peer->lastReceiveTime;
   if (arrived || answered) heard_at = SDL_GetTicks();
+}
+
+bool GV_Net_Link::Give_Up_If_Silent() {
+  if (in_play || !peer) return false;
+  const uint32_t silence = SDL_GetTicks() - heard_at;
+  if (static_cast<int32_t>(silence) < static_cast<int32_t>(Between_Games_Silence_Ms)) return false;
+  enet_peer_disconnect_now(peer, 0);
+  peer = nullptr;
+  gave_up = true;
+  Arrival gone;
+  gone.event = Peer_Left;
+  arrivals.push_back(gone);
+  return true;
 }
 
 int GV_Net_Link::Hear_Question(ENetHost* on, ENetEvent* /*unused*/) {
@@ -218,6 +233,7 @@ GV_Net_Link::Event GV_Net_Link::On_Hello(ENetPeer* from, const ENetPacket* data)
   peer = from;
   enet_peer_timeout(peer, 0, Peer_Timeout_Min_Ms, Peer_Timeout_Max_Ms);
   heard_at = SDL_GetTicks();
+  gave_up = false;
   return Peer_Joined;
 }
 

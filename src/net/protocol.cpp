@@ -24,7 +24,7 @@ bool Values_In_Range(const GV_Packet& packet) {
     case Packet_Hold:
       return packet.value <= Hold_Quit;
     case Packet_Bye:
-      return packet.value <= Bye_Back_To_Menu;
+      return packet.value <= Bye_Closed;
     case Packet_Here:
       return packet.value >= 1 && packet.value <= 65535;
     default:

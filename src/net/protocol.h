@@ -52,6 +52,8 @@ const uint32_t Bye_Quit = 0;
 const uint32_t Bye_Out_Of_Step = 1;
 // Escape before the game had begun: both computers go back to their menus.
 const uint32_t Bye_Back_To_Menu = 2;
+// The program was closed (its window, a signal) during the game.
+const uint32_t Bye_Closed = 3;
 
 // The state of the hold on one side: nothing, the pause banner, the quit prompt.
 const uint32_t Hold_None = 0;
