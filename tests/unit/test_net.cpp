@@ -855,6 +855,89 @@ TEST_F(NetGame, AGameQuitAheadOfTheOthersKeysKeepsAReplayThatPlaysAsRecorded) {
   Game = true;
 }
 
+// However play breaks off while this side plays ahead of the other's keys, the replay
+// it keeps is the game both sides agreed on, and plays back as recorded: the game loop
+// ends the replay with the game on screen, which is further on.
+TEST_F(NetGame, AGameBrokenOffAheadOfTheOthersKeysKeepsAReplayThatPlaysAsRecorded) {
+  struct Case {
+    const char* how;
+    bool out_of_step;  // the other side says so; else it leaves
+  };
+  for (const Case& c : {Case{"the other player left", false}, Case{"the other side disagreed", true}}) {
+    SCOPED_TRACE(c.how);
+    GV_New_Round(round);
+    GV_Test_Temp_Dir dir;
+    GV_Net_Link joiner;
+    const GV_Packet start = Start_With(joiner);
+    ASSERT_EQ(start.kind, Packet_Start);
+    GV_Record_Begin(GV_Program_Model);
+    GV_Setup_Game(GV_Program_Model);
+    GV_Play_Keyed(GV_Program_Model, nullptr, [](GV_Model& model, GV_Events&) { GV_Open_Gates(model); });
+    joiner.Send(Joiner_Turns(start, 1, 1 << 4));  // up at move 0
+    for (int move = 0; move < 5; move++) {
+      game.Local_Keys(move == 2 ? 2 : 0);
+      Play_Next_Move();
+      SDL_Delay(20);  // the joiner's keys arrive meanwhile
+    }
+    if (c.out_of_step) {
+      GV_Packet bye;
+      bye.kind = Packet_Bye;
+      bye.value = Bye_Out_Of_Step;
+      joiner.Send(bye);
+    } else {
+      joiner.Close();
+    }
+    int waited = Wait_Move;
+    for (Uint32 from = SDL_GetTicks(); waited != Wait_Broken; SDL_Delay(5)) {
+      ASSERT_LT(SDL_GetTicks() - from, 3000u) << "play never broke off";
+      waited = game.Wait_For_Move(GV_Program_Model, GV_Ticks(), 0);
+    }
+    GV_Record_End(GV_Program_Model, false);  // as the game loop ends a broken-off game
+    const GV_Replay& replay = GV_Recorded();
+    EXPECT_EQ(replay.moves, 2) << "the replay keeps the two agreed moves";
+    GV_Model watched;
+    EXPECT_EQ(GV_Replay_Unseen(replay, watched), "the replay ended as recorded");
+    game.link.Close();
+    ASSERT_NE(port = Listen(game.link), 0);
+  }
+}
+
+// A program closed during a network game (its window, a signal) says so in its goodbye,
+// and the other side, whose game ends there too, says it in one line.
+TEST_F(NetGame, AClosedProgramIsSaidOnTheOtherSide) {
+  GV_Net_Link joiner;
+  const GV_Packet start = Start_With(joiner);
+  ASSERT_EQ(start.kind, Packet_Start);
+  GV_New_Round(round);
+  GV_Setup_Game(GV_Program_Model);
+  GV_Open_Gates(GV_Program_Model);
+  GV_Quit_Requested = true;
+  Game = false;
+  EXPECT_EQ(game.Wait_For_Move(GV_Program_Model, GV_Ticks(), 0), Wait_Show);
+  GV_Quit_Requested = false;
+  GV_Packet heard;
+  for (Uint32 from = SDL_GetTicks(); heard.kind != Packet_Bye && SDL_GetTicks() - from < 2000;) joiner.Poll(heard, 10);
+  EXPECT_EQ(heard.kind, Packet_Bye);
+  EXPECT_EQ(heard.value, Bye_Closed);
+
+  // The other side closed: this side's game ends, with one line.
+  game.End();
+  Game = true;
+  game.Start_As_Host();
+  GV_Packet bye;
+  bye.kind = Packet_Bye;
+  bye.value = Bye_Closed;
+  joiner.Send(bye);
+  testing::internal::CaptureStderr();
+  for (Uint32 from = SDL_GetTicks(); Game && SDL_GetTicks() - from < 3000; SDL_Delay(5)) {
+    if (game.Wait_For_Move(GV_Program_Model, GV_Ticks(), 0) == Wait_Move) Play(true);
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(Game) << "the game went on";
+  EXPECT_EQ(said, "gv: the other player closed the game\n");
+  Game = true;
+}
+
 // A joiner without an address finds a host only while its START waits for a joiner and
 // nobody is connected; what it finds is where to connect.
 TEST_F(NetGame, AJoinerWithoutAnAddressFindsTheHostThatWaits) {
