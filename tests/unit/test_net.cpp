@@ -18,10 +18,12 @@
 #include "core/replay.h"
 #include "frontend/bindings.h"
 #include "frontend/input.h"
+#include "frontend/menu.h"
 #include "frontend/replay_file.h"
 #include "model/step.h"
 #include "net/find_host.h"
 #include "net/hold_sync.h"
+#include "net/meeting.h"
 #include "net/net_keys.h"
 #include "net/net_game.h"
 #include "net/pace.h"
@@ -916,7 +918,8 @@ TEST_F(NetGame, AClosedProgramIsSaidOnTheOtherSide) {
   EXPECT_EQ(game.Wait_For_Move(GV_Program_Model, GV_Ticks(), 0), Wait_Show);
   GV_Quit_Requested = false;
   GV_Packet heard;
-  for (Uint32 from = SDL_GetTicks(); heard.kind != Packet_Bye && SDL_GetTicks() - from < 2000;) joiner.Poll(heard, 10);
+  for (Uint32 from = SDL_GetTicks(); heard.kind != Packet_Bye && SDL_GetTicks() - from < 2000;)
+    joiner.Poll(heard, 10);
   EXPECT_EQ(heard.kind, Packet_Bye);
   EXPECT_EQ(heard.value, Bye_Closed);
 
@@ -936,6 +939,50 @@ TEST_F(NetGame, AClosedProgramIsSaidOnTheOtherSide) {
   EXPECT_FALSE(Game) << "the game went on";
   EXPECT_EQ(said, "gv: the other player closed the game\n");
   Game = true;
+}
+
+// A joiner killed on the game-over picture answers nothing, not even ENet's pings: the
+// host's link gives it up by itself, long before ENet's own timeout (10 s at least),
+// for nothing is in play with it. A new joiner started at once is turned away while the
+// lost one is still there, keeps asking on its connecting picture, and gets in: the
+// host's next START begins its game.
+TEST_F(NetGame, ANewJoinerGetsInOnceAJoinerLostBetweenGamesIsGivenUp) {
+  Killed_Joiner killed;
+  ASSERT_TRUE(killed.Connect(port));
+  ASSERT_TRUE(Joiner_Comes());
+  game.Start_As_Host();
+  game.End();  // the game is over
+  killed.Kill();
+
+  // The new joiner is this run's meeting, as `--join 127.0.0.1 PORT` sets it up.
+  const std::string port_text = std::to_string(port);
+  const char* const argv[] = {"gv", "--join", "127.0.0.1", port_text.c_str()};
+  GV_Options options;
+  options.Parse(4, argv, stdout, stderr);
+  int (*chooser_before)() = GV_Game_Chooser;
+  GV_Net_Install(options);
+  std::thread host([this] {
+    for (Uint32 from = SDL_GetTicks(); !game.Joiner_Ready() && SDL_GetTicks() - from < 12000; SDL_Delay(5))
+      game.Hear_Between_Games();
+    if (!game.Joiner_Ready()) {
+      // The joiner gave up and plays alone: its menu ends with a closed window.
+      SDL_Event quit = {};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+      return;
+    }
+    GV_Packet start;  // the host's START, its game left out: the joiner's game is the one under test
+    start.kind = Packet_Start;
+    start.value = 1234;
+    start.extra = Mode_Head_To_Head * 16 + 4;
+    game.link.Send(start);
+  });
+  const int chosen = GV_Net_Choose();
+  host.join();
+  EXPECT_EQ(chosen, Menu_Start) << "the new joiner plays alone";
+  GV_Network.End();
+  GV_Network.link.Close();
+  GV_Game_Chooser = chooser_before;
 }
 
 // A joiner without an address finds a host only while its START waits for a joiner and
