@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "core/clock.h"
 #include "platform/wake.h"
 
 namespace {
@@ -109,6 +110,7 @@ void GV_Net_Link::Serve() {
       Arrival arrival;
       while (Take_One(arrival)) {
         if (arrival.event == None) continue;
+        arrival.at = GV_Ticks();
         arrivals.push_back(arrival);
         arrived = true;
       }
@@ -277,13 +279,26 @@ bool GV_Net_Link::Take_One(Arrival& arrival) {
 }
 
 GV_Net_Link::Event GV_Net_Link::Poll(GV_Packet& packet, uint32_t timeout_ms) {
+  uint32_t arrived_at = 0;
+  return Poll(packet, timeout_ms, arrived_at);
+}
+
+GV_Net_Link::Event GV_Net_Link::Poll(GV_Packet& packet, uint32_t timeout_ms, uint32_t& arrived_at) {
   std::unique_lock<std::mutex> lock(guard);
   arrival_signal.wait_for(lock, std::chrono::milliseconds(timeout_ms), [this] { return !arrivals.empty(); });
   if (arrivals.empty()) return None;
   const Arrival arrival = arrivals.front();
   arrivals.pop_front();
   packet = arrival.packet;
+  arrived_at = arrival.at;
   return arrival.event;
+}
+
+void GV_Net_Link::Send_Quick(const GV_Packet& packet) {
+  std::lock_guard<std::mutex> lock(guard);
+  if (!peer) return;
+  Queue(peer, packet, false);
+  enet_host_flush(host);
 }
 
 void GV_Net_Link::Drop_Peer() {

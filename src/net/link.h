@@ -21,6 +21,8 @@
 // between datagrams, so acknowledgements and resends go out while the game counts down or
 // changes level; the main thread takes what arrived from a queue, and is woken
 // (platform/wake.h) when something arrives, unless it said it will look by itself.
+// The serving thread notes when each thing arrived on the game's clock (core/clock.h):
+// a clock handed to network play must be one any thread may read.
 class GV_Net_Link {
  public:
   // What Poll found.
@@ -50,6 +52,12 @@ class GV_Net_Link {
   // is answered with a refusal and let go); a joiner sees Refused with the reason in
   // `packet.value`. Packets come decoded; the malformed are counted, never returned.
   Event Poll(GV_Packet& packet, uint32_t timeout_ms);
+  // As Poll, with when it arrived on the game's clock (core/clock.h) in `arrived_at`: the
+  // serving thread notes it as the datagram comes, however late the main thread looks.
+  Event Poll(GV_Packet& packet, uint32_t timeout_ms, uint32_t& arrived_at);
+  // Sends to the peer at once on the quick channel only: never resent, never waited for
+  // (what is worth something only if it comes at once).
+  void Send_Quick(const GV_Packet& packet);
   // Gives the peer up at once, with a goodbye it hears if it is still there, and forgets
   // what it sent: a host goes on listening and admits the next joiner at once.
   void Drop_Peer();
@@ -84,6 +92,7 @@ class GV_Net_Link {
   struct Arrival {
     Event event;
     GV_Packet packet;
+    uint32_t at = 0;  // GV_Ticks() when the serving thread took it
   };
   // Takes one thing ENet has; false when it had nothing. Under `guard`.
   bool Take_One(Arrival& arrival);

@@ -1,6 +1,7 @@
 #include "net/net_game.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "core/assets.h"
@@ -79,7 +80,16 @@ void Place_Men() {
 
 }  // namespace
 
+void GV_Net_Game::Trace(char what, uint32_t value) {
+  if (!trace) return;
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  fprintf(trace, "%.3f %c %u\n", now.tv_sec * 1e3 + now.tv_nsec / 1e6, what, value);
+}
+
 void GV_Net_Game::Begin(uint32_t seed, int local_player) {
+  if (!trace && getenv("GV_NET_TRACE")) trace = fopen(getenv("GV_NET_TRACE"), "a");
+  if (trace) setvbuf(trace, nullptr, _IOLBF, 0);  // a line a move survives a kill
   srand(seed);
   Place_Men();
   ledger.Reset(local_player, seed);
@@ -88,6 +98,8 @@ void GV_Net_Game::Begin(uint32_t seed, int local_player) {
   hold.Reset();
   figures = Figures();
   local_keys = 0;
+  next_stamp = 0;
+  game_number = seed & Turn_Game_Mask;
   bye_sent = bye_heard = peer_left = peer_out_of_step = waiting_shown = false;
   opening = Counting;
   back_heard = false;
@@ -161,7 +173,7 @@ bool GV_Net_Game::Take_Early_Start(GV_Packet& start) {
   return true;
 }
 
-void GV_Net_Game::On_Packet(const GV_Packet& packet) {
+void GV_Net_Game::On_Packet(const GV_Packet& packet, uint32_t arrived_at) {
   switch (packet.kind) {
     case Packet_Turns: {
       const uint32_t owed = ledger.Remote_Next();
@@ -170,7 +182,9 @@ void GV_Net_Game::On_Packet(const GV_Packet& packet) {
         link.Count_Drop(verdict);
         break;
       }
-      for (uint32_t move = owed; move < ledger.Remote_Next(); move++) pace.Arrived(move, GV_Ticks());
+      // When the keys came, not when this side looked: it sleeps through arrivals until
+      // its next move, which would make every lead look like a whole move or none.
+      for (uint32_t move = owed; move < ledger.Remote_Next(); move++) pace.Arrived(move, arrived_at);
       int offset = 0;
       if (GV_Net_Pace::Decode(packet.value, offset)) pace.Peer_Offset(offset);
       break;
@@ -192,6 +206,15 @@ void GV_Net_Game::On_Packet(const GV_Packet& packet) {
       if (packet.value == Bye_Out_Of_Step) peer_out_of_step = true;
       // The game ends here as after a quit, but the player did not ask for it here.
       if (packet.value == Bye_Closed) fprintf(stderr, "gv: the other player closed the game\n");
+      break;
+    case Packet_Early:
+      // A word of the other side's keys for a move to come, of this game and within reach.
+      if ((packet.extra & Turn_Game_Mask) != game_number ||
+          packet.tick > ledger.Stamped() + GV_Net_Keys::Future_Window) {
+        link.Count_Drop(Packet_Bad_Tick);
+        break;
+      }
+      if (rolling) rollback.Hint_Remote(packet.tick, packet.value);
       break;
     case Packet_Alive:
       break;
@@ -217,9 +240,10 @@ void GV_Net_Game::Hear_Link() {
   // What follows a host's next Start, or the other side's going back to its menu (the
   // joiner's Ready then), belongs to the time after this game: it stays in the link.
   while (!early_start && !back_heard) {
-    const GV_Net_Link::Event event = link.Poll(packet, 0);
+    uint32_t arrived_at = 0;
+    const GV_Net_Link::Event event = link.Poll(packet, 0, arrived_at);
     if (event == GV_Net_Link::None) break;
-    if (event == GV_Net_Link::Got_Packet) On_Packet(packet);
+    if (event == GV_Net_Link::Got_Packet) On_Packet(packet, arrived_at);
     if (event == GV_Net_Link::Peer_Left) peer_left = true;
   }
   if (rolling && !showing) Feed_Rollback();
@@ -227,6 +251,17 @@ void GV_Net_Game::Hear_Link() {
 
 void GV_Net_Game::Feed_Rollback() {
   for (; fed < ledger.Remote_Next(); fed++) rollback.Receive_Remote(fed, ledger.Remote_Keys(fed));
+}
+
+void GV_Net_Game::Local_Keys(unsigned pressed) {
+  const unsigned before = local_keys.fetch_or(pressed);
+  if ((before | pressed) == before) return;
+  GV_Packet early;
+  early.kind = Packet_Early;
+  early.tick = next_stamp;
+  early.value = before | pressed;
+  early.extra = game_number;
+  link.Send_Quick(early);
 }
 
 bool GV_Net_Game::Take_Quit_Key() {
@@ -506,8 +541,10 @@ int GV_Net_Game::Play_Move(GV_Model& shown, Map* map, bool play, SDL_Thread*& in
   if (play) {
     // This side's keys act at this move, as in a local game; the other side's are
     // predicted until they come.
-    const unsigned keys = local_keys.exchange(0);
     const uint32_t move = ledger.Stamped();
+    next_stamp = move + 1;  // a key pressed from now on is for the next move
+    const unsigned keys = local_keys.exchange(0);
+    Trace('M', move);
     Send_Local_Keys(keys);
     for (const GV_Event& event : rollback.Play_Local(move, keys).list) {
       if (event.kind == Event_Bubble) move_bubbles.list.push_back(event);
@@ -539,6 +576,7 @@ int GV_Net_Game::Show(GV_Model& shown, Map* map, bool played, SDL_Thread*& input
   if (rollback.Waits_For_Confirmation()) return played ? Tick_Played : Tick_Shown;
   GV_Correction correction;
   const bool corrected = rollback.Take_Correction(correction);
+  if (corrected) Trace('C', static_cast<uint32_t>(correction.corrections));
   news.Clear();
   rollback.Take_Events(news);
   if (move_bubbles.list.empty() && !corrected && news.list.empty() && !played) return Tick_Shown;

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "model/events.h"
@@ -84,7 +85,9 @@ class GV_Net_Game {
   const GV_Rollback::Figures& Rollback_Stats() const { return rollback.Stats(); }
   // Input thread: the direction keys held now, for this computer's player whichever
   // player's keys they are.
-  void Local_Keys(unsigned pressed) { local_keys |= pressed; }
+  // A key new for the move to come is told to the other side at once, so its game
+  // predicts that move with it.
+  void Local_Keys(unsigned pressed);
   // Input thread: the quit key, pressed before this side's first move (its countdown,
   // or the wait for the other side's first keys), sends both computers back to their
   // menus, and is taken (true); later it is not (the quit prompt opens).
@@ -102,7 +105,7 @@ class GV_Net_Game {
   bool Play_Ends() const;
   // Hands what the link has to On_Packet, up to what belongs to the time after this game.
   void Hear_Link();
-  void On_Packet(const GV_Packet& packet);
+  void On_Packet(const GV_Packet& packet, uint32_t arrived_at);
   // Hands the other side's keys heard since the last time to the game played ahead.
   void Feed_Rollback();
   void Follow_Hold();
@@ -158,6 +161,10 @@ class GV_Net_Game {
   GV_Hold_Sync hold;
   Figures figures;
   std::atomic<unsigned> local_keys{0};
+  // The move this side stamps next, and the game's number, for the input thread's early
+  // word of its keys (written by the main thread).
+  std::atomic<uint32_t> next_stamp{0};
+  std::atomic<uint32_t> game_number{0};
   Uint32 alive_at = 0;       // when this side last said it is there
   bool stalled = false;      // the move due waits for the peer's keys
   Uint32 stalled_since = 0;  // since when (SDL_GetTicks)
@@ -174,6 +181,10 @@ class GV_Net_Game {
   bool early_start = false;
   bool joiner_ready = false;  // the host heard the joiner ask for a game since the last Start
   GV_Packet early_start_packet;
+  // The benches' record of when each move was played and each correction shown (the
+  // file GV_NET_TRACE names, if any), on the clock both computers of one machine share.
+  FILE* trace = nullptr;
+  void Trace(char what, uint32_t value);
 };
 
 // The network game of this run: set up by the command line, used by the meeting, the

@@ -27,6 +27,8 @@ bool Values_In_Range(const GV_Packet& packet) {
       return packet.value <= Bye_Closed;
     case Packet_Here:
       return packet.value >= 1 && packet.value <= 65535;
+    case Packet_Early:
+      return packet.value <= Turn_Keys_Mask;
     default:
       return true;
   }

@@ -40,7 +40,10 @@ enum Packet_Kind : uint8_t {
   Packet_Where = 9,    // joiner -> anyone on the game's port, outside a connection: is a
                        // host waiting for a joiner? (a question of any version is read)
   Packet_Here = 10,    // host -> that joiner, outside a connection: value the port it hosts on
-  Packet_Kind_Last = Packet_Here
+  Packet_Early = 11,   // both, on the quick channel: value the turn keys pressed so far for
+                       // move `tick`, which the sender has yet to play; extra the game's
+                       // number (Turn_Game_Mask). A better guess than "no turn", no more
+  Packet_Kind_Last = Packet_Early
 };
 
 // Why a host turned a joiner away.
