@@ -830,6 +830,31 @@ TEST_F(NetGame, OwnKeysActAtTheNextMoveAndTheOthersCorrectTheGameShown) {
   EXPECT_EQ(game.Rollback_Stats().corrections, 1u);
 }
 
+// The other side's keys are timed as they came, not when this side looked: a side that
+// slept through their arrival until its next move still tells the other how far apart
+// the two really are (here both play move 0 at once), so the pace can bring them together.
+TEST_F(NetGame, TheOtherSidesKeysAreTimedAsTheyArrive) {
+  GV_Net_Link joiner;
+  const GV_Packet start = Start_With(joiner);
+  ASSERT_EQ(start.kind, Packet_Start);
+  GV_New_Round(round);
+  GV_Setup_Game(GV_Program_Model);
+  GV_Open_Gates(GV_Program_Model);
+  Play_Next_Move();
+  joiner.Send(Joiner_Turns(start, 0, 0));
+  const Uint32 slept_ms = 300;
+  SDL_Delay(slept_ms);  // this side sleeps until its next move, as in play
+  Play_Next_Move();
+  int offset = -1;
+  GV_Packet heard;
+  for (Uint32 from = SDL_GetTicks(); SDL_GetTicks() - from < 2000;) {
+    if (joiner.Poll(heard, 10) == GV_Net_Link::Got_Packet && heard.kind == Packet_Turns && heard.tick == 1) break;
+  }
+  ASSERT_EQ(heard.kind, Packet_Turns);
+  ASSERT_TRUE(GV_Net_Pace::Decode(heard.value, offset)) << "the host sent no offset";
+  EXPECT_LT(offset, static_cast<int>(slept_ms / 2)) << "timed when the host looked";
+}
+
 // A game quit while this side plays ahead of the other's keys keeps, as its replay, the
 // game both sides agreed on: the moves it kept are those, and so must be its end.
 TEST_F(NetGame, AGameQuitAheadOfTheOthersKeysKeepsAReplayThatPlaysAsRecorded) {
