@@ -5,12 +5,15 @@
 # game writes when it played each move and when it showed a correction (GV_NET_TRACE);
 # printed per side: the intervals between moves and how many lie within 10 ms of the
 # period, the corrections a minute, and how far apart in wall-clock time the two
-# computers play the same move.
-#   bench/net_beat.sh [BUILD_DIR] [SECONDS]
+# computers play the same move. With STOP_MS, the joiner's program is stopped that long
+# half way through (a computer that was not scheduled for a while): the figures of the
+# last quarter show whether the two came back into step.
+#   bench/net_beat.sh [BUILD_DIR] [SECONDS] [STOP_MS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 seconds=${2:-60}
+stop_ms=${3:-0}
 GV_SRC=$root
 GV_BIN=$build/gv
 ROOT=$(mktemp -d /tmp/gv-netbeat-XXXXXX)
@@ -49,9 +52,15 @@ GV_ARGS="--window --join 127.0.0.1 $port" launch_game GV_NET_TRACE="$ROOT/joiner
 # Difficulty 4, instant head to head, START.
 DISPLAY=$HOST_DISPLAY press 4 Down Right Right Right Down Down Return
 sleep 6
-end=$((SECONDS + seconds)) turn=0
+end=$((SECONDS + seconds)) turn=0 half=$((SECONDS + seconds / 2))
 host_keys=(Down Left Up Right) joiner_keys=(Up Right Down Left)
 while [ $SECONDS -lt $end ]; do
+  if [ "$stop_ms" -gt 0 ] && [ $SECONDS -ge $half ]; then
+    kill -STOP "$GV_PID"
+    sleep "$(echo "$stop_ms / 1000" | bc -l)"
+    kill -CONT "$GV_PID"
+    stop_ms=0
+  fi
   sleep 0.5
   DISPLAY=$HOST_DISPLAY xdotool key "${host_keys[$((turn % 4))]}"
   DISPLAY=$DISPLAY xdotool key "${joiner_keys[$((turn % 4))]}"
@@ -81,7 +90,8 @@ for name, path in (("host", sys.argv[1]), ("joiner", sys.argv[2])):
           f"under half: {short}, over 1.5 periods: {long_}, min {min(gaps):.1f} max {max(gaps):.1f} ms; "
           f"corrections {corrections}, {corrections / minutes:.1f} a minute")
 both = [k for k in sorted(sides["host"])[20:-5] if k in sides["joiner"]]
-apart = sorted(abs(sides["host"][k] - sides["joiner"][k]) for k in both)
-print(f"the same move on the two computers, ms apart: median {statistics.median(apart):.1f}, "
-      f"90th {apart[len(apart) * 9 // 10]:.1f}, worst {apart[-1]:.1f} ({len(apart)} moves)")
+for what, moves in (("all", both), ("last quarter", both[len(both) * 3 // 4:])):
+    apart = sorted(abs(sides["host"][k] - sides["joiner"][k]) for k in moves)
+    print(f"the same move on the two computers ({what}), ms apart: median {statistics.median(apart):.1f}, "
+          f"90th {apart[len(apart) * 9 // 10]:.1f}, worst {apart[-1]:.1f} ({len(apart)} moves)")
 EOF
