@@ -285,4 +285,19 @@ elapsed_ms=$(((back - killed) / 1000000))
 [ "$(grep -c "stopped answering" "$GV_LOG")" = 1 ] || fail "not one line about the lost player"
 press Escape
 expect_exit 0
+
+# The host's replay of the game it gave the lost joiner up in plays back as recorded.
+latest=$(find "$WORK/replays" -name 'game-*.replay' | sort | tail -1)
+[ -n "$latest" ] || fail "the host kept no replay of the game it broke off"
+(cd "$WORK" && SDL_AUDIODRIVER=dummy exec "$GV_BIN" --window --replay "$latest" >"$GV_LOG" 2>&1) &
+GV_PID=$! HOST_PID=$!
+wait_window "Grimsy Vypra" || fail "no window for the replay $latest"
+deadline=$((SECONDS + 60 * TIME_FACTOR))
+until grep -q "the replay" "$GV_LOG"; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "the replay of the broken-off game never ended"
+  sleep 0.2
+done
+grep -qx "the replay ended as recorded" "$GV_LOG" || fail "the replay of the broken-off game: $(cat "$GV_LOG")"
+press Escape
+expect_exit 0
 echo "net: ok (host back in its menu $elapsed_ms ms after the joiner was killed)"
