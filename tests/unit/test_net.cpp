@@ -20,6 +20,7 @@
 #include "frontend/input.h"
 #include "frontend/menu.h"
 #include "frontend/replay_file.h"
+#include "gfx/pictures.h"
 #include "model/step.h"
 #include "net/find_host.h"
 #include "net/hold_sync.h"
@@ -853,6 +854,66 @@ TEST_F(NetGame, TheOtherSidesKeysAreTimedAsTheyArrive) {
   ASSERT_EQ(heard.kind, Packet_Turns);
   ASSERT_TRUE(GV_Net_Pace::Decode(heard.value, offset)) << "the host sent no offset";
   EXPECT_LT(offset, static_cast<int>(slept_ms / 2)) << "timed when the host looked";
+}
+
+// The key the network game pressed for this side's input thread, if any (SDL's queue).
+int Pressed_Key() {
+  SDL_Event event;
+  if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_EVENTMASK(SDL_KEYDOWN)) == 1) return event.key.keysym.sym;
+  return -1;
+}
+
+// A countdown hears the other computer and holds with it, as play does: a pause taken
+// here during the countdown is told to the other side, and the other side's pause, or
+// its quit prompt once the game has begun (a level change, snakes back), is taken up
+// here with the key its player would press.
+TEST_F(NetGame, ACountdownTakesPartInThePauseAndTheQuitPromptOfBothSides) {
+  GV_Net_Link joiner;
+  const GV_Packet start = Start_With(joiner);
+  ASSERT_EQ(start.kind, Packet_Start);
+  while (Pressed_Key() >= 0) {
+  }
+  if (!quit) GV_Load_Images();  // the quit prompt's banner tells it from the pause
+  // This side's player pressed P while READY shows.
+  GrimsyVypra.Set_Pause(1);
+  EXPECT_TRUE(game.Countdown_Goes_On());
+  GrimsyVypra.Set_Pause(0);
+  GV_Packet heard;
+  for (Uint32 from = SDL_GetTicks(); heard.kind != Packet_Hold && SDL_GetTicks() - from < 2000;)
+    joiner.Poll(heard, 10);
+  EXPECT_EQ(heard.kind, Packet_Hold) << "the other side never heard of the pause";
+  EXPECT_EQ(heard.value, Hold_Pause);
+  game.End();
+
+  struct Case {
+    const char* what;
+    uint32_t hold;
+    bool begun;  // a countdown after the first move
+    int action;
+  };
+  for (const Case& c : {Case{"the other side's pause", Hold_Pause, false, Action_Pause},
+                        Case{"the other side's quit prompt", Hold_Quit, true, Action_Quit}}) {
+    SCOPED_TRACE(c.what);
+    game.Start_As_Host();
+    if (c.begun) {
+      GV_New_Round(round);
+      GV_Setup_Game(GV_Program_Model);
+      GV_Open_Gates(GV_Program_Model);
+      Play_Next_Move();
+    }
+    GV_Packet hold;
+    hold.kind = Packet_Hold;
+    hold.value = c.hold;
+    hold.tick = 0;
+    joiner.Send(hold);
+    int pressed = -1;
+    for (Uint32 from = SDL_GetTicks(); pressed < 0 && SDL_GetTicks() - from < 2000; SDL_Delay(5)) {
+      EXPECT_TRUE(game.Countdown_Goes_On());
+      pressed = Pressed_Key();
+    }
+    EXPECT_EQ(pressed, GV_Keys.Key(c.action));
+    game.End();
+  }
 }
 
 // A game quit while this side plays ahead of the other's keys keeps, as its replay, the
