@@ -3,11 +3,11 @@
 
 #include <SDL.h>
 
+#include "model/board.h"
+
 #include <atomic>
 #include <functional>
 #include <mutex>
-
-#include "model/board.h"
 
 // Two threads share the game: the main thread (menu, game loop, every frame, every push to
 // the window, every collection of events) and the input thread (keys during play: turns,
