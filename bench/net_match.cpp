@@ -27,7 +27,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <map>
 #include <random>
+#include <tuple>
 #include <string>
 #include <thread>
 #include <vector>
@@ -108,7 +111,17 @@ void Send_Malformed(uint32_t tick) {
   Malformed_Sent++;
 }
 
+// When each move of the round under way was played, on the wall clock shared by both
+// processes (CLOCK_MONOTONIC), in nanoseconds; the round's first move starts it afresh.
+std::vector<int64_t> Move_Times;
+
+int64_t Wall_Ns() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 void Bench_Tick(const GV_Model&) {
+  Move_Times.push_back(Wall_Ns());
   GV_Snake& mine = GV_Program_Model.snakes[Local];
   if (mine.Get_Alive()) GV_Network.Local_Keys(Key_Bit(Next_Direction(mine, GV_Program_Model.directions[Local])));
   for (int i = 0; i < Malformed_Per_Tick; i++) Send_Malformed(GV_Network.Stats().ticks);
@@ -119,6 +132,9 @@ void Bench_Tick(const GV_Model&) {
 struct Result {
   uint32_t ticks = 0, rounds = 0, stalls = 0, worst_ms = 0, confirm_stalls = 0, corrections = 0, worst_depth = 0;
   uint64_t stall_ms = 0, replayed = 0;
+  // Intervals between moves (game ms, a countdown's left out): all, within 10 ms of the
+  // period, shorter than half of it, longer than one and a half.
+  uint32_t intervals = 0, on_beat = 0, bunched = 0, late = 0;
   bool out_of_step = false, broken = false;
 };
 
@@ -195,6 +211,26 @@ bool Start_Round(bool host, const Setup& setup) {
   return false;
 }
 
+// Where each side writes the times of its moves, round by round, for the runner to set
+// side by side: set by Player.
+FILE* Times_Out = nullptr;
+int Game_Index = 0;  // the game under way, for the times file; set by Player
+
+// The intervals between the round's moves, into `result`; the times to the times file.
+void Count_Intervals(Result& result, uint32_t round) {
+  const double period = GrimsyVypra.Get_Speed();
+  for (size_t k = 1; k < Move_Times.size(); k++) {
+    const double interval = (Move_Times[k] - Move_Times[k - 1]) / 1e6 * Clock_Speed;
+    if (interval > 1000) continue;  // a countdown
+    result.intervals++;
+    if (interval >= period - 10 && interval <= period + 10) result.on_beat++;
+    if (interval < period / 2) result.bunched++;
+    if (interval > period * 1.5) result.late++;
+  }
+  for (size_t k = 0; Times_Out && k < Move_Times.size(); k++)
+    fprintf(Times_Out, "%d %u %zu %lld\n", Game_Index, round, k, static_cast<long long>(Move_Times[k]));
+}
+
 Result Play_One_Game(bool host, const Setup& setup) {
   Result result;
   Ticks_Left = setup.ticks;
@@ -208,7 +244,9 @@ Result Play_One_Game(bool host, const Setup& setup) {
     GV_Round round;
     GV_New_Round(round);
     SDL_Thread* no_input_thread = nullptr;
+    Move_Times.clear();
     const int played = GV_Play(GV_Program_Model, round.map.get(), no_input_thread);
+    Count_Intervals(result, result.rounds);
     const GV_Net_Game::Figures& figures = GV_Network.Stats();
     result.rounds++;
     result.ticks += figures.ticks;
@@ -239,11 +277,14 @@ int Player(bool host, const Setup& setup, int pair, const char* out_path) {
   if (!Open_Game() || !Meet(host, setup, pair)) return 1;
   FILE* out = fopen(out_path, "w");
   if (!out) return 1;
+  Times_Out = fopen((std::string(out_path) + ".times").c_str(), "w");
   for (int g = 0; g < setup.games; g++) {
+    Game_Index = g;
     const Result r = Play_One_Game(host, setup);
-    fprintf(out, "%d %u %u %u %llu %u %d %d %u %u %llu %u\n", g, r.ticks, r.rounds, r.stalls,
+    fprintf(out, "%d %u %u %u %llu %u %d %d %u %u %llu %u %u %u %u %u\n", g, r.ticks, r.rounds, r.stalls,
             static_cast<unsigned long long>(r.stall_ms), r.worst_ms, r.out_of_step, r.broken, r.confirm_stalls,
-            r.corrections, static_cast<unsigned long long>(r.replayed), r.worst_depth);
+            r.corrections, static_cast<unsigned long long>(r.replayed), r.worst_depth, r.intervals, r.on_beat,
+            r.bunched, r.late);
     fflush(out);
     if (r.broken) break;
   }
@@ -255,6 +296,7 @@ int Player(bool host, const Setup& setup, int pair, const char* out_path) {
     fprintf(out, "malformed_sent %llu\n", static_cast<unsigned long long>(Malformed_Sent));
   }
   fclose(out);
+  if (Times_Out) fclose(Times_Out);
   // The joiner leaves first, once its last keys have surely gone out; the host stays
   // until it has gone, so neither side's last game is cut short.
   GV_Packet packet;
@@ -285,9 +327,24 @@ bool Parse(int argc, char** argv, Setup& setup) {
   return (argc % 2) == 1;
 }
 
+// The wall-clock times of each side's moves, by game and round and move.
+std::map<std::tuple<unsigned, unsigned, unsigned>, long long> Read_Times(const std::string& path) {
+  std::map<std::tuple<unsigned, unsigned, unsigned>, long long> times;
+  FILE* in = fopen(path.c_str(), "r");
+  if (!in) return times;
+  unsigned game, round, move;
+  long long ns;
+  while (fscanf(in, "%u %u %u %lld", &game, &round, &move, &ns) == 4) times[std::make_tuple(game, round, move)] = ns;
+  fclose(in);
+  remove(path.c_str());
+  return times;
+}
+
 struct Totals {
   uint64_t games = 0, ticks = 0, rounds = 0, stalls = 0, stall_ms = 0, worst_ms = 0, out_of_step = 0, broken = 0;
   uint64_t confirm_stalls = 0, corrections = 0, replayed = 0, worst_depth = 0;
+  uint64_t intervals[2] = {}, on_beat[2] = {}, bunched[2] = {}, late[2] = {};  // per side
+  std::vector<double> apart;  // |host - joiner| wall ms of each move both played
   std::string extra;
 };
 
@@ -295,12 +352,18 @@ void Read_Results(const char* path, Totals& totals, bool count_games) {
   FILE* in = fopen(path, "r");
   if (!in) return;
   char line[256];
+  const int side = count_games ? 0 : 1;
   while (fgets(line, sizeof line, in)) {
-    unsigned g, ticks, rounds, stalls, worst, confirm_stalls, corrections, depth;
+    unsigned g, ticks, rounds, stalls, worst, confirm_stalls, corrections, depth, intervals, on_beat, bunched, late;
     unsigned long long stall_ms, replayed;
     int out_of_step, broken;
-    if (sscanf(line, "%u %u %u %u %llu %u %d %d %u %u %llu %u", &g, &ticks, &rounds, &stalls, &stall_ms, &worst,
-               &out_of_step, &broken, &confirm_stalls, &corrections, &replayed, &depth) == 12) {
+    if (sscanf(line, "%u %u %u %u %llu %u %d %d %u %u %llu %u %u %u %u %u", &g, &ticks, &rounds, &stalls, &stall_ms,
+               &worst, &out_of_step, &broken, &confirm_stalls, &corrections, &replayed, &depth, &intervals, &on_beat,
+               &bunched, &late) == 16) {
+      totals.intervals[side] += intervals;
+      totals.on_beat[side] += on_beat;
+      totals.bunched[side] += bunched;
+      totals.late[side] += late;
       totals.confirm_stalls += confirm_stalls;
       totals.corrections += corrections;
       totals.replayed += replayed;
@@ -389,6 +452,13 @@ int main(int argc, char** argv) {
       Read_Results(path.c_str(), totals, side == 0);
       remove(path.c_str());
     }
+    const std::string prefix = "/tmp/net_match." + std::to_string(getpid()) + "." + std::to_string(pair) + ".";
+    const auto host_times = Read_Times(prefix + "0.times");
+    const auto joiner_times = Read_Times(prefix + "1.times");
+    for (const auto& move : host_times) {
+      const auto other = joiner_times.find(move.first);
+      if (other != joiner_times.end()) totals.apart.push_back(std::abs(move.second - other->second) / 1e6);
+    }
   }
   GV_Relay_Counts relayed;
   for (const GV_Relay_Counts& c : counts) {
@@ -418,6 +488,20 @@ int main(int argc, char** argv) {
          static_cast<unsigned long long>(totals.broken), static_cast<unsigned long long>(hangs));
   printf("relay: %llu datagrams passed, %llu dropped, %llu held back\n", static_cast<unsigned long long>(relayed.passed),
          static_cast<unsigned long long>(relayed.dropped), static_cast<unsigned long long>(relayed.held_back));
+  for (int side = 0; side < 2; side++) {
+    const double n = totals.intervals[side] ? double(totals.intervals[side]) : 1.0;
+    printf("%s: intervals between moves %llu, within 10 ms of the period %.1f %%, under half of it %.1f %%, over 1.5 "
+           "times %.1f %%\n",
+           side == 0 ? "host" : "joiner", static_cast<unsigned long long>(totals.intervals[side]),
+           100 * totals.on_beat[side] / n, 100 * totals.bunched[side] / n, 100 * totals.late[side] / n);
+  }
+  if (!totals.apart.empty()) {
+    std::sort(totals.apart.begin(), totals.apart.end());
+    const size_t n = totals.apart.size();
+    printf("the same move on the two sides, wall ms apart: median %.1f, 90th %.1f, worst %.1f (%zu moves; in game ms "
+           "x%.0f)\n",
+           totals.apart[n / 2], totals.apart[n * 9 / 10], totals.apart[n - 1], n, setup.speed);
+  }
   if (!totals.extra.empty()) printf("%s", totals.extra.c_str());
   const bool ok = totals.games == static_cast<uint64_t>(setup.games) && totals.out_of_step == 0 && totals.broken == 0 &&
                   hangs == 0;

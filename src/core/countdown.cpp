@@ -95,19 +95,22 @@ bool Step_Goes_On() {
   return Play_Goes_On();
 }
 
-// A pause holds the countdown: the next picture waits until the banner is gone. Once
-// play has ended (or a network game went back to the menu) no picture shows.
+// A pause holds the countdown: the next picture waits until the banner is gone, the
+// listener hearing meanwhile. Once play has ended (or a network game went back to the
+// menu) no picture shows.
 void Show_Countdown_Picture(SDL_Surface* picture) {
   if (!Play_Goes_On()) return;
-  GV_Draw_Without_Banner([picture] {
-    const SDL_Rect area = {Picture_X, Picture_Y, Picture_W, Picture_H};
-    if (!Under_Picture) Under_Picture = GV_Screen_Copy(&area);
-    Shown_Picture = picture;
-    Picture_Hidden = false;
-    GV_Draw(picture, Picture_X, Picture_Y);
-    Push_Picture_Area();
-  });
-  GV_Delay_While(Countdown_Step_Ms, Step_Goes_On);
+  const bool shown = GV_Draw_Without_Banner(
+      [picture] {
+        const SDL_Rect area = {Picture_X, Picture_Y, Picture_W, Picture_H};
+        if (!Under_Picture) Under_Picture = GV_Screen_Copy(&area);
+        Shown_Picture = picture;
+        Picture_Hidden = false;
+        GV_Draw(picture, Picture_X, Picture_Y);
+        Push_Picture_Area();
+      },
+      Play_Goes_On);
+  if (shown) GV_Delay_While(Countdown_Step_Ms, Step_Goes_On);
 }
 
 }  // namespace

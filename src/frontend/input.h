@@ -120,7 +120,9 @@ void GV_Redraw_Held_Banner();
 // banner, then runs `draw` under GV_Screen_Lock. The pictures between the moves (level
 // complete, countdown, congratulations) go through here, so they never mix with a
 // banner, and the copy a banner keeps of what it covers is still true when it lifts.
-void GV_Draw_Without_Banner(const std::function<void()>& draw);
+// `go_on`, when given, is asked at every wake-up of that wait (a network game hears the
+// other computer there); once it says no, nothing is drawn and false returned.
+bool GV_Draw_Without_Banner(const std::function<void()>& draw, bool (*go_on)() = nullptr);
 // Starts the input thread and opens the hand-over of events to it; stops it by clearing
 // Game, closing the hand-over (which wakes it) and joining it.
 SDL_Thread* GV_Input_Start();

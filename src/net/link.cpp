@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "core/clock.h"
 #include "platform/wake.h"
 
 namespace {
@@ -81,6 +82,7 @@ bool GV_Net_Link::Connect(const char* address_text, uint16_t port, uint32_t time
   peer = connecting;
   enet_peer_timeout(peer, 0, Peer_Timeout_Min_Ms, Peer_Timeout_Max_Ms);
   heard_at = SDL_GetTicks();
+  gave_up = false;
   GV_Packet hello;
   hello.kind = Packet_Hello;
   Send_To(peer, hello);
@@ -108,10 +110,12 @@ void GV_Net_Link::Serve() {
       Arrival arrival;
       while (Take_One(arrival)) {
         if (arrival.event == None) continue;
+        arrival.at = GV_Ticks();
         arrivals.push_back(arrival);
         arrived = true;
       }
       Note_Peer_Heard(arrived);
+      if (Give_Up_If_Silent()) arrived = true;
       look_in = Next_Look_In();
     }
     if (!arrived) continue;
@@ -135,6 +139,19 @@ void GV_Net_Link::Note_Peer_Heard(bool arrived) {
   const bool answered = peer && peer->lastReceiveTime != peer_receive_time;
   if (peer) peer_receive_time = peer->lastReceiveTime;
   if (arrived || answered) heard_at = SDL_GetTicks();
+}
+
+bool GV_Net_Link::Give_Up_If_Silent() {
+  if (in_play || !peer) return false;
+  const uint32_t silence = SDL_GetTicks() - heard_at;
+  if (static_cast<int32_t>(silence) < static_cast<int32_t>(Between_Games_Silence_Ms)) return false;
+  enet_peer_disconnect_now(peer, 0);
+  peer = nullptr;
+  gave_up = true;
+  Arrival gone;
+  gone.event = Peer_Left;
+  arrivals.push_back(gone);
+  return true;
 }
 
 int GV_Net_Link::Hear_Question(ENetHost* on, ENetEvent* /*unused*/) {
@@ -218,6 +235,7 @@ GV_Net_Link::Event GV_Net_Link::On_Hello(ENetPeer* from, const ENetPacket* data)
   peer = from;
   enet_peer_timeout(peer, 0, Peer_Timeout_Min_Ms, Peer_Timeout_Max_Ms);
   heard_at = SDL_GetTicks();
+  gave_up = false;
   return Peer_Joined;
 }
 
@@ -261,13 +279,26 @@ bool GV_Net_Link::Take_One(Arrival& arrival) {
 }
 
 GV_Net_Link::Event GV_Net_Link::Poll(GV_Packet& packet, uint32_t timeout_ms) {
+  uint32_t arrived_at = 0;
+  return Poll(packet, timeout_ms, arrived_at);
+}
+
+GV_Net_Link::Event GV_Net_Link::Poll(GV_Packet& packet, uint32_t timeout_ms, uint32_t& arrived_at) {
   std::unique_lock<std::mutex> lock(guard);
   arrival_signal.wait_for(lock, std::chrono::milliseconds(timeout_ms), [this] { return !arrivals.empty(); });
   if (arrivals.empty()) return None;
   const Arrival arrival = arrivals.front();
   arrivals.pop_front();
   packet = arrival.packet;
+  arrived_at = arrival.at;
   return arrival.event;
+}
+
+void GV_Net_Link::Send_Quick(const GV_Packet& packet) {
+  std::lock_guard<std::mutex> lock(guard);
+  if (!peer) return;
+  Queue(peer, packet, false);
+  enet_host_flush(host);
 }
 
 void GV_Net_Link::Drop_Peer() {

@@ -21,6 +21,8 @@
 // between datagrams, so acknowledgements and resends go out while the game counts down or
 // changes level; the main thread takes what arrived from a queue, and is woken
 // (platform/wake.h) when something arrives, unless it said it will look by itself.
+// The serving thread notes when each thing arrived on the game's clock (core/clock.h):
+// a clock handed to network play must be one any thread may read.
 class GV_Net_Link {
  public:
   // What Poll found.
@@ -50,6 +52,12 @@ class GV_Net_Link {
   // is answered with a refusal and let go); a joiner sees Refused with the reason in
   // `packet.value`. Packets come decoded; the malformed are counted, never returned.
   Event Poll(GV_Packet& packet, uint32_t timeout_ms);
+  // As Poll, with when it arrived on the game's clock (core/clock.h) in `arrived_at`: the
+  // serving thread notes it as the datagram comes, however late the main thread looks.
+  Event Poll(GV_Packet& packet, uint32_t timeout_ms, uint32_t& arrived_at);
+  // Sends to the peer at once on the quick channel only: never resent, never waited for
+  // (what is worth something only if it comes at once).
+  void Send_Quick(const GV_Packet& packet);
   // Gives the peer up at once, with a goodbye it hears if it is still there, and forgets
   // what it sent: a host goes on listening and admits the next joiner at once.
   void Drop_Peer();
@@ -62,6 +70,14 @@ class GV_Net_Link {
   bool Has_Peer() const;
   // When the peer was last heard from, on SDL's clock (SDL_GetTicks).
   uint32_t Heard_At() const { return heard_at; }
+  // Whether a game is in play with the peer (the network game says so from its start to
+  // its end). Between games nothing waits on the peer's keys, so a peer that answers
+  // nothing, not even ENet's pings, for Between_Games_Silence_Ms is given up by the
+  // link itself (Poll then sees Peer_Left): a host takes a new joiner at once.
+  void Set_In_Play(bool play) { in_play = play; }
+  static const uint32_t Between_Games_Silence_Ms = 3000;
+  // Whether the last peer was given up for its silence between games.
+  bool Gave_Up_Silent_Peer() const { return gave_up; }
   // Whether what arrives wakes the main thread at once (the default), or waits for the
   // main thread's next look: a game that plays ahead of the other side's keys needs them
   // only at its next move, and sleeps through them until then.
@@ -76,6 +92,7 @@ class GV_Net_Link {
   struct Arrival {
     Event event;
     GV_Packet packet;
+    uint32_t at = 0;  // GV_Ticks() when the serving thread took it
   };
   // Takes one thing ENet has; false when it had nothing. Under `guard`.
   bool Take_One(Arrival& arrival);
@@ -86,6 +103,9 @@ class GV_Net_Link {
   void Send_To(ENetPeer* to, const GV_Packet& packet, bool reliable = true);
   void Refuse(ENetPeer* to, uint32_t reason);
   void Note_Peer_Heard(bool arrived);
+  // Between games, a peer silent too long is gone; true when it was given up now. Under
+  // `guard`.
+  bool Give_Up_If_Silent();
   // ENet's look at each datagram before it reads one: a question for a host is taken
   // here, and answered when the link answers; 1 when it was one.
   static int Hear_Question(ENetHost* on, ENetEvent* unused);
@@ -106,6 +126,8 @@ class GV_Net_Link {
   std::atomic<bool> serving{false};
   std::atomic<bool> wake_main{true};  // the main thread writes, the serving thread reads
   std::atomic<uint32_t> heard_at{0};  // SDL_GetTicks() when the peer was last heard
+  std::atomic<bool> in_play{false};   // the main thread writes, the serving thread reads
+  std::atomic<bool> gave_up{false};   // the serving thread writes, the meeting reads
   enet_uint32 peer_receive_time = 0;  // ENet's last answer of the peer, under `guard`
   std::atomic<unsigned> dropped[Packet_Verdicts] = {};
 };

@@ -27,6 +27,9 @@ struct Net_Choice {
 
 // How long a joiner waits for the host to answer at all.
 const uint32_t Connect_Timeout_Ms = 5000;
+// A joiner turned away by a busy host asks again this long after (its last joiner may
+// be on its way out).
+const Uint32 Ask_Again_Ms = 1000;
 // How long a joiner without an address waits for a host on the local network to answer.
 const uint32_t Find_Timeout_Ms = 2000;
 // Once the joiner is there, START still waits this long before the game begins: an
@@ -161,6 +164,20 @@ bool Find_Host(std::string& error) {
   return true;
 }
 
+// The host is busy: the connecting picture stays, and the joiner asks again a moment
+// later (Escape and a closed window still answer meanwhile). Keep_Waiting once asked.
+Meeting_Answer Ask_Again(std::string& error) {
+  GV_Network.link.Close();
+  const Uint32 from = SDL_GetTicks();
+  for (Uint32 waited = 0; waited < Ask_Again_Ms; waited = SDL_GetTicks() - from) {
+    const Meeting_Answer answer = Meeting_Event(Ask_Again_Ms - waited);
+    if (answer != Keep_Waiting) return answer;
+  }
+  return GV_Network.link.Connect(Choice.address.c_str(), Choice.port, Connect_Timeout_Ms, error)
+             ? Keep_Waiting
+             : Cancel;
+}
+
 // The joiner: connects if it has not yet, then waits for the host's START.
 int Join_Host() {
   std::string error;
@@ -172,12 +189,23 @@ int Join_Host() {
   } else if (!GV_Network.link.Connect(Choice.address.c_str(), Choice.port, Connect_Timeout_Ms, error)) {
     return Play_Alone(error);
   }
+  bool said_busy = false;  // the busy host's line is said once, however often it is asked
   for (;;) {
     GV_Packet packet;
     GV_Net_Link::Event event = GV_Network.link.Poll(packet, 0);
     if (GV_Network.Take_Early_Start(packet)) event = GV_Net_Link::Got_Packet;
+    if (event == GV_Net_Link::Refused && packet.value == Refusal_Busy) {
+      if (!said_busy) fprintf(stderr, "gv: %s; asking again\n", Refusal_Text(packet.value).c_str());
+      said_busy = true;
+      const Meeting_Answer answer = Ask_Again(error);
+      if (answer == Quit_Program) return Menu_Exit;
+      if (answer == Cancel) return Play_Alone(error);
+      continue;
+    }
     if (event == GV_Net_Link::Refused) return Play_Alone(Refusal_Text(packet.value));
-    if (event == GV_Net_Link::Peer_Left) return Play_Alone("the host closed the game");
+    if (event == GV_Net_Link::Peer_Left)
+      return Play_Alone(GV_Network.link.Gave_Up_Silent_Peer() ? "the host stopped answering"
+                                                              : "the host closed the game");
     if (event == GV_Net_Link::Got_Packet && packet.kind == Packet_Start) {
       if (GV_Network.Start_As_Joiner(packet)) return Menu_Start;
       return Play_Alone("the host asked for a game that is not head to head");

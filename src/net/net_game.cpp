@@ -1,6 +1,7 @@
 #include "net/net_game.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "core/assets.h"
@@ -79,7 +80,16 @@ void Place_Men() {
 
 }  // namespace
 
+void GV_Net_Game::Trace(char what, uint32_t value) {
+  if (!trace) return;
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  fprintf(trace, "%.3f %c %u\n", now.tv_sec * 1e3 + now.tv_nsec / 1e6, what, value);
+}
+
 void GV_Net_Game::Begin(uint32_t seed, int local_player) {
+  if (!trace && getenv("GV_NET_TRACE")) trace = fopen(getenv("GV_NET_TRACE"), "a");
+  if (trace) setvbuf(trace, nullptr, _IOLBF, 0);  // a line a move survives a kill
   srand(seed);
   Place_Men();
   ledger.Reset(local_player, seed);
@@ -88,10 +98,13 @@ void GV_Net_Game::Begin(uint32_t seed, int local_player) {
   hold.Reset();
   figures = Figures();
   local_keys = 0;
+  next_stamp = 0;
+  game_number = seed & Turn_Game_Mask;
   bye_sent = bye_heard = peer_left = peer_out_of_step = waiting_shown = false;
   opening = Counting;
   back_heard = false;
   alive_at = GV_Ticks();
+  link.Set_In_Play(true);
   GV_Turn_Keys_Sink = Keys_Hook;
   GV_Quit_Key_Sink = Quit_Key_Hook;
   GV_Play_Wait_Listener = Countdown_Hook;
@@ -123,6 +136,7 @@ bool GV_Net_Game::Start_As_Joiner(const GV_Packet& start) {
 void GV_Net_Game::End() {
   // The menus and the meeting hear the link at once.
   link.Wake_Main_On_Arrival(true);
+  link.Set_In_Play(false);
   GV_Turn_Keys_Sink = nullptr;
   GV_Quit_Key_Sink = nullptr;
   // The demo listens there too, in the menu between games.
@@ -139,6 +153,8 @@ void GV_Net_Game::Hear_Between_Games() {
     if (event == GV_Net_Link::None) return;
     if (event == GV_Net_Link::Peer_Joined) joiner_ready = true;
     if (event == GV_Net_Link::Peer_Left) joiner_ready = false;
+    if (event == GV_Net_Link::Peer_Left && link.Gave_Up_Silent_Peer())
+      fprintf(stderr, "gv: the other player stopped answering after the game; a new one may join\n");
     // What else the joiner says belongs to the game before.
     if (event == GV_Net_Link::Got_Packet && packet.kind == Packet_Ready) joiner_ready = true;
   }
@@ -157,7 +173,7 @@ bool GV_Net_Game::Take_Early_Start(GV_Packet& start) {
   return true;
 }
 
-void GV_Net_Game::On_Packet(const GV_Packet& packet) {
+void GV_Net_Game::On_Packet(const GV_Packet& packet, uint32_t arrived_at) {
   switch (packet.kind) {
     case Packet_Turns: {
       const uint32_t owed = ledger.Remote_Next();
@@ -166,10 +182,9 @@ void GV_Net_Game::On_Packet(const GV_Packet& packet) {
         link.Count_Drop(verdict);
         break;
       }
-      for (uint32_t move = owed; move < ledger.Remote_Next(); move++) {
-        pace.Arrived(move, GV_Ticks());
-        if (rolling) rollback.Receive_Remote(move, ledger.Remote_Keys(move));
-      }
+      // When the keys came, not when this side looked: it sleeps through arrivals until
+      // its next move, which would make every lead look like a whole move or none.
+      for (uint32_t move = owed; move < ledger.Remote_Next(); move++) pace.Arrived(move, arrived_at);
       int offset = 0;
       if (GV_Net_Pace::Decode(packet.value, offset)) pace.Peer_Offset(offset);
       break;
@@ -189,6 +204,17 @@ void GV_Net_Game::On_Packet(const GV_Packet& packet) {
       }
       bye_heard = true;
       if (packet.value == Bye_Out_Of_Step) peer_out_of_step = true;
+      // The game ends here as after a quit, but the player did not ask for it here.
+      if (packet.value == Bye_Closed) fprintf(stderr, "gv: the other player closed the game\n");
+      break;
+    case Packet_Early:
+      // A word of the other side's keys for a move to come, of this game and within reach.
+      if ((packet.extra & Turn_Game_Mask) != game_number ||
+          packet.tick > ledger.Stamped() + GV_Net_Keys::Future_Window) {
+        link.Count_Drop(Packet_Bad_Tick);
+        break;
+      }
+      if (rolling) rollback.Hint_Remote(packet.tick, packet.value);
       break;
     case Packet_Alive:
       break;
@@ -214,11 +240,28 @@ void GV_Net_Game::Hear_Link() {
   // What follows a host's next Start, or the other side's going back to its menu (the
   // joiner's Ready then), belongs to the time after this game: it stays in the link.
   while (!early_start && !back_heard) {
-    const GV_Net_Link::Event event = link.Poll(packet, 0);
+    uint32_t arrived_at = 0;
+    const GV_Net_Link::Event event = link.Poll(packet, 0, arrived_at);
     if (event == GV_Net_Link::None) break;
-    if (event == GV_Net_Link::Got_Packet) On_Packet(packet);
+    if (event == GV_Net_Link::Got_Packet) On_Packet(packet, arrived_at);
     if (event == GV_Net_Link::Peer_Left) peer_left = true;
   }
+  if (rolling && !showing) Feed_Rollback();
+}
+
+void GV_Net_Game::Feed_Rollback() {
+  for (; fed < ledger.Remote_Next(); fed++) rollback.Receive_Remote(fed, ledger.Remote_Keys(fed));
+}
+
+void GV_Net_Game::Local_Keys(unsigned pressed) {
+  const unsigned before = local_keys.fetch_or(pressed);
+  if ((before | pressed) == before) return;
+  GV_Packet early;
+  early.kind = Packet_Early;
+  early.tick = next_stamp;
+  early.value = before | pressed;
+  early.extra = game_number;
+  link.Send_Quick(early);
 }
 
 bool GV_Net_Game::Take_Quit_Key() {
@@ -230,19 +273,33 @@ bool GV_Net_Game::Take_Quit_Key() {
 
 bool GV_Net_Game::Countdown_Goes_On() {
   Hear_Link();
-  return !Went_Back();
+  // The other player confirmed the quit prompt: no more of the countdown here either.
+  if (bye_heard && !peer_out_of_step) Game = false;
+  // A pause or quit prompt on either computer holds both countdowns, as it holds play.
+  Follow_Hold();
+  Keep_Alive();
+  // What the other side says wakes the countdown's waits at once.
+  link.Wake_Main_On_Arrival(true);
+  return !Went_Back() && !Play_Ends();
+}
+
+bool GV_Net_Game::Play_Ends() const {
+  return bye_heard || peer_left || ledger.Out_Of_Step() || Silence() >= Silence_Limit_Ms;
 }
 
 bool GV_Net_Game::Into_Play() {
   int counting = Counting;
-  if (opening.compare_exchange_strong(counting, Playing)) {
-    // Later countdowns (a level change, both snakes back) are the game's own.
-    if (GV_Play_Wait_Listener == Countdown_Hook) GV_Play_Wait_Listener = nullptr;
-  }
+  opening.compare_exchange_strong(counting, Playing);
   return opening == Playing;
 }
 
+std::string GV_Net_Game::Keep_Agreed_Replay() {
+  const GV_Model& agreed = rolling ? rollback.Confirmed() : GV_Program_Model;
+  return GV_Record_End(agreed, GV_Stores_Best_Score);
+}
+
 bool GV_Net_Game::Back_To_Menu() {
+  Keep_Agreed_Replay();
   if (opening == Going_Back) {
     Say_Bye(Bye_Back_To_Menu);
   } else {
@@ -320,13 +377,12 @@ void GV_Net_Game::Say_Bye(uint32_t reason) {
 bool GV_Net_Game::Break_Off(const char* why) {
   figures.out_of_step = ledger.Out_Of_Step() || peer_out_of_step;
   figures.lost_peer = !figures.out_of_step;
+  // This side's replay of the game so far is kept now, however play broke off; out of
+  // step it is named in the report: the other side keeps its own, and the two watched
+  // side by side show where they parted.
+  const std::string replay = Keep_Agreed_Replay();
   if (figures.out_of_step) {
     Say_Bye(Bye_Out_Of_Step);
-    // This side's replay of the game so far is kept now and named in the report: the
-    // other side keeps its own, and the two watched side by side show where they parted.
-    // The game both sides agreed on; before the first move, the game as set up.
-    const GV_Model& agreed = rolling ? rollback.Confirmed() : GV_Program_Model;
-    const std::string replay = GV_Record_End(agreed, GV_Stores_Best_Score);
     FILE* report = fopen(Report_File, "w");
     if (report) {
       ledger.Write_Report(report);
@@ -400,7 +456,8 @@ void GV_Net_Game::Start_Rolling(const GV_Model& shown) {
   rollback.Reset(shown, ledger.Local_Player());
   // The replay of this side keeps the moves both sides agree on.
   rollback.Follow_Confirmed(GV_Part_Keys, GV_Record_Move);
-  for (uint32_t move = 0; move < ledger.Remote_Next(); move++) rollback.Receive_Remote(move, ledger.Remote_Keys(move));
+  fed = 0;
+  Feed_Rollback();
 }
 
 bool GV_Net_Game::Can_Move() const {
@@ -417,7 +474,7 @@ int GV_Net_Game::Wait_For_Move(const GV_Model& shown, Uint32 tick_start, Uint32 
   // The side that runs ahead of the other holds this move back a little.
   const Uint32 hold_back = pace.Hold_Back();
   bool due = false;
-  bool waited = false;  // the move was due and could not be played
+  bool waited = false;      // the move was due and could not be played
   bool confirming = false;  // because a lasting event waited for its confirmation
   Uint32 due_at = 0;
   Uint32 look_in = 0;  // the first look collects events at once, however late the move
@@ -428,8 +485,9 @@ int GV_Net_Game::Wait_For_Move(const GV_Model& shown, Uint32 tick_start, Uint32 
     if (!Game) {
       // A quit confirmed on either side: the game ends here as in a local game. Its
       // replay ends with the game both sides agreed on, whose moves it kept.
-      Say_Bye(Bye_Quit);
-      GV_Record_End(rollback.Confirmed(), GV_Stores_Best_Score);
+      Say_Bye(GV_Quit_Requested ? Bye_Closed : Bye_Quit);
+      Keep_Agreed_Replay();
+      link.Set_In_Play(false);  // the game-over picture waits on nobody
       return Wait_Show;
     }
     Follow_Hold();
@@ -483,8 +541,10 @@ int GV_Net_Game::Play_Move(GV_Model& shown, Map* map, bool play, SDL_Thread*& in
   if (play) {
     // This side's keys act at this move, as in a local game; the other side's are
     // predicted until they come.
-    const unsigned keys = local_keys.exchange(0);
     const uint32_t move = ledger.Stamped();
+    next_stamp = move + 1;  // a key pressed from now on is for the next move
+    const unsigned keys = local_keys.exchange(0);
+    Trace('M', move);
     Send_Local_Keys(keys);
     for (const GV_Event& event : rollback.Play_Local(move, keys).list) {
       if (event.kind == Event_Bubble) move_bubbles.list.push_back(event);
@@ -505,10 +565,18 @@ void GV_Net_Game::Show_Level_Change(GV_Model& shown, Map* map) {
 }
 
 int GV_Net_Game::Show(GV_Model& shown, Map* map, bool played, SDL_Thread*& input_thread) {
+  // The countdown and the level-complete picture hear the link while they wait; the keys
+  // they hear go into the game at the next look, not under what is being shown.
+  struct Showing {
+    bool& on;
+    explicit Showing(bool& flag) : on(flag) { on = true; }
+    ~Showing() { on = false; }
+  } showing_now{showing};
   // A move with a lasting event shows once it is confirmed, with what came meanwhile.
   if (rollback.Waits_For_Confirmation()) return played ? Tick_Played : Tick_Shown;
   GV_Correction correction;
   const bool corrected = rollback.Take_Correction(correction);
+  if (corrected) Trace('C', static_cast<uint32_t>(correction.corrections));
   news.Clear();
   rollback.Take_Events(news);
   if (move_bubbles.list.empty() && !corrected && news.list.empty() && !played) return Tick_Shown;
@@ -542,6 +610,12 @@ int GV_Net_Game::Show(GV_Model& shown, Map* map, bool played, SDL_Thread*& input
       Show_Level_Change(shown, map);
       long_wait = true;
     }
+  }
+  // The game's end is a confirmed move's: the replay ends with the game agreed on, which
+  // a move played ahead of it never changes.
+  if (news.Has(Event_Win) || news.Has(Event_Game_Over)) {
+    Keep_Agreed_Replay();
+    link.Set_In_Play(false);  // the game-over picture waits on nobody
   }
   if (news.Has(Event_Win)) {
     GV_Show_Frame(shown, map);

@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 #include "model/events.h"
 #include "net/hold_sync.h"
@@ -83,21 +85,29 @@ class GV_Net_Game {
   const GV_Rollback::Figures& Rollback_Stats() const { return rollback.Stats(); }
   // Input thread: the direction keys held now, for this computer's player whichever
   // player's keys they are.
-  void Local_Keys(unsigned pressed) { local_keys |= pressed; }
+  // A key new for the move to come is told to the other side at once, so its game
+  // predicts that move with it.
+  void Local_Keys(unsigned pressed);
   // Input thread: the quit key, pressed before this side's first move (its countdown,
   // or the wait for the other side's first keys), sends both computers back to their
   // menus, and is taken (true); later it is not (the quit prompt opens).
   bool Take_Quit_Key();
-  // While the countdown waits (main thread): hears the link; false once either side
-  // went back to its menu, which ends the countdown at once.
+  // While a countdown or the level-complete picture waits (main thread): hears the
+  // link and follows the other side's pause and quit prompt; false once either side went
+  // back to its menu, or play is to end, which ends the wait at once (the move wait
+  // then says why).
   bool Countdown_Goes_On();
 
  private:
   // Reads everything the link has; false when play is to break off.
   bool Service();
+  // Play is to end: the other side said goodbye, left, disagrees or is silent.
+  bool Play_Ends() const;
   // Hands what the link has to On_Packet, up to what belongs to the time after this game.
   void Hear_Link();
-  void On_Packet(const GV_Packet& packet);
+  void On_Packet(const GV_Packet& packet, uint32_t arrived_at);
+  // Hands the other side's keys heard since the last time to the game played ahead.
+  void Feed_Rollback();
   void Follow_Hold();
   void Keep_Alive();
   void Show_Waiting(bool show);
@@ -136,18 +146,27 @@ class GV_Net_Game {
   // when the quit key was pressed first.
   bool Into_Play();
   void Say_Bye(uint32_t reason);
+  // This side's replay ends with the game both sides agreed on, whose moves it kept
+  // (before the first move, the game as set up); the path it was kept at, or "".
+  std::string Keep_Agreed_Replay();
 
   GV_Net_Keys ledger;
   GV_Rollback rollback;
-  bool rolling = false;  // the game played ahead has started from the set-up game
+  bool rolling = false;    // the game played ahead has started from the set-up game
+  uint32_t fed = 0;        // the other side's moves handed to the rollback so far
+  bool showing = false;    // Show is under way: what the link brings waits for the next look
   GV_Events move_bubbles;  // the bubbles of the move just played
   GV_Events news;          // scratch: what the rollback hands out to show
   GV_Net_Pace pace;
   GV_Hold_Sync hold;
   Figures figures;
   std::atomic<unsigned> local_keys{0};
-  Uint32 alive_at = 0;  // when this side last said it is there
-  bool stalled = false;     // the move due waits for the peer's keys
+  // The move this side stamps next, and the game's number, for the input thread's early
+  // word of its keys (written by the main thread).
+  std::atomic<uint32_t> next_stamp{0};
+  std::atomic<uint32_t> game_number{0};
+  Uint32 alive_at = 0;       // when this side last said it is there
+  bool stalled = false;      // the move due waits for the peer's keys
   Uint32 stalled_since = 0;  // since when (SDL_GetTicks)
   // Before this side's first move an Escape goes back to the menu; the input thread and
   // the main thread settle which came first in one exchange.
@@ -162,6 +181,10 @@ class GV_Net_Game {
   bool early_start = false;
   bool joiner_ready = false;  // the host heard the joiner ask for a game since the last Start
   GV_Packet early_start_packet;
+  // The benches' record of when each move was played and each correction shown (the
+  // file GV_NET_TRACE names, if any), on the clock both computers of one machine share.
+  FILE* trace = nullptr;
+  void Trace(char what, uint32_t value);
 };
 
 // The network game of this run: set up by the command line, used by the meeting, the

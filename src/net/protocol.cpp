@@ -24,9 +24,11 @@ bool Values_In_Range(const GV_Packet& packet) {
     case Packet_Hold:
       return packet.value <= Hold_Quit;
     case Packet_Bye:
-      return packet.value <= Bye_Back_To_Menu;
+      return packet.value <= Bye_Closed;
     case Packet_Here:
       return packet.value >= 1 && packet.value <= 65535;
+    case Packet_Early:
+      return packet.value <= Turn_Keys_Mask;
     default:
       return true;
   }

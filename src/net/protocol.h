@@ -40,7 +40,10 @@ enum Packet_Kind : uint8_t {
   Packet_Where = 9,    // joiner -> anyone on the game's port, outside a connection: is a
                        // host waiting for a joiner? (a question of any version is read)
   Packet_Here = 10,    // host -> that joiner, outside a connection: value the port it hosts on
-  Packet_Kind_Last = Packet_Here
+  Packet_Early = 11,   // both, on the quick channel: value the turn keys pressed so far for
+                       // move `tick`, which the sender has yet to play; extra the game's
+                       // number (Turn_Game_Mask). A better guess than "no turn", no more
+  Packet_Kind_Last = Packet_Early
 };
 
 // Why a host turned a joiner away.
@@ -52,6 +55,8 @@ const uint32_t Bye_Quit = 0;
 const uint32_t Bye_Out_Of_Step = 1;
 // Escape before the game had begun: both computers go back to their menus.
 const uint32_t Bye_Back_To_Menu = 2;
+// The program was closed (its window, a signal) during the game.
+const uint32_t Bye_Closed = 3;
 
 // The state of the hold on one side: nothing, the pause banner, the quit prompt.
 const uint32_t Hold_None = 0;

@@ -195,7 +195,7 @@ void GV_Rollback::Play_Predicted(Slot& slot) {
   GV_Take_Held_Model_Turn(game, local, slot.local);
   slot.remote_direction = game.directions[Remote()];
   slot.remote_gate_shut = game.gates_shut[Remote()];
-  slot.remote_played = slot.remote_known ? slot.remote : 0;
+  slot.remote_played = slot.remote_known ? slot.remote : slot.remote_hint;
   GV_Take_Held_Model_Turn(game, Remote(), slot.remote_played);
   move_events.Clear();
   GV_Step(game, move_events);
@@ -213,6 +213,12 @@ void GV_Rollback::Hand_Out_Sounds(Slot& slot, uint32_t move, const GV_Events& ev
     pending.list.push_back(event);
     pending_moves.push_back(move);
   }
+}
+
+void GV_Rollback::Hint_Remote(uint32_t move, unsigned keys_so_far) {
+  if (move < next || move - confirmed_moves >= Window) return;
+  Slot& slot = Slot_For(move);
+  if (!slot.remote_known) slot.remote_hint = keys_so_far;
 }
 
 bool GV_Rollback::Receive_Remote(uint32_t move, unsigned remote_keys) {

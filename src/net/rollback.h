@@ -72,6 +72,10 @@ class GV_Rollback {
   // already known, or of a confirmed move, is ignored. A move too far ahead is refused
   // (false). Keys that turn the snake otherwise than the prediction did correct the game.
   bool Receive_Remote(uint32_t move, unsigned remote_keys);
+  // The keys the other side pressed so far for a move neither side has played yet: the
+  // prediction of that move takes them instead of "no turn" (a move played already, or
+  // whose keys are known, is left alone).
+  void Hint_Remote(uint32_t move, unsigned keys_so_far);
 
   // The events to show now, appended to `out` in the order they happened (the cells of
   // an erasure come along), and the move of each in `moves` when given: each sound once,
@@ -113,6 +117,7 @@ class GV_Rollback {
     unsigned remote = 0;
     bool remote_known = false;
     unsigned remote_played = 0;  // the other side's keys the predicted game took
+    unsigned remote_hint = 0;    // the keys it pressed so far, told before it played the move
     int remote_direction = 0;    // the other snake's gate before those keys
     bool remote_gate_shut = true;
     bool lasting = false;              // the predicted game shows a lasting event at this move

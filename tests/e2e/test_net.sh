@@ -45,6 +45,37 @@ wait_joiner_plays() {
   fail "the joiner's game never began"
 }
 
+# The first countdown pictures, READY and 3: a key pressed when one shows comes well
+# before the game's first move.
+early_countdown() { shows "$1" grass_ready.png 300 200 || shows "$1" grass_3.png 300 200; }
+
+# P on side PRESSER while its first countdown shows READY or 3 holds both computers'
+# countdowns; R on side RESUMER lifts the pause on both. Neither gives the other up,
+# and both then play (the countdown pictures gone).
+pause_in_countdown() {  # pause_in_countdown PRESSER RESUMER
+  switch_to "$1"
+  capture_until early_countdown || fail "the first countdown pictures never showed on $1"
+  press p
+  for side in "$1" "$2"; do
+    switch_to $side
+    wait_for_banner text_paused.png 208 150
+  done
+  switch_to "$2"
+  press r
+  for side in "$2" "$1"; do
+    switch_to $side
+    wait_banner_gone text_paused.png 208 150
+  done
+  for side in HOST JOIN; do
+    switch_to $side
+    capture_until not_counting_down || fail "the game on $side never began after the pause"
+    grep -Eq "stopped answering|left the game|closed the game|playing on this computer" "$GV_LOG" &&
+      fail "$side gave the other computer up after a pause in the countdown"
+  done
+  echo "a pause in $1's countdown held both computers"
+}
+not_counting_down() { ! countdown_shows "$1" grass; }
+
 # Takes X captures until CONDITION (a command given the capture's path) holds, for at
 # most about 10 seconds; false if it never did.
 capture_until() {
@@ -179,12 +210,10 @@ grep -Eq "stopped answering|left the game|playing on this computer" "$GV_LOG" &&
 
 # START once more: the joiner is still there and asked for a game; both count down the
 # same game. The host's meeting takes its keys for a moment (F12 among them): its
-# countdown is watched in X captures.
+# countdown is watched in X captures. P on the host while it counts down holds both.
 switch_to HOST
 press Down Down Down Return
-SHOOTER=xshot wait_countdown grass
-switch_to JOIN
-wait_joiner_plays
+pause_in_countdown HOST JOIN
 
 check_turns
 
@@ -216,12 +245,9 @@ xshot
 shows "$SHOT_FILE" text_waiting.png 180 150 || fail "the host began the next game before the joiner asked for it"
 switch_to JOIN
 press Return
-# The host's meeting still takes its keys for a moment (an Escape there goes back to the
-# menu): its countdown is watched in X captures.
-switch_to HOST
-SHOOTER=xshot wait_countdown grass
+# P on the joiner while it counts down holds both; R on the host lifts it.
+pause_in_countdown JOIN HOST
 switch_to JOIN
-wait_joiner_plays
 
 # A pause on the host holds the joiner too; R on the joiner lifts it on both.
 press p
@@ -257,6 +283,21 @@ wait_for menu_difficulty_alt.png 140 255
 elapsed_ms=$(((back - killed) / 1000000))
 [ "$elapsed_ms" -le $((6000 * TIME_FACTOR)) ] || fail "the host took $elapsed_ms ms to come back to its menu"
 [ "$(grep -c "stopped answering" "$GV_LOG")" = 1 ] || fail "not one line about the lost player"
+press Escape
+expect_exit 0
+
+# The host's replay of the game it gave the lost joiner up in plays back as recorded.
+latest=$(find "$WORK/replays" -name 'game-*.replay' | sort | tail -1)
+[ -n "$latest" ] || fail "the host kept no replay of the game it broke off"
+(cd "$WORK" && SDL_AUDIODRIVER=dummy exec "$GV_BIN" --window --replay "$latest" >"$GV_LOG" 2>&1) &
+GV_PID=$! HOST_PID=$!
+wait_window "Grimsy Vypra" || fail "no window for the replay $latest"
+deadline=$((SECONDS + 60 * TIME_FACTOR))
+until grep -q "the replay" "$GV_LOG"; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "the replay of the broken-off game never ended"
+  sleep 0.2
+done
+grep -qx "the replay ended as recorded" "$GV_LOG" || fail "the replay of the broken-off game: $(cat "$GV_LOG")"
 press Escape
 expect_exit 0
 echo "net: ok (host back in its menu $elapsed_ms ms after the joiner was killed)"

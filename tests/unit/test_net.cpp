@@ -18,10 +18,13 @@
 #include "core/replay.h"
 #include "frontend/bindings.h"
 #include "frontend/input.h"
+#include "frontend/menu.h"
 #include "frontend/replay_file.h"
+#include "gfx/pictures.h"
 #include "model/step.h"
 #include "net/find_host.h"
 #include "net/hold_sync.h"
+#include "net/meeting.h"
 #include "net/net_keys.h"
 #include "net/net_game.h"
 #include "net/pace.h"
@@ -828,6 +831,91 @@ TEST_F(NetGame, OwnKeysActAtTheNextMoveAndTheOthersCorrectTheGameShown) {
   EXPECT_EQ(game.Rollback_Stats().corrections, 1u);
 }
 
+// The other side's keys are timed as they came, not when this side looked: a side that
+// slept through their arrival until its next move still tells the other how far apart
+// the two really are (here both play move 0 at once), so the pace can bring them together.
+TEST_F(NetGame, TheOtherSidesKeysAreTimedAsTheyArrive) {
+  GV_Net_Link joiner;
+  const GV_Packet start = Start_With(joiner);
+  ASSERT_EQ(start.kind, Packet_Start);
+  GV_New_Round(round);
+  GV_Setup_Game(GV_Program_Model);
+  GV_Open_Gates(GV_Program_Model);
+  Play_Next_Move();
+  joiner.Send(Joiner_Turns(start, 0, 0));
+  const Uint32 slept_ms = 300;
+  SDL_Delay(slept_ms);  // this side sleeps until its next move, as in play
+  Play_Next_Move();
+  int offset = -1;
+  GV_Packet heard;
+  for (Uint32 from = SDL_GetTicks(); SDL_GetTicks() - from < 2000;) {
+    if (joiner.Poll(heard, 10) == GV_Net_Link::Got_Packet && heard.kind == Packet_Turns && heard.tick == 1) break;
+  }
+  ASSERT_EQ(heard.kind, Packet_Turns);
+  ASSERT_TRUE(GV_Net_Pace::Decode(heard.value, offset)) << "the host sent no offset";
+  EXPECT_LT(offset, static_cast<int>(slept_ms / 2)) << "timed when the host looked";
+}
+
+// The key the network game pressed for this side's input thread, if any (SDL's queue).
+int Pressed_Key() {
+  SDL_Event event;
+  if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_EVENTMASK(SDL_KEYDOWN)) == 1) return event.key.keysym.sym;
+  return -1;
+}
+
+// A countdown hears the other computer and holds with it, as play does: a pause taken
+// here during the countdown is told to the other side, and the other side's pause, or
+// its quit prompt once the game has begun (a level change, snakes back), is taken up
+// here with the key its player would press.
+TEST_F(NetGame, ACountdownTakesPartInThePauseAndTheQuitPromptOfBothSides) {
+  GV_Net_Link joiner;
+  const GV_Packet start = Start_With(joiner);
+  ASSERT_EQ(start.kind, Packet_Start);
+  while (Pressed_Key() >= 0) {
+  }
+  if (!quit) GV_Load_Images();  // the quit prompt's banner tells it from the pause
+  // This side's player pressed P while READY shows.
+  GrimsyVypra.Set_Pause(1);
+  EXPECT_TRUE(game.Countdown_Goes_On());
+  GrimsyVypra.Set_Pause(0);
+  GV_Packet heard;
+  for (Uint32 from = SDL_GetTicks(); heard.kind != Packet_Hold && SDL_GetTicks() - from < 2000;)
+    joiner.Poll(heard, 10);
+  EXPECT_EQ(heard.kind, Packet_Hold) << "the other side never heard of the pause";
+  EXPECT_EQ(heard.value, Hold_Pause);
+  game.End();
+
+  struct Case {
+    const char* what;
+    uint32_t hold;
+    bool begun;  // a countdown after the first move
+    int action;
+  };
+  for (const Case& c : {Case{"the other side's pause", Hold_Pause, false, Action_Pause},
+                        Case{"the other side's quit prompt", Hold_Quit, true, Action_Quit}}) {
+    SCOPED_TRACE(c.what);
+    game.Start_As_Host();
+    if (c.begun) {
+      GV_New_Round(round);
+      GV_Setup_Game(GV_Program_Model);
+      GV_Open_Gates(GV_Program_Model);
+      Play_Next_Move();
+    }
+    GV_Packet hold;
+    hold.kind = Packet_Hold;
+    hold.value = c.hold;
+    hold.tick = 0;
+    joiner.Send(hold);
+    int pressed = -1;
+    for (Uint32 from = SDL_GetTicks(); pressed < 0 && SDL_GetTicks() - from < 2000; SDL_Delay(5)) {
+      EXPECT_TRUE(game.Countdown_Goes_On());
+      pressed = Pressed_Key();
+    }
+    EXPECT_EQ(pressed, GV_Keys.Key(c.action));
+    game.End();
+  }
+}
+
 // A game quit while this side plays ahead of the other's keys keeps, as its replay, the
 // game both sides agreed on: the moves it kept are those, and so must be its end.
 TEST_F(NetGame, AGameQuitAheadOfTheOthersKeysKeepsAReplayThatPlaysAsRecorded) {
@@ -853,6 +941,134 @@ TEST_F(NetGame, AGameQuitAheadOfTheOthersKeysKeepsAReplayThatPlaysAsRecorded) {
   GV_Model watched;
   EXPECT_EQ(GV_Replay_Unseen(replay, watched), "the replay ended as recorded");
   Game = true;
+}
+
+// However play breaks off while this side plays ahead of the other's keys, the replay
+// it keeps is the game both sides agreed on, and plays back as recorded: the game loop
+// ends the replay with the game on screen, which is further on.
+TEST_F(NetGame, AGameBrokenOffAheadOfTheOthersKeysKeepsAReplayThatPlaysAsRecorded) {
+  struct Case {
+    const char* how;
+    bool out_of_step;  // the other side says so; else it leaves
+  };
+  for (const Case& c : {Case{"the other player left", false}, Case{"the other side disagreed", true}}) {
+    SCOPED_TRACE(c.how);
+    GV_New_Round(round);
+    GV_Test_Temp_Dir dir;
+    GV_Net_Link joiner;
+    const GV_Packet start = Start_With(joiner);
+    ASSERT_EQ(start.kind, Packet_Start);
+    GV_Record_Begin(GV_Program_Model);
+    GV_Setup_Game(GV_Program_Model);
+    GV_Play_Keyed(GV_Program_Model, nullptr, [](GV_Model& model, GV_Events&) { GV_Open_Gates(model); });
+    joiner.Send(Joiner_Turns(start, 1, 1 << 4));  // up at move 0
+    for (int move = 0; move < 5; move++) {
+      game.Local_Keys(move == 2 ? 2 : 0);
+      Play_Next_Move();
+      SDL_Delay(20);  // the joiner's keys arrive meanwhile
+    }
+    if (c.out_of_step) {
+      GV_Packet bye;
+      bye.kind = Packet_Bye;
+      bye.value = Bye_Out_Of_Step;
+      joiner.Send(bye);
+    } else {
+      joiner.Close();
+    }
+    int waited = Wait_Move;
+    for (Uint32 from = SDL_GetTicks(); waited != Wait_Broken; SDL_Delay(5)) {
+      ASSERT_LT(SDL_GetTicks() - from, 3000u) << "play never broke off";
+      waited = game.Wait_For_Move(GV_Program_Model, GV_Ticks(), 0);
+    }
+    GV_Record_End(GV_Program_Model, false);  // as the game loop ends a broken-off game
+    const GV_Replay& replay = GV_Recorded();
+    EXPECT_EQ(replay.moves, 2) << "the replay keeps the two agreed moves";
+    GV_Model watched;
+    EXPECT_EQ(GV_Replay_Unseen(replay, watched), "the replay ended as recorded");
+    game.link.Close();
+    ASSERT_NE(port = Listen(game.link), 0);
+  }
+}
+
+// A program closed during a network game (its window, a signal) says so in its goodbye,
+// and the other side, whose game ends there too, says it in one line.
+TEST_F(NetGame, AClosedProgramIsSaidOnTheOtherSide) {
+  GV_Net_Link joiner;
+  const GV_Packet start = Start_With(joiner);
+  ASSERT_EQ(start.kind, Packet_Start);
+  GV_New_Round(round);
+  GV_Setup_Game(GV_Program_Model);
+  GV_Open_Gates(GV_Program_Model);
+  GV_Quit_Requested = true;
+  Game = false;
+  EXPECT_EQ(game.Wait_For_Move(GV_Program_Model, GV_Ticks(), 0), Wait_Show);
+  GV_Quit_Requested = false;
+  GV_Packet heard;
+  for (Uint32 from = SDL_GetTicks(); heard.kind != Packet_Bye && SDL_GetTicks() - from < 2000;)
+    joiner.Poll(heard, 10);
+  EXPECT_EQ(heard.kind, Packet_Bye);
+  EXPECT_EQ(heard.value, Bye_Closed);
+
+  // The other side closed: this side's game ends, with one line.
+  game.End();
+  Game = true;
+  game.Start_As_Host();
+  GV_Packet bye;
+  bye.kind = Packet_Bye;
+  bye.value = Bye_Closed;
+  joiner.Send(bye);
+  testing::internal::CaptureStderr();
+  for (Uint32 from = SDL_GetTicks(); Game && SDL_GetTicks() - from < 3000; SDL_Delay(5)) {
+    if (game.Wait_For_Move(GV_Program_Model, GV_Ticks(), 0) == Wait_Move) Play(true);
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(Game) << "the game went on";
+  EXPECT_EQ(said, "gv: the other player closed the game\n");
+  Game = true;
+}
+
+// A joiner killed on the game-over picture answers nothing, not even ENet's pings: the
+// host's link gives it up by itself, long before ENet's own timeout (10 s at least),
+// for nothing is in play with it. A new joiner started at once is turned away while the
+// lost one is still there, keeps asking on its connecting picture, and gets in: the
+// host's next START begins its game.
+TEST_F(NetGame, ANewJoinerGetsInOnceAJoinerLostBetweenGamesIsGivenUp) {
+  Killed_Joiner killed;
+  ASSERT_TRUE(killed.Connect(port));
+  ASSERT_TRUE(Joiner_Comes());
+  game.Start_As_Host();
+  game.End();  // the game is over
+  killed.Kill();
+
+  // The new joiner is this run's meeting, as `--join 127.0.0.1 PORT` sets it up.
+  const std::string port_text = std::to_string(port);
+  const char* const argv[] = {"gv", "--join", "127.0.0.1", port_text.c_str()};
+  GV_Options options;
+  options.Parse(4, argv, stdout, stderr);
+  int (*chooser_before)() = GV_Game_Chooser;
+  GV_Net_Install(options);
+  std::thread host([this] {
+    for (Uint32 from = SDL_GetTicks(); !game.Joiner_Ready() && SDL_GetTicks() - from < 12000; SDL_Delay(5))
+      game.Hear_Between_Games();
+    if (!game.Joiner_Ready()) {
+      // The joiner gave up and plays alone: its menu ends with a closed window.
+      SDL_Event quit = {};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+      return;
+    }
+    GV_Packet start;  // the host's START, its game left out: the joiner's game is the one under test
+    start.kind = Packet_Start;
+    start.value = 1234;
+    start.extra = Mode_Head_To_Head * 16 + 4;
+    game.link.Send(start);
+  });
+  const int chosen = GV_Net_Choose();
+  host.join();
+  EXPECT_EQ(chosen, Menu_Start) << "the new joiner plays alone";
+  GV_Network.End();
+  GV_Network.link.Close();
+  GV_Game_Chooser = chooser_before;
 }
 
 // A joiner without an address finds a host only while its START waits for a joiner and

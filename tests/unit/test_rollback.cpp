@@ -468,3 +468,42 @@ TEST(Rollback, PlaysAtMostEightMovesAheadOfTheOtherSide) {
 }
 
 }  // namespace
+
+namespace {
+
+// The other side's word of the keys it pressed for a move to come stands in for "no turn"
+// in the prediction: keys that then come as told need no correction, keys that come
+// otherwise still correct the game, and a word for a move played already changes nothing.
+TEST(Rollback, AnEarlyWordOfTheOtherSidesKeysPredictsTheMove) {
+  const struct {
+    const char* what;
+    bool told;       // the word comes before this side plays the move
+    unsigned word;   // the keys it tells
+    bool told_late;  // the word comes after this side played the move
+    unsigned keys;   // the other side's keys as they come
+    int corrections;
+  } cases[] = {
+      {"no word", false, 0, false, Up, 1},
+      {"the word as the keys came", true, Up, false, Up, 0},
+      {"a word the keys then went against", true, Up, false, Down, 1},
+      {"a word of no turn, then a turn", true, 0, false, Up, 1},
+      {"a word after the move was played", false, 0, true, Up, 1},
+  };
+  const True_Game game = Play_True_Game({Mode_Head_To_Head, 9, 7});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GV_Rollback engine;
+    engine.Reset(*game.start, 0);
+    if (c.told) engine.Hint_Remote(0, c.word);
+    engine.Play_Local(0, 0);
+    if (c.told_late) engine.Hint_Remote(0, c.keys);
+    GV_Correction correction;
+    engine.Take_Correction(correction);  // none yet: nothing of the other side is known
+    EXPECT_TRUE(engine.Receive_Remote(0, c.keys));
+    const bool corrected = engine.Take_Correction(correction);
+    EXPECT_EQ(corrected ? correction.corrections : 0, c.corrections);
+    EXPECT_EQ(GV_Hash_Model(engine.Predicted()), GV_Hash_Model(engine.Confirmed()));
+  }
+}
+
+}  // namespace
