@@ -144,6 +144,16 @@ int GV_Held_Turn(int direction, unsigned held) {
   return -1;
 }
 
+unsigned GV_Second_Turn_Keys(int direction, unsigned this_move, unsigned pressed) {
+  const int taken = GV_Held_Turn(direction, this_move);
+  if (taken < 0) return 0;
+  const int second = GV_Held_Turn(taken, pressed);
+  for (int k = 0; k < 4; k++) {
+    if (second >= 0 && Held_Key_Directions[k] == second) return 1u << k;
+  }
+  return 0;
+}
+
 bool GV_Take_Held_Model_Turn(GV_Model& model, int player, unsigned held) {
   const int code = GV_Held_Turn(model.directions[player], held);
   return code >= 0 && GV_Take_Model_Turn(model, player, code);

@@ -33,6 +33,11 @@ bool GV_Take_Model_Turn(GV_Model& model, int player, int code);
 // that takes `direction` next, its gate open: the first held key the gate's rule allows,
 // or -1 for none.
 int GV_Held_Turn(int direction, unsigned held);
+// A quick second turn kept for the next move (the settings' turn_queue) from keys held as
+// bits: once `this_move` (the bits of the coming move) already make a turn from
+// `direction`, the turn `pressed` asks for after that one, never its reverse, as bits for
+// the next move; 0 when they make no turn yet or `pressed` asks for none beyond it.
+unsigned GV_Second_Turn_Keys(int direction, unsigned this_move, unsigned pressed);
 // The same gate for keys held as bits: when the player's gate is open, the turn
 // GV_Held_Turn picks becomes the next direction and shuts the gate. A function of the
 // model and the bits alone, so two computers given the same bits take the same turn.

@@ -17,6 +17,7 @@
 #include "gfx/frame.h"
 #include "gfx/map.h"
 #include "model/board.h"
+#include "model/step.h"
 #include "model/man.h"
 #include "model/model.h"
 #include "platform/screen.h"
@@ -98,6 +99,8 @@ void GV_Net_Game::Begin(uint32_t seed, int local_player) {
   hold.Reset();
   figures = Figures();
   local_keys = 0;
+  kept_keys = 0;
+  local_heading = Dir_Right;
   next_stamp = 0;
   game_number = seed & Turn_Game_Mask;
   bye_sent = bye_heard = peer_left = peer_out_of_step = waiting_shown = false;
@@ -254,6 +257,14 @@ void GV_Net_Game::Feed_Rollback() {
 }
 
 void GV_Net_Game::Local_Keys(unsigned pressed) {
+  if (GV_Turn_Queue) {
+    // A second turn within one move goes to the next move's keys, on both computers.
+    const unsigned second = GV_Second_Turn_Keys(local_heading, local_keys, pressed);
+    if (second != 0) {
+      kept_keys = second;
+      return;
+    }
+  }
   const unsigned before = local_keys.fetch_or(pressed);
   if ((before | pressed) == before) return;
   GV_Packet early;
@@ -543,12 +554,13 @@ int GV_Net_Game::Play_Move(GV_Model& shown, Map* map, bool play, SDL_Thread*& in
     // predicted until they come.
     const uint32_t move = ledger.Stamped();
     next_stamp = move + 1;  // a key pressed from now on is for the next move
-    const unsigned keys = local_keys.exchange(0);
+    const unsigned keys = local_keys.exchange(kept_keys.exchange(0));
     Trace('M', move);
     Send_Local_Keys(keys);
     for (const GV_Event& event : rollback.Play_Local(move, keys).list) {
       if (event.kind == Event_Bubble) move_bubbles.list.push_back(event);
     }
+    local_heading = rollback.Predicted().directions[ledger.Local_Player()];
     figures.ticks++;
   }
   return Show(shown, map, play, input_thread);

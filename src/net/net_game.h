@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "model/board.h"
 #include "model/events.h"
 #include "net/hold_sync.h"
 #include "net/link.h"
@@ -161,6 +162,11 @@ class GV_Net_Game {
   GV_Hold_Sync hold;
   Figures figures;
   std::atomic<unsigned> local_keys{0};
+  // With turn_queue: a quick second turn kept for the move after the coming one, as key
+  // bits (input thread writes, main thread takes at each move), and this side's snake's
+  // direction as the coming move finds it (main thread writes after each move).
+  std::atomic<unsigned> kept_keys{0};
+  std::atomic<int> local_heading{Dir_Right};
   // The move this side stamps next, and the game's number, for the input thread's early
   // word of its keys (written by the main thread).
   std::atomic<uint32_t> next_stamp{0};

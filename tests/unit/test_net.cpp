@@ -831,6 +831,27 @@ TEST_F(NetGame, OwnKeysActAtTheNextMoveAndTheOthersCorrectTheGameShown) {
   EXPECT_EQ(game.Rollback_Stats().corrections, 1u);
 }
 
+// With turn_queue, down then left within one move turn the host's snake down at the
+// next move and left at the one after, and the keys sent say so: the other side, given
+// them, plays the same game.
+TEST_F(NetGame, AQuickSecondTurnIsKeptForTheMoveAfter) {
+  GV_Net_Link joiner;
+  const GV_Packet start = Start_With(joiner);
+  ASSERT_EQ(start.kind, Packet_Start);
+  GV_New_Round(round);
+  GV_Setup_Game(GV_Program_Model);
+  GV_Open_Gates(GV_Program_Model);
+  GV_Turn_Queue = true;
+  Play_Next_Move();
+  game.Local_Keys(2);      // down
+  game.Local_Keys(2 | 4);  // left, down still held
+  Play_Next_Move();
+  EXPECT_EQ(GV_Program_Model.snakes[0].Get_Current_Direction(), Dir_Down);
+  Play_Next_Move();
+  EXPECT_EQ(GV_Program_Model.snakes[0].Get_Current_Direction(), Dir_Left) << "the second turn was lost";
+  GV_Turn_Queue = false;
+}
+
 // The other side's keys are timed as they came, not when this side looked: a side that
 // slept through their arrival until its next move still tells the other how far apart
 // the two really are (here both play move 0 at once), so the pace can bring them together.

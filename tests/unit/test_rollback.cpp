@@ -65,6 +65,29 @@ TEST(Held_Model_Turn, TheFirstHeldKeyThatIsATurnTakesTheGate) {
   }
 }
 
+// The quick second turn a network game keeps for the next move (turn_queue): only once
+// this move's keys already make a turn, and never that turn's reverse.
+TEST(Held_Model_Turn, ASecondTurnIsKeptForTheNextMoveAfterTheFirst) {
+  const struct {
+    int direction;
+    unsigned this_move;
+    unsigned pressed;
+    unsigned kept;
+  } cases[] = {
+      {Dir_Right, 0, Down, 0},              // no turn yet: this one is the move's own
+      {Dir_Right, Right, Down, 0},          // the keys of the move make no turn yet
+      {Dir_Right, Down, Down | Left, Left},  // down taken, then left: kept
+      {Dir_Right, Down, Down, 0},           // down still held: nothing new
+      {Dir_Right, Down, Up, 0},             // the reverse of the turn taken
+      {Dir_Up, Left, Up | Left, Up},        // back the way it went before the turn
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "direction " << c.direction << " this move " << c.this_move << " pressed "
+                                    << c.pressed);
+    EXPECT_EQ(GV_Second_Turn_Keys(c.direction, c.this_move, c.pressed), c.kept);
+  }
+}
+
 // ---- The true game: one model played with both players' keys ----
 
 const int Most_Moves = 2000;
