@@ -252,9 +252,9 @@ void Take_Turns(GV_Model& model, const Options& options, Snake_Watch* watch) {
 // One game, start to end, or to the time limit. Game time starts at the first
 // countdown; each move takes the difficulty's period.
 void Play_One(const Options& options, int game, Run_Tally& run) {
-  // A fresh game value, made before the seed: its own first men and blocks draw from
-  // the generator but are put anew below. Each game stands on its own, so the figures
-  // do not depend on how the games are shared among the jobs.
+  // A fresh game value, which draws nothing: its men and blocks are put below. Each
+  // game stands on its own, so the figures do not depend on how the games are shared
+  // among the jobs.
   GV_Model model;
   srand(options.seed + static_cast<unsigned>(game));
   Runner_Random = options.seed * 2654435761u + static_cast<uint32_t>(game) + 1u;

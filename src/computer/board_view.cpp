@@ -91,7 +91,9 @@ void GV_Board_View::Look(const GV_Model& model, int player) {
   men_count = 0;
   for (int m = 0; m < settings.Get_Men() && m < Max_Men; m++) {
     const GV_Man& man = model.HottMen[m];
-    if (!On_Grid(man.Get_X(), man.Get_Y())) continue;
+    // Only a man in the playing area can be reached (a game not yet set up has its men on
+    // the border's corner), and a blind alley is measured from inside it.
+    if (!On_Grid(man.Get_X(), man.Get_Y()) || !In_Area(man.Get_X() / Cell_Size, man.Get_Y() / Cell_Size)) continue;
     const int cell = Cell_Of(man.Get_X(), man.Get_Y());
     // A man at the end of a blind alley too short for the body is left alone: going in
     // for him is death, and waiting at its mouth for ever is circling.

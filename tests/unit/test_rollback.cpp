@@ -136,6 +136,7 @@ struct True_Game {
 std::unique_ptr<GV_Model> Start_Game(const Game_Case& c) {
   srand(c.seed);
   auto model = std::make_unique<GV_Model>();
+  model->Draw_First_Places();  // the men and blocks where the program's first game has them
   GV_Game& settings = model->GrimsyVypra;
   settings.Set_Level(1);
   settings.Set_Mode(c.mode);
