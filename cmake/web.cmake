@@ -6,7 +6,7 @@
 set(GV_WEB_MODULES ${GV_GAME_MODULES})
 list(FILTER GV_WEB_MODULES EXCLUDE REGEX "^net/")
 list(REMOVE_ITEM GV_WEB_MODULES platform/wake platform/events platform/snap)
-list(APPEND GV_WEB_MODULES net/protocol web/wake web/events web/gaps web/keep web/page web/snap)
+list(APPEND GV_WEB_MODULES net/protocol web/wake web/events web/gaps web/keep web/page web/snap web/touch)
 list(TRANSFORM GV_WEB_MODULES PREPEND ${PROJECT_SOURCE_DIR}/src/ OUTPUT_VARIABLE GV_WEB_SOURCES)
 list(TRANSFORM GV_WEB_SOURCES APPEND .cpp)
 
@@ -21,7 +21,7 @@ target_compile_options(gv PRIVATE -O2 -include ${PROJECT_SOURCE_DIR}/src/web/sdl
 # itself moves from the frame callback.
 target_link_options(gv PRIVATE
   -O2 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
-  -sEXPORTED_RUNTIME_METHODS=['ccall'] -sEXPORTED_FUNCTIONS=['_main','_GV_Page_Probe']
+  -sEXPORTED_RUNTIME_METHODS=['ccall'] -sEXPORTED_FUNCTIONS=['_main','_GV_Page_Probe','_GV_Page_Touch']
   --use-preload-plugins
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/pixmaps@/play/pixmaps"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/music@/play/music"
@@ -35,4 +35,5 @@ set_target_properties(gv PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${GV_P
 # The page of our own (Emscripten's minified shell is not shipped by Debian), and the
 # game's icon as the tab's.
 configure_file(${PROJECT_SOURCE_DIR}/src/web/index.html ${GV_PAGE_DIR}/index.html COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/src/web/touch.js ${GV_PAGE_DIR}/touch.js COPYONLY)
 configure_file(${PROJECT_SOURCE_DIR}/icons/icon-64.png ${GV_PAGE_DIR}/favicon.png COPYONLY)

@@ -5,6 +5,7 @@
 #include "platform/events.h"
 
 #include "core/clock.h"
+#include "web/touch.h"
 
 GV_Event_Handover GV_Input_Events;
 
@@ -24,6 +25,8 @@ void GV_Event_Handover::Hand_Over() {}
 
 bool GV_Event_Handover::Take(SDL_Event* out) {
   while (open) {
+    // A hold began or changed (the pause, the quit prompt): the buttons answer it.
+    GV_Page_Show_Controls();
     if (SDL_PollEvent(out) == 1) return true;
     GV_Sleep(Look_Step_Ms);
   }

@@ -15,6 +15,7 @@
 #include "platform/audio.h"
 #include "platform/events.h"
 #include "web/keep.h"
+#include "web/touch.h"
 
 #include <emscripten.h>
 
@@ -238,9 +239,11 @@ void Frame() {
       Over_Frame();
       break;
     case Stage::Ended:
+      GV_Page_Show_Controls();
       emscripten_cancel_main_loop();
       return;
   }
+  GV_Page_Show_Controls();
   emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, static_cast<int>(Next_Frame_In(frame_start)));
 }
 

@@ -2,9 +2,11 @@
 // pixels against the committed pictures, Escape in the menu, Return starts a game, a key
 // of the player's settings turns the snake, a hidden tab or a lost keyboard holds play,
 // F12 and F11, Escape and Y end the game, what the browser keeps survives a reload, two
-// tabs share one best score, a damaged or refused storage, and a page that cannot start.
+// tabs share one best score, a damaged or refused storage, a page that cannot start, and
+// a phone's touch screen upright and sideways played with the fingers alone.
 // The console stays free of errors in the normal run.
-// Usage: node page.mjs PAGE_DIR SOURCE_DIR [FIGURES_FILE]
+// Usage: node page.mjs PAGE_DIR SOURCE_DIR [FIGURES_FILE]; GV_WEB_ONLY=touch plays only the
+// touch screens, GV_WEB_PHONE_SHOTS=DIR keeps their pictures in play.
 import { spawn } from 'node:child_process';
 import { createServer } from 'node:http';
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
@@ -532,6 +534,150 @@ async function checkStartFailures(devtools, port) {
   Missing.clear();
 }
 
+// A phone held upright and sideways: the screen is touch, with no keyboard.
+const Phone_Screens = [[390, 844], [844, 390]];
+
+// The moves played so far (none before the first).
+const Moves = '(Module.moves || []).length';
+
+async function openPhoneTab(devtools, width, height) {
+  const tab = await openTab(devtools);
+  await tab.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 2, mobile: true });
+  await tab.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  return tab;
+}
+
+// A finger on the window's point (x, y), moved by (dx, dy) in a few steps, and lifted.
+async function finger(tab, x, y, dx = 0, dy = 0) {
+  await tab.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+  for (const part of dx || dy ? [0.5, 1] : [])
+    await tab.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: x + dx * part, y: y + dy * part }] });
+  await tab.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+// The window's point of the picture's (x, y), however large the picture shows.
+async function onPicture(tab, x, y) {
+  const box = await tab.eval("(({ left, top, width, height }) => ({ left, top, width, height }))(document.getElementById('canvas').getBoundingClientRect())");
+  return [box.left + x * box.width / 800, box.top + y * box.height / 600];
+}
+const tapPicture = async (tab, x, y) => finger(tab, ...(await onPicture(tab, x, y)));
+const swipePicture = async (tab, dx, dy) => finger(tab, ...(await onPicture(tab, 400, 300)), dx, dy);
+
+// A finger on a button under the picture, which must show.
+async function tapButton(tab, name) {
+  const box = await tab.eval(`(() => {
+    const box = document.querySelector('[data-touch=${name}]').getBoundingClientRect();
+    return { x: box.left + box.width / 2, y: box.top + box.height / 2, shown: box.width > 0 && box.bottom <= innerHeight && box.right <= innerWidth };
+  })()`);
+  if (!box.shown) fail(`the button ${name} does not show on the screen`);
+  await finger(tab, box.x, box.y);
+}
+
+// The page fits the phone: nothing to scroll, the picture whole, 4:3, with sharp pixels,
+// the buttons' help shown and the keys' hidden.
+const Phone_Layout = `(() => {
+  const box = document.getElementById('canvas').getBoundingClientRect();
+  const page = document.scrollingElement;
+  return { scrolls: page.scrollHeight > innerHeight || page.scrollWidth > innerWidth,
+    whole: box.left >= 0 && box.top >= 0 && box.right <= innerWidth && box.bottom <= innerHeight,
+    ratio: box.width / box.height, width: box.width,
+    sharp: getComputedStyle(document.getElementById('canvas')).imageRendering === 'pixelated',
+    touchHelp: document.getElementById('touch-help').offsetHeight > 0,
+    keysHelp: document.querySelector('.keys-help').offsetHeight > 0,
+    action: getComputedStyle(document.body).touchAction };
+})()`;
+
+async function checkPhoneLayout(tab, screen) {
+  const layout = await tab.eval(Phone_Layout);
+  if (layout.scrolls || !layout.whole || Math.abs(layout.ratio - 4 / 3) > 0.01 || !layout.sharp || !layout.touchHelp ||
+      layout.keysHelp || layout.action !== 'none')
+    fail(`on a ${screen} touch screen the page lays out as ${JSON.stringify(layout)}`);
+  return layout;
+}
+
+// The menu by taps and a swipe: a swipe right on the difficulty raises it, a tap on the
+// mode's value moves to the next mode.
+async function checkMenuTouch(tab) {
+  const before = await tab.probe();
+  const [x, y] = await onPicture(tab, 450, 275);
+  await finger(tab, x, y, 60, 0);
+  const raised = await tab.until('the difficulty raised by a swipe', (probe) => probe.difficulty !== before.difficulty);
+  if (raised.difficulty !== before.difficulty + 1 || raised.row !== 0)
+    fail(`a swipe right on the difficulty gave ${JSON.stringify(raised)} from ${before.difficulty}`);
+}
+
+// One game by the fingers: the swipes turn the snake at its next move, the pad too, the
+// pause button holds play until Go on, the quit prompt's No goes on and Yes ends it.
+async function checkPlayTouch(tab) {
+  const before = await tab.until('the snake shown solid', (probe) => probe.alpha === 255 && probe.direction === 1);
+  // Down from the start near the top, right again by the pad, and up: clear of the walls.
+  for (const [what, turn, direction] of [['a swipe down', () => swipePicture(tab, 0, 60), 3],
+    ['the pad\'s right', () => tapButton(tab, 'right'), 1], ['a swipe up', () => swipePicture(tab, 0, -60), 0]]) {
+    const moves = await tab.eval(Moves);
+    await turn();
+    await tab.until(`the turn on ${what}`, (probe) => probe.direction === direction);
+    const taken = await tab.eval(Moves);
+    if (taken > moves + 2) fail(`${what} turned the snake ${taken - moves} moves later`);
+    // One turn a move: the next waits for the move that plays this one.
+    await tab.untilPage(`the move after ${what}`, `${Moves} > ${taken}`);
+  }
+  await tapButton(tab, 'pause');
+  await tab.until('the pause by its button', (probe) => probe.pause === 1);
+  await tab.untilPage('the Go on button', "document.body.dataset.controls === 'paused'");
+  const held = await tab.eval(Moves);
+  await tab.eval(Frames(20));
+  if ((await tab.eval(Moves)) !== held) fail('the snake moved while the pause button held the game');
+  await tapButton(tab, 'resume');
+  await tab.untilPage('moves after Go on', `${Moves} > ${held}`);
+  await tapButton(tab, 'quit');
+  await tab.untilPage('the quit prompt\'s buttons', "document.body.dataset.controls === 'quit'");
+  await tapButton(tab, 'no');
+  await tab.untilPage('play after No', "document.body.dataset.controls === 'play'");
+  const answered = await tab.eval(Moves);
+  await tab.untilPage('moves after No', `${Moves} > ${answered}`);
+  return before;
+}
+
+async function quitByTouch(tab) {
+  await tapButton(tab, 'quit');
+  await tab.untilPage('the quit prompt\'s buttons', "document.body.dataset.controls === 'quit'");
+  await tapButton(tab, 'yes');
+  await tab.until('the game over by Yes', (probe) => probe.stage === 'over');
+  await tapPicture(tab, 400, 300);
+  await tab.until('the menu after a tap', (probe) => probe.stage === 'menu');
+}
+
+// Every mode of the menu, each started by a tap on START and ended by the buttons; the
+// first game also steers and holds by the fingers.
+async function checkPhone(devtools, port, [width, height]) {
+  const screen = `${width} x ${height}`;
+  const tab = await openPhoneTab(devtools, width, height);
+  await openPage(tab, port);
+  const layout = await checkPhoneLayout(tab, screen);
+  await checkMenuTouch(tab);
+  const modes = new Set();
+  for (let game = 0; game < 6; game++) {
+    const menu = await tab.probe();
+    modes.add(`${menu.mode}/${menu.opponent}`);
+    await tapPicture(tab, 400, 455);
+    await tab.until(`play of mode ${menu.mode}/${menu.opponent} after a tap on START`, (probe) => probe.stage === 'play');
+    if (game === 0) await checkPlayTouch(tab);
+    // The picture of the phone's page in play, when asked for.
+    if (game === 0 && process.env.GV_WEB_PHONE_SHOTS) {
+      const shot = await tab.send('Page.captureScreenshot', { format: 'png' });
+      writeFileSync(join(process.env.GV_WEB_PHONE_SHOTS, `phone-${width}x${height}.png`), Buffer.from(shot.data, 'base64'));
+    }
+    await quitByTouch(tab);
+    await tapPicture(tab, 450, 335);
+    await tab.until('the next mode after a tap on its value', (probe) => `${probe.mode}/${probe.opponent}` !== `${menu.mode}/${menu.opponent}`);
+  }
+  if (modes.size !== 6) fail(`the taps played ${modes.size} modes, not 6: ${[...modes].join(' ')}`);
+  await checkPhoneLayout(tab, `${screen} (after play)`);
+  if (tab.errors().length) fail(`the console on a ${screen} touch screen: ${tab.errors().join(' | ')}`);
+  await closeTab(devtools, tab);
+  console.log(`a ${screen} touch screen: the picture ${layout.width.toFixed(0)} px wide, no scrolling; taps played all 6 modes, swipes and the pad turned the snake at its next move, the pause and quit buttons answered`);
+}
+
 async function main() {
   const server = await serve();
   const port = server.address().port;
@@ -542,6 +688,10 @@ async function main() {
     const devtools = new Devtools(browser);
     const tab = await openTab(devtools);
 
+    if (process.env.GV_WEB_ONLY === 'touch') {
+      for (const phone of Phone_Screens) await checkPhone(devtools, port, phone);
+      return;
+    }
     const toMenuMs = await openPage(tab, port);
     const differing = await tab.eval(Menu_Check);
     if (differing !== 0) fail(`${differing} pixels of the menu differ from pixmaps/menu.png and menu_exit.png`);
@@ -650,9 +800,10 @@ async function main() {
     console.log(`a fatal error: "${await tab.eval(Note)}"`);
 
     await checkStartFailures(devtools, port);
+    for (const phone of Phone_Screens) await checkPhone(devtools, port, phone);
 
     if (existsSync(join(pageDir, 'CMakeCache.txt'))) fail(`the page's folder ${pageDir} holds the build's files`);
-    const files = ['index.html', 'gv.js', 'gv.wasm', 'gv.data', 'favicon.png'].map((name) => statSync(join(pageDir, name)).size);
+    const files = ['index.html', 'touch.js', 'gv.js', 'gv.wasm', 'gv.data', 'favicon.png'].map((name) => statSync(join(pageDir, name)).size);
     const total = files.reduce((a, b) => a + b, 0);
     console.log(`page bytes: ${total} (${(total / 1048576).toFixed(2)} MiB)`);
     if (figuresFile) writeFileSync(figuresFile, `${toMenuMs} ${figures} ${total}\n`);
