@@ -6,7 +6,8 @@
 // a phone's touch screen upright and sideways played with the fingers alone.
 // The console stays free of errors in the normal run.
 // Usage: node page.mjs PAGE_DIR SOURCE_DIR [FIGURES_FILE]; GV_WEB_ONLY=touch plays only the
-// touch screens, GV_WEB_PHONE_SHOTS=DIR keeps their pictures in play.
+// touch screens, GV_WEB_PHONE_SHOTS=DIR keeps their pictures in play, GV_WEB_CPU_SECONDS=N
+// measures the browser's CPU and nothing else.
 import { spawn } from 'node:child_process';
 import { createServer } from 'node:http';
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
@@ -678,6 +679,47 @@ async function checkPhone(devtools, port, [width, height]) {
   console.log(`a ${screen} touch screen: the picture ${layout.width.toFixed(0)} px wide, no scrolling; taps played all 6 modes, swipes and the pad turned the snake at its next move, the pause and quit buttons answered`);
 }
 
+// For the performance figures only (GV_WEB_CPU_SECONDS): the CPU of the whole browser
+// over that many seconds each, beside one another in one run: a blank page, the menu
+// standing with the music off, and play at difficulty 5 with the music off, the snake
+// going round a square five cells wide. The page itself turns the snake at every fifth
+// move (as swipes do), so nothing outside the browser asks it anything meanwhile.
+const Square_Turns = `(() => {
+  const turns = [4, 2, 3, 1];
+  Module.moves = [];
+  Module.moves.push = function (time) {
+    Array.prototype.push.call(this, time);
+    if (this.length % 5 === 0) Module._GV_Page_Touch(turns[(this.length / 5) % 4], 0, 0);
+    return this.length;
+  };
+  return true;
+})()`;
+
+async function measureCpu(tab, port, group, seconds) {
+  const pause = (s) => new Promise((resolve) => setTimeout(resolve, s * 1000));
+  const over = async () => {
+    const start = browserCpuSeconds(group);
+    await pause(seconds);
+    return browserCpuSeconds(group) - start;
+  };
+  await pause(2);
+  const blank = await over();
+  await openPage(tab, port);
+  await tab.eval("localStorage.setItem('gv:settings', btoa('difficulty = 5\\nmusic = off\\ndemo_idle = 86400\\n'))");
+  await openPage(tab, port);
+  await pause(2);
+  const menu = await over();
+  await startGame(tab, 'play for the figures');
+  await tab.until('the snake shown solid', (probe) => probe.alpha === 255);
+  await tab.eval(Square_Turns);
+  const play = await over();
+  const alive = await tab.probe();
+  const perMinute = (cpu) => (cpu * 60 / seconds).toFixed(2);
+  console.log(`browser CPU s a minute: blank page ${perMinute(blank)}, menu standing (music off) ${perMinute(menu)} ` +
+    `(+${perMinute(menu - blank)}), play at difficulty 5 (music off) ${perMinute(play)} (+${perMinute(play - blank)}), ` +
+    `${(await tab.eval('Module.moves.length'))} moves, the snake ${alive.stage === 'play' && alive.direction < 4 ? 'alive' : 'dead'}`);
+}
+
 async function main() {
   const server = await serve();
   const port = server.address().port;
@@ -688,6 +730,7 @@ async function main() {
     const devtools = new Devtools(browser);
     const tab = await openTab(devtools);
 
+    if (process.env.GV_WEB_CPU_SECONDS) return await measureCpu(tab, port, browser.pid, Number(process.env.GV_WEB_CPU_SECONDS));
     if (process.env.GV_WEB_ONLY === 'touch') {
       for (const phone of Phone_Screens) await checkPhone(devtools, port, phone);
       return;
