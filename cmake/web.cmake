@@ -38,3 +38,9 @@ set_target_properties(gv PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${GV_P
 configure_file(${PROJECT_SOURCE_DIR}/src/web/index.html ${GV_PAGE_DIR}/index.html COPYONLY)
 configure_file(${PROJECT_SOURCE_DIR}/src/web/touch.js ${GV_PAGE_DIR}/touch.js COPYONLY)
 configure_file(${PROJECT_SOURCE_DIR}/icons/icon-64.png ${GV_PAGE_DIR}/favicon.png COPYONLY)
+# The page as an app: its manifest with the generator's icons, and the service worker
+# that keeps every file of the page for playing without the network.
+configure_file(${PROJECT_SOURCE_DIR}/src/web/manifest.webmanifest ${GV_PAGE_DIR}/manifest.webmanifest COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/src/web/sw.js ${GV_PAGE_DIR}/sw.js COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/icons/icon-192.png ${GV_PAGE_DIR}/icon-192.png COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/icons/icon-512.png ${GV_PAGE_DIR}/icon-512.png COPYONLY)

@@ -3,10 +3,11 @@
 // of the player's settings turns the snake, a hidden tab or a lost keyboard holds play,
 // F12 and F11, Escape and Y end the game, what the browser keeps survives a reload, two
 // tabs share one best score, a damaged or refused storage, a page that cannot start, and
-// a phone's touch screen upright and sideways played with the fingers alone.
+// the page installable and played without the network, and a phone's touch screen upright
+// and sideways played with the fingers alone.
 // The console stays free of errors in the normal run.
 // Usage: node page.mjs PAGE_DIR SOURCE_DIR [FIGURES_FILE]; GV_WEB_ONLY=touch plays only the
-// touch screens, GV_WEB_PHONE_SHOTS=DIR keeps their pictures in play, GV_WEB_CPU_SECONDS=N
+// touch screens (=app only the app's checks), GV_WEB_PHONE_SHOTS=DIR keeps their pictures in play, GV_WEB_CPU_SECONDS=N
 // measures the browser's CPU and nothing else.
 import { spawn } from 'node:child_process';
 import { createServer } from 'node:http';
@@ -29,15 +30,21 @@ function fail(why) {
 // pixel check; bytes served are counted. A file named in `Missing` is answered 404.
 let servedBytes = 0;
 const Missing = new Set();
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png' };
+// While true the site cannot be reached: each connection is dropped unanswered.
+let Offline = false;
+// Added to index.html as served: a new version of the page.
+let Index_Addition = '';
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json' };
 function serve() {
   const server = createServer((request, response) => {
+    if (Offline) return request.socket.destroy();
     const url = decodeURIComponent(request.url.split('?')[0]);
     const committed = url.startsWith('/pixmaps-committed/');
     const path = committed ? join(sourceDir, 'pixmaps', url.slice(19)) : join(pageDir, url === '/' ? 'index.html' : url);
     try {
       if (Missing.has(url.slice(1))) throw new Error('missing');
-      const body = readFileSync(path);
+      const body = url === '/index.html' ? Buffer.concat([readFileSync(path), Buffer.from(Index_Addition)]) : readFileSync(path);
       if (!committed) servedBytes += body.length;
       // Nothing kept by the browser: a file made missing must be missing for the page.
       response.writeHead(200, { 'Content-Type': types[extname(path)] || 'application/octet-stream',
@@ -535,6 +542,40 @@ async function checkStartFailures(devtools, port) {
   Missing.clear();
 }
 
+// The page as an app: the browser finds it installable (its manifest, the icons, the
+// worker); after one visit the page opens and plays with the site out of reach, and a
+// new version of the page, once visited, is the one kept.
+const Kept_Files = 'caches.open(\'grimsy-vypra\').then((kept) => kept.keys()).then((keys) => keys.length)';
+async function checkOffline(devtools, port) {
+  const tab = await openTab(devtools);
+  await openPage(tab, port);
+  await tab.untilPage('the page kept by its worker',
+    `navigator.serviceWorker.controller !== null && ${Kept_Files}.then((count) => count >= 10)`);
+  const { installabilityErrors: errors } = await tab.send('Page.getInstallabilityErrors');
+  if (errors.length) fail(`the browser would not install the page: ${JSON.stringify(errors)}`);
+  const manifest = await tab.send('Page.getAppManifest');
+  if (manifest.errors.length) fail(`the manifest has errors: ${JSON.stringify(manifest.errors)}`);
+  Offline = true;
+  try {
+    await openPage(tab, port);
+    await startGame(tab, 'play without the network');
+    await tab.untilPage('moves without the network', '(Module.moves || []).length > 2');
+    console.log('the page is installable; with the site out of reach a reload shows the menu and a game plays');
+    Offline = false;
+    Index_Addition = '<script>window.gvVersion = 2;</script>';
+    await openPage(tab, port);
+    Offline = true;
+    await openPage(tab, port);
+    if ((await tab.eval('window.gvVersion')) !== 2) fail('the page kept for playing without the network is not the last one visited');
+    console.log('a new version of the page, once visited, is the one that plays without the network');
+  } finally {
+    Offline = false;
+    Index_Addition = '';
+  }
+  if (tab.errors().some((error) => !/ERR_|Failed to load/.test(error))) fail(`the console without the network: ${tab.errors().join(' | ')}`);
+  await closeTab(devtools, tab);
+}
+
 // A phone held upright and sideways: the screen is touch, with no keyboard.
 const Phone_Screens = [[390, 844], [844, 390]];
 
@@ -731,6 +772,7 @@ async function main() {
     const tab = await openTab(devtools);
 
     if (process.env.GV_WEB_CPU_SECONDS) return await measureCpu(tab, port, browser.pid, Number(process.env.GV_WEB_CPU_SECONDS));
+    if (process.env.GV_WEB_ONLY === 'app') return await checkOffline(devtools, port);
     if (process.env.GV_WEB_ONLY === 'touch') {
       for (const phone of Phone_Screens) await checkPhone(devtools, port, phone);
       return;
@@ -843,10 +885,12 @@ async function main() {
     console.log(`a fatal error: "${await tab.eval(Note)}"`);
 
     await checkStartFailures(devtools, port);
+    await checkOffline(devtools, port);
     for (const phone of Phone_Screens) await checkPhone(devtools, port, phone);
 
     if (existsSync(join(pageDir, 'CMakeCache.txt'))) fail(`the page's folder ${pageDir} holds the build's files`);
-    const files = ['index.html', 'touch.js', 'gv.js', 'gv.wasm', 'gv.data', 'favicon.png'].map((name) => statSync(join(pageDir, name)).size);
+    const files = ['index.html', 'touch.js', 'gv.js', 'gv.wasm', 'gv.data', 'favicon.png', 'manifest.webmanifest', 'sw.js',
+      'icon-192.png', 'icon-512.png'].map((name) => statSync(join(pageDir, name)).size);
     const total = files.reduce((a, b) => a + b, 0);
     console.log(`page bytes: ${total} (${(total / 1048576).toFixed(2)} MiB)`);
     if (figuresFile) writeFileSync(figuresFile, `${toMenuMs} ${figures} ${total}\n`);
