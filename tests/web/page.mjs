@@ -3,13 +3,15 @@
 // of the player's settings turns the snake, a hidden tab or a lost keyboard holds play,
 // F12 and F11, Escape and Y end the game, what the browser keeps survives a reload, two
 // tabs share one best score, a damaged or refused storage, a page that cannot start, and
-// the page installable and played without the network, and a phone's touch screen upright
+// the page installable and played without the network, its package in a site's frame
+// (nothing asked of another site), and a phone's touch screen upright
 // and sideways played with the fingers alone.
 // The console stays free of errors in the normal run.
 // Usage: node page.mjs PAGE_DIR SOURCE_DIR [FIGURES_FILE]; GV_WEB_ONLY=touch plays only the
-// touch screens (=app only the app's checks), GV_WEB_PHONE_SHOTS=DIR keeps their pictures in play, GV_WEB_CPU_SECONDS=N
+// touch screens (=app only the app's, =site only the
+// site's frame), GV_WEB_PHONE_SHOTS=DIR keeps their pictures in play, GV_WEB_CPU_SECONDS=N
 // measures the browser's CPU and nothing else.
-import { spawn } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import { createServer } from 'node:http';
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -32,6 +34,9 @@ let servedBytes = 0;
 const Missing = new Set();
 // While true the site cannot be reached: each connection is dropped unanswered.
 let Offline = false;
+// The unpacked package served under /site/game/ while set, in the frame of a site's page
+// at /site/index.html.
+let Site_Root = null;
 // Added to index.html as served: a new version of the page.
 let Index_Addition = '';
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
@@ -40,8 +45,14 @@ function serve() {
   const server = createServer((request, response) => {
     if (Offline) return request.socket.destroy();
     const url = decodeURIComponent(request.url.split('?')[0]);
+    if (Site_Root && url === '/site/index.html') {
+      response.writeHead(200, { 'Content-Type': 'text/html', 'Cache-Control': 'no-store' });
+      return response.end(Site_Page);
+    }
     const committed = url.startsWith('/pixmaps-committed/');
-    const path = committed ? join(sourceDir, 'pixmaps', url.slice(19)) : join(pageDir, url === '/' ? 'index.html' : url);
+    const onSite = Site_Root && url.startsWith('/site/game/');
+    const path = committed ? join(sourceDir, 'pixmaps', url.slice(19))
+      : onSite ? join(Site_Root, url.slice(11)) : join(pageDir, url === '/' ? 'index.html' : url);
     try {
       if (Missing.has(url.slice(1))) throw new Error('missing');
       const body = url === '/index.html' ? Buffer.concat([readFileSync(path), Buffer.from(Index_Addition)]) : readFileSync(path);
@@ -77,6 +88,8 @@ class Devtools {
     this.errors = [];
     this.said = [];
     this.listeners = new Set();
+    this.site = 'http://127.0.0.1:';
+    this.foreign = [];
     let text = '';
     browser.stdio[4].on('data', (chunk) => {
       text += chunk.toString('utf8');
@@ -105,6 +118,9 @@ class Devtools {
       console.log(`page error: ${error}`);
     }
     if (error !== null) this.errors.push({ session: data.sessionId, error });
+    // Whatever a page asks of any other site than the test's own.
+    if (data.method === 'Network.requestWillBeSent' && !/^(data|blob):/.test(data.params.request.url) &&
+        !data.params.request.url.startsWith(this.site)) this.foreign.push(data.params.request.url);
     for (const listener of this.listeners) listener(data);
     const pending = this.waiting.get(data.id);
     if (!pending) return;
@@ -350,7 +366,7 @@ async function openTab(devtools) {
   const { targetId } = await devtools.send('Target.createTarget', { url: 'about:blank' });
   const { sessionId } = await devtools.send('Target.attachToTarget', { targetId, flatten: true });
   const tab = new Tab(devtools, sessionId, targetId);
-  for (const domain of ['Page', 'Runtime', 'Log']) await tab.send(`${domain}.enable`);
+  for (const domain of ['Page', 'Runtime', 'Log', 'Network']) await tab.send(`${domain}.enable`);
   await tab.send('Emulation.setFocusEmulationEnabled', { enabled: true });
   return tab;
 }
@@ -576,6 +592,54 @@ async function checkOffline(devtools, port) {
   await closeTab(devtools, tab);
 }
 
+// A site of browser games: the package's files (grimsy-vypra-web.zip, unpacked) served
+// under /site/game/, played in a frame of a page taller than the window. The first click
+// gives the game the keyboard; the arrows and space move the menu and never scroll the
+// site's page. Nothing is loaded from another site.
+const Site_Page = `<!doctype html><html><head><link rel="icon" href="data:,"></head><body style="margin:0">
+  <iframe id="game" src="game/index.html" width="820" height="700"></iframe>
+  <div style="height:4000px">below the game</div></body></html>`;
+// The package scripts/web --zip made beside the page's folder, unpacked into a folder
+// of the test's own.
+let Unpacked = null;
+function unpackPackage() {
+  Unpacked = mkdtempSync(join(tmpdir(), 'gv-web-site-'));
+  const unzip = spawnSync('unzip', ['-q', join(pageDir, '..', 'grimsy-vypra-web.zip'), '-d', Unpacked]);
+  if (unzip.status !== 0) fail(`the package grimsy-vypra-web.zip could not be unpacked: ${unzip.stderr}`);
+  return Unpacked;
+}
+
+async function checkSite(devtools, port, unpacked) {
+  const files = readdirSync(unpacked, { recursive: true });
+  if (!files.includes('index.html') || files.length >= 1000) fail(`the package holds ${files.length} files: ${files.join(' ')}`);
+  Site_Root = unpacked;
+  const tab = await openTab(devtools);
+  try {
+    await tab.send('Page.navigate', { url: `http://127.0.0.1:${port}/site/index.html` });
+    const inFrame = "document.getElementById('game').contentWindow";
+    await tab.untilPage('the game in the frame of a site', `${inFrame}.Module && ${inFrame}.Module.calledRun &&
+      JSON.parse(${inFrame}.UTF8ToString(${inFrame}.Module._GV_Page_Probe())).stage === 'menu'`);
+    const probe = async () => JSON.parse(await tab.eval(`${inFrame}.UTF8ToString(${inFrame}.Module._GV_Page_Probe())`));
+    // The site's page has the keyboard until the player clicks in the game.
+    await tab.eval("document.body.tabIndex = -1; document.body.focus(); window.focus(); true");
+    await tab.send('Input.dispatchMouseEvent', { type: 'mousePressed', x: 400, y: 300, button: 'left', clickCount: 1 });
+    await tab.send('Input.dispatchMouseEvent', { type: 'mouseReleased', x: 400, y: 300, button: 'left', clickCount: 1 });
+    const row = (await probe()).row;
+    for (const key of [Keys.Down, [' ', 32, ' '], Keys.Down]) await tab.press(...key);
+    const end = Date.now() + Deadline_Ms;
+    while ((await probe()).row !== (row + 2) % 5) {
+      if (Date.now() > end) fail(`after a click the game's menu did not take the arrows: ${JSON.stringify(await probe())}`);
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+    const scrolled = await tab.eval('window.scrollY');
+    if (scrolled !== 0) fail(`the keys of the game scrolled the site's page by ${scrolled} px`);
+  } finally {
+    Site_Root = null;
+  }
+  await closeTab(devtools, tab);
+  console.log(`in a site's frame: ${files.length} files from the package, the keyboard taken at the first click, the arrows and space scroll nothing`);
+}
+
 // A phone held upright and sideways: the screen is touch, with no keyboard.
 const Phone_Screens = [[390, 844], [844, 390]];
 
@@ -769,10 +833,12 @@ async function main() {
   const browser = startBrowser(profile);
   try {
     const devtools = new Devtools(browser);
+    devtools.site = `http://127.0.0.1:${port}/`;
     const tab = await openTab(devtools);
 
     if (process.env.GV_WEB_CPU_SECONDS) return await measureCpu(tab, port, browser.pid, Number(process.env.GV_WEB_CPU_SECONDS));
     if (process.env.GV_WEB_ONLY === 'app') return await checkOffline(devtools, port);
+    if (process.env.GV_WEB_ONLY === 'site') return await checkSite(devtools, port, unpackPackage());
     if (process.env.GV_WEB_ONLY === 'touch') {
       for (const phone of Phone_Screens) await checkPhone(devtools, port, phone);
       return;
@@ -886,8 +952,10 @@ async function main() {
 
     await checkStartFailures(devtools, port);
     await checkOffline(devtools, port);
+    await checkSite(devtools, port, unpackPackage());
     for (const phone of Phone_Screens) await checkPhone(devtools, port, phone);
 
+    if (devtools.foreign.length) fail(`the page asked another site for ${devtools.foreign.join(' ')}`);
     if (existsSync(join(pageDir, 'CMakeCache.txt'))) fail(`the page's folder ${pageDir} holds the build's files`);
     const files = ['index.html', 'touch.js', 'gv.js', 'gv.wasm', 'gv.data', 'favicon.png', 'manifest.webmanifest', 'sw.js',
       'icon-192.png', 'icon-512.png'].map((name) => statSync(join(pageDir, name)).size);
@@ -902,6 +970,7 @@ async function main() {
     // A helper may still be closing its files in the profile for a moment.
     rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
     rmSync(downloads, { recursive: true, force: true });
+    if (Unpacked) rmSync(Unpacked, { recursive: true, force: true });
   }
 }
 
