@@ -20,7 +20,7 @@ target_compile_options(gv PRIVATE -O2 -include ${PROJECT_SOURCE_DIR}/src/web/sdl
 # the game as on the desktop: their waits yield to the browser (asyncify) while play
 # itself moves from the frame callback.
 target_link_options(gv PRIVATE
-  -O2 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+  -O2 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_IMPORTS=['GV_Frames_Sleep_Until_Input'] -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   -sEXPORTED_RUNTIME_METHODS=['ccall'] -sEXPORTED_FUNCTIONS=['_main','_GV_Page_Probe','_GV_Page_Touch']
   --use-preload-plugins
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/pixmaps@/play/pixmaps"
