@@ -712,8 +712,9 @@ async function checkMenuTouch(tab) {
     fail(`a swipe right on the difficulty gave ${JSON.stringify(raised)} from ${before.difficulty}`);
 }
 
-// One game by the fingers: the swipes turn the snake at its next move, the pad too, the
-// pause button holds play until Go on, the quit prompt's No goes on and Yes ends it.
+// One game by the fingers: the swipes turn the snake at its next move, the pad too, one
+// stroke turning twice takes both turns, the pause button holds play until Go on, and
+// the quit prompt's No goes on.
 async function checkPlayTouch(tab) {
   const before = await tab.until('the snake shown solid', (probe) => probe.alpha === 255 && probe.direction === 1);
   // Down from the start near the top, right again by the pad, and up: clear of the walls.
@@ -727,6 +728,16 @@ async function checkPlayTouch(tab) {
     // One turn a move: the next waits for the move that plays this one.
     await tab.untilPage(`the move after ${what}`, `${Moves} > ${taken}`);
   }
+  // One stroke right, then down, within a move: the settings keep the quick second turn
+  // (turn_queue = on), so the snake moves one cell right and then goes down.
+  const heading = await tab.probe();
+  const [x, y] = await onPicture(tab, 400, 300);
+  await tab.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+  await tab.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: x + 40, y }] });
+  await tab.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: x + 40, y: y + 40 }] });
+  await tab.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  const both = await tab.until('both turns of one stroke', (probe) => probe.direction === 3 && probe.y > heading.y);
+  if (both.x < heading.x + 20) fail(`one stroke right and down took the snake from ${heading.x} to ${both.x}: no step right`);
   await tapButton(tab, 'pause');
   await tab.until('the pause by its button', (probe) => probe.pause === 1);
   await tab.untilPage('the Go on button', "document.body.dataset.controls === 'paused'");
@@ -758,6 +769,9 @@ async function quitByTouch(tab) {
 async function checkPhone(devtools, port, [width, height]) {
   const screen = `${width} x ${height}`;
   const tab = await openPhoneTab(devtools, width, height);
+  await openPage(tab, port);
+  // The quick second turn kept, as the settings may ask.
+  await tab.eval("localStorage.setItem('gv:settings', btoa('turn_queue = on\\n'))");
   await openPage(tab, port);
   const layout = await checkPhoneLayout(tab, screen);
   await checkMenuTouch(tab);
