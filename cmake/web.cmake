@@ -6,7 +6,7 @@
 set(GV_WEB_MODULES ${GV_GAME_MODULES})
 list(FILTER GV_WEB_MODULES EXCLUDE REGEX "^net/")
 list(REMOVE_ITEM GV_WEB_MODULES platform/wake platform/events platform/snap)
-list(APPEND GV_WEB_MODULES net/protocol web/wake web/events web/gaps web/keep web/page web/snap)
+list(APPEND GV_WEB_MODULES net/protocol web/wake web/events web/gaps web/keep web/page web/snap web/touch)
 list(TRANSFORM GV_WEB_MODULES PREPEND ${PROJECT_SOURCE_DIR}/src/ OUTPUT_VARIABLE GV_WEB_SOURCES)
 list(TRANSFORM GV_WEB_SOURCES APPEND .cpp)
 
@@ -20,19 +20,27 @@ target_compile_options(gv PRIVATE -O2 -include ${PROJECT_SOURCE_DIR}/src/web/sdl
 # the game as on the desktop: their waits yield to the browser (asyncify) while play
 # itself moves from the frame callback.
 target_link_options(gv PRIVATE
-  -O2 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
-  -sEXPORTED_RUNTIME_METHODS=['ccall'] -sEXPORTED_FUNCTIONS=['_main','_GV_Page_Probe']
+  -O2 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_IMPORTS=['GV_Frames_Sleep_Until_Input'] -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+  -sEXPORTED_RUNTIME_METHODS=['ccall'] -sEXPORTED_FUNCTIONS=['_main','_GV_Page_Probe','_GV_Page_Touch']
   --use-preload-plugins
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/pixmaps@/play/pixmaps"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/music@/play/music"
   "SHELL:--js-library ${PROJECT_SOURCE_DIR}/src/web/keep.js"
-  "SHELL:--js-library ${PROJECT_SOURCE_DIR}/src/web/keys.js")
+  "SHELL:--js-library ${PROJECT_SOURCE_DIR}/src/web/keys.js"
+  "SHELL:--js-library ${PROJECT_SOURCE_DIR}/src/web/frames.js")
 # The page's files go in a folder of their own, page/, so a server of that folder shows
 # nothing of the build (its cache, Makefiles and objects).
 set(GV_PAGE_DIR ${PROJECT_BINARY_DIR}/page)
 set_target_properties(gv PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${GV_PAGE_DIR}
-  LINK_DEPENDS "${PROJECT_SOURCE_DIR}/src/web/keep.js;${PROJECT_SOURCE_DIR}/src/web/keys.js")
+  LINK_DEPENDS "${PROJECT_SOURCE_DIR}/src/web/keep.js;${PROJECT_SOURCE_DIR}/src/web/keys.js;${PROJECT_SOURCE_DIR}/src/web/frames.js")
 # The page of our own (Emscripten's minified shell is not shipped by Debian), and the
 # game's icon as the tab's.
 configure_file(${PROJECT_SOURCE_DIR}/src/web/index.html ${GV_PAGE_DIR}/index.html COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/src/web/touch.js ${GV_PAGE_DIR}/touch.js COPYONLY)
 configure_file(${PROJECT_SOURCE_DIR}/icons/icon-64.png ${GV_PAGE_DIR}/favicon.png COPYONLY)
+# The page as an app: its manifest with the generator's icons, and the service worker
+# that keeps every file of the page for playing without the network.
+configure_file(${PROJECT_SOURCE_DIR}/src/web/manifest.webmanifest ${GV_PAGE_DIR}/manifest.webmanifest COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/src/web/sw.js ${GV_PAGE_DIR}/sw.js COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/icons/icon-192.png ${GV_PAGE_DIR}/icon-192.png COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/icons/icon-512.png ${GV_PAGE_DIR}/icon-512.png COPYONLY)

@@ -16,16 +16,17 @@
 extern "C" {
 
 // What the page shows now, as JSON, for the page's script and its tests: the stage, the
-// best score the menu read, and player 1's snake (score, heading, how opaque it shows, head,
+// best score the menu read, the menu's choices and row, and player 1's snake (score, heading, how opaque it shows, head,
 // body), the men and the blocks.
 EMSCRIPTEN_KEEPALIVE const char* GV_Page_Probe() {
   static std::string probe;
   const GV_Snake& snake = GV_Program_Model.snakes[0];
-  char part[200];
+  char part[256];
   snprintf(part, sizeof part,
-           "{\"stage\":\"%s\",\"best\":%d,\"difficulty\":%d,\"pause\":%d,\"score\":%d,\"direction\":%d,"
+           "{\"stage\":\"%s\",\"best\":%d,\"difficulty\":%d,\"mode\":%d,\"opponent\":%d,\"row\":%d,\"pause\":%d,\"score\":%d,\"direction\":%d,"
            "\"period\":%d,\"alpha\":%d,\"x\":%d,\"y\":%d,\"men\":[",
-           GV_Page_Stage(), f, GrimsyVypra.Get_Difficulty(), GrimsyVypra.Get_Pause(), snake.Get_Score(),
+           GV_Page_Stage(), f, GrimsyVypra.Get_Difficulty(), GrimsyVypra.Get_Mode(),
+           GrimsyVypra.Get_Opponent(), GrimsyVypra.Get_Menu_Location(), GrimsyVypra.Get_Pause(), snake.Get_Score(),
            static_cast<int>(Current_Directions[0]), GrimsyVypra.Get_Speed(),
            snake.Get_Blending() ? snake.Get_Shown_Alpha() : 255, snake.parts[0].x, snake.parts[0].y);
   probe = part;

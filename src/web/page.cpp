@@ -15,6 +15,7 @@
 #include "platform/audio.h"
 #include "platform/events.h"
 #include "web/keep.h"
+#include "web/touch.h"
 
 #include <emscripten.h>
 
@@ -23,6 +24,8 @@
 extern "C" {
 // The browser's keys as the desktop's SDL tells them apart (keys.js).
 void GV_Keys_Like_Desktop();
+// Any input wakes the sleeping frame callback (frames.js).
+void GV_Frames_Wake_On_Input();
 }
 
 namespace {
@@ -39,7 +42,8 @@ struct Page {
   bool heard = false;     // a key came: the browser now lets the music play
 } The_Page;
 
-// A display frame: the longest the frame callback sleeps while nothing is due.
+// A display frame: how often the page looks at what cannot wake it (a gamepad), and how
+// long a move may come late before the beat starts again.
 const Uint32 Frame_Ms = 16;
 
 // The short breath between the menu and the first countdown.
@@ -216,17 +220,41 @@ void Over_Frame() {
   }
 }
 
-// How long until the frame callback runs again: a display frame, or less when a move
-// is due sooner, so moves keep their period rather than the display's.
+// The longest the frame callback sleeps with nothing due; any input wakes it sooner
+// (frames.js).
+const Uint32 Nothing_Due_Ms = 60 * 60 * 1000;
+
+// How long until `due`, from the frame's start: 0 once it has come.
+Uint32 Due_In(Uint32 due, Uint32 frame_start) {
+  const Sint32 due_in = static_cast<Sint32>(due - frame_start);
+  return due_in <= 0 ? 0 : static_cast<Uint32>(due_in);
+}
+
+// The menu waits for the demo's start, or a display frame while a gamepad is open: a
+// browser tells of a pad's buttons only when asked.
+Uint32 Menu_Due_In(Uint32 frame_start) {
+  if (GV_Pads.Any_Open()) return Frame_Ms;
+  const Uint32 idle = GV_Demo_Idle_Ms();
+  if (idle == GV_Wait_Forever) return Nothing_Due_Ms;
+  return Due_In(The_Page.last_touch + idle, frame_start);
+}
+
+// How long until the frame callback runs again: until the next thing due (a move, the
+// demo), so a standing page draws nothing and a move keeps its period rather than the
+// display's. A key or a touch wakes it sooner.
 Uint32 Next_Frame_In(Uint32 frame_start) {
-  if (The_Page.stage != Stage::Play || GrimsyVypra.Get_Pause() == 1) return Frame_Ms;
-  const Sint32 due_in = static_cast<Sint32>(The_Page.move_due - frame_start);
-  if (due_in <= 0) return 0;
-  return static_cast<Uint32>(due_in) < Frame_Ms ? static_cast<Uint32>(due_in) : Frame_Ms;
+  switch (The_Page.stage) {
+    case Stage::Menu: return Menu_Due_In(frame_start);
+    case Stage::Play:
+      if (GrimsyVypra.Get_Pause() == 1 || GV_Pads.Any_Open()) return Frame_Ms;
+      return Due_In(The_Page.move_due, frame_start);
+    default: return GV_Pads.Any_Open() ? Frame_Ms : Nothing_Due_Ms;
+  }
 }
 
 void Frame() {
   const Uint32 frame_start = GV_Ticks();
+  EM_ASM({ Module['frameRan'](); });
   switch (The_Page.stage) {
     case Stage::Menu:
       Menu_Frame();
@@ -238,9 +266,11 @@ void Frame() {
       Over_Frame();
       break;
     case Stage::Ended:
+      GV_Page_Show_Controls();
       emscripten_cancel_main_loop();
       return;
   }
+  GV_Page_Show_Controls();
   emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, static_cast<int>(Next_Frame_In(frame_start)));
 }
 
@@ -248,6 +278,7 @@ void Frame() {
 
 void GV_Page_Start() {
   GV_Keys_Like_Desktop();
+  GV_Frames_Wake_On_Input();
   Listen_For_Leaving();
   Open_Menu();
   emscripten_set_main_loop(Frame, 0, 0);

@@ -2,10 +2,16 @@
 // pixels against the committed pictures, Escape in the menu, Return starts a game, a key
 // of the player's settings turns the snake, a hidden tab or a lost keyboard holds play,
 // F12 and F11, Escape and Y end the game, what the browser keeps survives a reload, two
-// tabs share one best score, a damaged or refused storage, and a page that cannot start.
+// tabs share one best score, a damaged or refused storage, a page that cannot start, and
+// the page installable and played without the network, its package in a site's frame
+// (nothing asked of another site), and a phone's touch screen upright
+// and sideways played with the fingers alone.
 // The console stays free of errors in the normal run.
-// Usage: node page.mjs PAGE_DIR SOURCE_DIR [FIGURES_FILE]
-import { spawn } from 'node:child_process';
+// Usage: node page.mjs PAGE_DIR SOURCE_DIR [FIGURES_FILE]; GV_WEB_ONLY=touch plays only the
+// touch screens (=app only the app's, =site only the
+// site's frame), GV_WEB_PHONE_SHOTS=DIR keeps their pictures in play, GV_WEB_CPU_SECONDS=N
+// measures the browser's CPU and nothing else.
+import { spawn, spawnSync } from 'node:child_process';
 import { createServer } from 'node:http';
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -26,15 +32,30 @@ function fail(why) {
 // pixel check; bytes served are counted. A file named in `Missing` is answered 404.
 let servedBytes = 0;
 const Missing = new Set();
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png' };
+// While true the site cannot be reached: each connection is dropped unanswered.
+let Offline = false;
+// The unpacked package served under /site/game/ while set, in the frame of a site's page
+// at /site/index.html.
+let Site_Root = null;
+// Added to index.html as served: a new version of the page.
+let Index_Addition = '';
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json' };
 function serve() {
   const server = createServer((request, response) => {
+    if (Offline) return request.socket.destroy();
     const url = decodeURIComponent(request.url.split('?')[0]);
+    if (Site_Root && url === '/site/index.html') {
+      response.writeHead(200, { 'Content-Type': 'text/html', 'Cache-Control': 'no-store' });
+      return response.end(Site_Page);
+    }
     const committed = url.startsWith('/pixmaps-committed/');
-    const path = committed ? join(sourceDir, 'pixmaps', url.slice(19)) : join(pageDir, url === '/' ? 'index.html' : url);
+    const onSite = Site_Root && url.startsWith('/site/game/');
+    const path = committed ? join(sourceDir, 'pixmaps', url.slice(19))
+      : onSite ? join(Site_Root, url.slice(11)) : join(pageDir, url === '/' ? 'index.html' : url);
     try {
       if (Missing.has(url.slice(1))) throw new Error('missing');
-      const body = readFileSync(path);
+      const body = url === '/index.html' ? Buffer.concat([readFileSync(path), Buffer.from(Index_Addition)]) : readFileSync(path);
       if (!committed) servedBytes += body.length;
       // Nothing kept by the browser: a file made missing must be missing for the page.
       response.writeHead(200, { 'Content-Type': types[extname(path)] || 'application/octet-stream',
@@ -67,6 +88,8 @@ class Devtools {
     this.errors = [];
     this.said = [];
     this.listeners = new Set();
+    this.site = 'http://127.0.0.1:';
+    this.foreign = [];
     let text = '';
     browser.stdio[4].on('data', (chunk) => {
       text += chunk.toString('utf8');
@@ -95,6 +118,9 @@ class Devtools {
       console.log(`page error: ${error}`);
     }
     if (error !== null) this.errors.push({ session: data.sessionId, error });
+    // Whatever a page asks of any other site than the test's own.
+    if (data.method === 'Network.requestWillBeSent' && !/^(data|blob):/.test(data.params.request.url) &&
+        !data.params.request.url.startsWith(this.site)) this.foreign.push(data.params.request.url);
     for (const listener of this.listeners) listener(data);
     const pending = this.waiting.get(data.id);
     if (!pending) return;
@@ -340,7 +366,7 @@ async function openTab(devtools) {
   const { targetId } = await devtools.send('Target.createTarget', { url: 'about:blank' });
   const { sessionId } = await devtools.send('Target.attachToTarget', { targetId, flatten: true });
   const tab = new Tab(devtools, sessionId, targetId);
-  for (const domain of ['Page', 'Runtime', 'Log']) await tab.send(`${domain}.enable`);
+  for (const domain of ['Page', 'Runtime', 'Log', 'Network']) await tab.send(`${domain}.enable`);
   await tab.send('Emulation.setFocusEmulationEnabled', { enabled: true });
   return tab;
 }
@@ -532,6 +558,287 @@ async function checkStartFailures(devtools, port) {
   Missing.clear();
 }
 
+// The page as an app: the browser finds it installable (its manifest, the icons, the
+// worker); after one visit the page opens and plays with the site out of reach, and a
+// new version of the page, once visited, is the one kept.
+const Kept_Files = 'caches.open(\'grimsy-vypra\').then((kept) => kept.keys()).then((keys) => keys.length)';
+async function checkOffline(devtools, port) {
+  const tab = await openTab(devtools);
+  await openPage(tab, port);
+  await tab.untilPage('the page kept by its worker',
+    `navigator.serviceWorker.controller !== null && ${Kept_Files}.then((count) => count >= 10)`);
+  const { installabilityErrors: errors } = await tab.send('Page.getInstallabilityErrors');
+  if (errors.length) fail(`the browser would not install the page: ${JSON.stringify(errors)}`);
+  const manifest = await tab.send('Page.getAppManifest');
+  if (manifest.errors.length) fail(`the manifest has errors: ${JSON.stringify(manifest.errors)}`);
+  Offline = true;
+  try {
+    await openPage(tab, port);
+    await startGame(tab, 'play without the network');
+    await tab.untilPage('moves without the network', '(Module.moves || []).length > 2');
+    console.log('the page is installable; with the site out of reach a reload shows the menu and a game plays');
+    Offline = false;
+    Index_Addition = '<script>window.gvVersion = 2;</script>';
+    await openPage(tab, port);
+    Offline = true;
+    await openPage(tab, port);
+    if ((await tab.eval('window.gvVersion')) !== 2) fail('the page kept for playing without the network is not the last one visited');
+    console.log('a new version of the page, once visited, is the one that plays without the network');
+  } finally {
+    Offline = false;
+    Index_Addition = '';
+  }
+  if (tab.errors().some((error) => !/ERR_|Failed to load/.test(error))) fail(`the console without the network: ${tab.errors().join(' | ')}`);
+  await closeTab(devtools, tab);
+}
+
+// A site of browser games: the package's files (grimsy-vypra-web.zip, unpacked) served
+// under /site/game/, played in a frame of a page taller than the window. The first click
+// gives the game the keyboard; the arrows and space move the menu and never scroll the
+// site's page. Nothing is loaded from another site.
+const Site_Page = `<!doctype html><html><head><link rel="icon" href="data:,"></head><body style="margin:0">
+  <iframe id="game" src="game/index.html" width="820" height="700"></iframe>
+  <div style="height:4000px">below the game</div></body></html>`;
+// The package scripts/web --zip made beside the page's folder, unpacked into a folder
+// of the test's own.
+let Unpacked = null;
+function unpackPackage() {
+  Unpacked = mkdtempSync(join(tmpdir(), 'gv-web-site-'));
+  const unzip = spawnSync('unzip', ['-q', join(pageDir, '..', 'grimsy-vypra-web.zip'), '-d', Unpacked]);
+  if (unzip.status !== 0) fail(`the package grimsy-vypra-web.zip could not be unpacked: ${unzip.stderr}`);
+  return Unpacked;
+}
+
+async function checkSite(devtools, port, unpacked) {
+  const files = readdirSync(unpacked, { recursive: true });
+  if (!files.includes('index.html') || files.length >= 1000) fail(`the package holds ${files.length} files: ${files.join(' ')}`);
+  Site_Root = unpacked;
+  const tab = await openTab(devtools);
+  try {
+    await tab.send('Page.navigate', { url: `http://127.0.0.1:${port}/site/index.html` });
+    const inFrame = "document.getElementById('game').contentWindow";
+    await tab.untilPage('the game in the frame of a site', `${inFrame}.Module && ${inFrame}.Module.calledRun &&
+      JSON.parse(${inFrame}.UTF8ToString(${inFrame}.Module._GV_Page_Probe())).stage === 'menu'`);
+    const probe = async () => JSON.parse(await tab.eval(`${inFrame}.UTF8ToString(${inFrame}.Module._GV_Page_Probe())`));
+    // The site's page has the keyboard until the player clicks in the game.
+    await tab.eval("document.body.tabIndex = -1; document.body.focus(); window.focus(); true");
+    await tab.send('Input.dispatchMouseEvent', { type: 'mousePressed', x: 400, y: 300, button: 'left', clickCount: 1 });
+    await tab.send('Input.dispatchMouseEvent', { type: 'mouseReleased', x: 400, y: 300, button: 'left', clickCount: 1 });
+    const row = (await probe()).row;
+    for (const key of [Keys.Down, [' ', 32, ' '], Keys.Down]) await tab.press(...key);
+    const end = Date.now() + Deadline_Ms;
+    while ((await probe()).row !== (row + 2) % 5) {
+      if (Date.now() > end) fail(`after a click the game's menu did not take the arrows: ${JSON.stringify(await probe())}`);
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+    const scrolled = await tab.eval('window.scrollY');
+    if (scrolled !== 0) fail(`the keys of the game scrolled the site's page by ${scrolled} px`);
+  } finally {
+    Site_Root = null;
+  }
+  await closeTab(devtools, tab);
+  console.log(`in a site's frame: ${files.length} files from the package, the keyboard taken at the first click, the arrows and space scroll nothing`);
+}
+
+// A phone held upright and sideways: the screen is touch, with no keyboard.
+const Phone_Screens = [[390, 844], [844, 390]];
+
+// The moves played so far (none before the first).
+const Moves = '(Module.moves || []).length';
+
+async function openPhoneTab(devtools, width, height) {
+  const tab = await openTab(devtools);
+  await tab.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 2, mobile: true });
+  await tab.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  return tab;
+}
+
+// A finger on the window's point (x, y), moved by (dx, dy) in a few steps, and lifted.
+async function finger(tab, x, y, dx = 0, dy = 0) {
+  await tab.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+  for (const part of dx || dy ? [0.5, 1] : [])
+    await tab.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: x + dx * part, y: y + dy * part }] });
+  await tab.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+// The window's point of the picture's (x, y), however large the picture shows.
+async function onPicture(tab, x, y) {
+  const box = await tab.eval("(({ left, top, width, height }) => ({ left, top, width, height }))(document.getElementById('canvas').getBoundingClientRect())");
+  return [box.left + x * box.width / 800, box.top + y * box.height / 600];
+}
+const tapPicture = async (tab, x, y) => finger(tab, ...(await onPicture(tab, x, y)));
+const swipePicture = async (tab, dx, dy) => finger(tab, ...(await onPicture(tab, 400, 300)), dx, dy);
+
+// A finger on a button under the picture, which must show.
+async function tapButton(tab, name) {
+  const box = await tab.eval(`(() => {
+    const box = document.querySelector('[data-touch=${name}]').getBoundingClientRect();
+    return { x: box.left + box.width / 2, y: box.top + box.height / 2, shown: box.width > 0 && box.bottom <= innerHeight && box.right <= innerWidth };
+  })()`);
+  if (!box.shown) fail(`the button ${name} does not show on the screen`);
+  await finger(tab, box.x, box.y);
+}
+
+// The page fits the phone: nothing to scroll, the picture whole, 4:3, with sharp pixels,
+// the buttons' help shown and the keys' hidden.
+const Phone_Layout = `(() => {
+  const box = document.getElementById('canvas').getBoundingClientRect();
+  const page = document.scrollingElement;
+  return { scrolls: page.scrollHeight > innerHeight || page.scrollWidth > innerWidth,
+    whole: box.left >= 0 && box.top >= 0 && box.right <= innerWidth && box.bottom <= innerHeight,
+    ratio: box.width / box.height, width: box.width,
+    sharp: getComputedStyle(document.getElementById('canvas')).imageRendering === 'pixelated',
+    touchHelp: document.getElementById('touch-help').offsetHeight > 0,
+    keysHelp: document.querySelector('.keys-help').offsetHeight > 0,
+    action: getComputedStyle(document.body).touchAction };
+})()`;
+
+async function checkPhoneLayout(tab, screen) {
+  const layout = await tab.eval(Phone_Layout);
+  if (layout.scrolls || !layout.whole || Math.abs(layout.ratio - 4 / 3) > 0.01 || !layout.sharp || !layout.touchHelp ||
+      layout.keysHelp || layout.action !== 'none')
+    fail(`on a ${screen} touch screen the page lays out as ${JSON.stringify(layout)}`);
+  return layout;
+}
+
+// The menu by taps and a swipe: a swipe right on the difficulty raises it, a tap on the
+// mode's value moves to the next mode.
+async function checkMenuTouch(tab) {
+  const before = await tab.probe();
+  const [x, y] = await onPicture(tab, 450, 275);
+  await finger(tab, x, y, 60, 0);
+  const raised = await tab.until('the difficulty raised by a swipe', (probe) => probe.difficulty !== before.difficulty);
+  if (raised.difficulty !== before.difficulty + 1 || raised.row !== 0)
+    fail(`a swipe right on the difficulty gave ${JSON.stringify(raised)} from ${before.difficulty}`);
+}
+
+// One game by the fingers: the swipes turn the snake at its next move, the pad too, one
+// stroke turning twice takes both turns, the pause button holds play until Go on, and
+// the quit prompt's No goes on.
+async function checkPlayTouch(tab) {
+  const before = await tab.until('the snake shown solid', (probe) => probe.alpha === 255 && probe.direction === 1);
+  // Down from the start near the top, right again by the pad, and up: clear of the walls.
+  for (const [what, turn, direction] of [['a swipe down', () => swipePicture(tab, 0, 60), 3],
+    ['the pad\'s right', () => tapButton(tab, 'right'), 1], ['a swipe up', () => swipePicture(tab, 0, -60), 0]]) {
+    const moves = await tab.eval(Moves);
+    await turn();
+    await tab.until(`the turn on ${what}`, (probe) => probe.direction === direction);
+    const taken = await tab.eval(Moves);
+    if (taken > moves + 2) fail(`${what} turned the snake ${taken - moves} moves later`);
+    // One turn a move: the next waits for the move that plays this one.
+    await tab.untilPage(`the move after ${what}`, `${Moves} > ${taken}`);
+  }
+  // One stroke right, then down, within a move: the settings keep the quick second turn
+  // (turn_queue = on), so the snake moves one cell right and then goes down.
+  const heading = await tab.probe();
+  const [x, y] = await onPicture(tab, 400, 300);
+  await tab.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+  await tab.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: x + 40, y }] });
+  await tab.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: x + 40, y: y + 40 }] });
+  await tab.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  const both = await tab.until('both turns of one stroke', (probe) => probe.direction === 3 && probe.y > heading.y);
+  if (both.x < heading.x + 20) fail(`one stroke right and down took the snake from ${heading.x} to ${both.x}: no step right`);
+  await tapButton(tab, 'pause');
+  await tab.until('the pause by its button', (probe) => probe.pause === 1);
+  await tab.untilPage('the Go on button', "document.body.dataset.controls === 'paused'");
+  const held = await tab.eval(Moves);
+  await tab.eval(Frames(20));
+  if ((await tab.eval(Moves)) !== held) fail('the snake moved while the pause button held the game');
+  await tapButton(tab, 'resume');
+  await tab.untilPage('moves after Go on', `${Moves} > ${held}`);
+  await tapButton(tab, 'quit');
+  await tab.untilPage('the quit prompt\'s buttons', "document.body.dataset.controls === 'quit'");
+  await tapButton(tab, 'no');
+  await tab.untilPage('play after No', "document.body.dataset.controls === 'play'");
+  const answered = await tab.eval(Moves);
+  await tab.untilPage('moves after No', `${Moves} > ${answered}`);
+  return before;
+}
+
+async function quitByTouch(tab) {
+  await tapButton(tab, 'quit');
+  await tab.untilPage('the quit prompt\'s buttons', "document.body.dataset.controls === 'quit'");
+  await tapButton(tab, 'yes');
+  await tab.until('the game over by Yes', (probe) => probe.stage === 'over');
+  await tapPicture(tab, 400, 300);
+  await tab.until('the menu after a tap', (probe) => probe.stage === 'menu');
+}
+
+// Every mode of the menu, each started by a tap on START and ended by the buttons; the
+// first game also steers and holds by the fingers.
+async function checkPhone(devtools, port, [width, height]) {
+  const screen = `${width} x ${height}`;
+  const tab = await openPhoneTab(devtools, width, height);
+  await openPage(tab, port);
+  // The quick second turn kept, as the settings may ask.
+  await tab.eval("localStorage.setItem('gv:settings', btoa('turn_queue = on\\n'))");
+  await openPage(tab, port);
+  const layout = await checkPhoneLayout(tab, screen);
+  await checkMenuTouch(tab);
+  const modes = new Set();
+  for (let game = 0; game < 6; game++) {
+    const menu = await tab.probe();
+    modes.add(`${menu.mode}/${menu.opponent}`);
+    await tapPicture(tab, 400, 455);
+    await tab.until(`play of mode ${menu.mode}/${menu.opponent} after a tap on START`, (probe) => probe.stage === 'play');
+    if (game === 0) await checkPlayTouch(tab);
+    // The picture of the phone's page in play, when asked for.
+    if (game === 0 && process.env.GV_WEB_PHONE_SHOTS) {
+      const shot = await tab.send('Page.captureScreenshot', { format: 'png' });
+      writeFileSync(join(process.env.GV_WEB_PHONE_SHOTS, `phone-${width}x${height}.png`), Buffer.from(shot.data, 'base64'));
+    }
+    await quitByTouch(tab);
+    await tapPicture(tab, 450, 335);
+    await tab.until('the next mode after a tap on its value', (probe) => `${probe.mode}/${probe.opponent}` !== `${menu.mode}/${menu.opponent}`);
+  }
+  if (modes.size !== 6) fail(`the taps played ${modes.size} modes, not 6: ${[...modes].join(' ')}`);
+  await checkPhoneLayout(tab, `${screen} (after play)`);
+  if (tab.errors().length) fail(`the console on a ${screen} touch screen: ${tab.errors().join(' | ')}`);
+  await closeTab(devtools, tab);
+  console.log(`a ${screen} touch screen: the picture ${layout.width.toFixed(0)} px wide, no scrolling; taps played all 6 modes, swipes and the pad turned the snake at its next move, the pause and quit buttons answered`);
+}
+
+// For the performance figures only (GV_WEB_CPU_SECONDS): the CPU of the whole browser
+// over that many seconds each, beside one another in one run: a blank page, the menu
+// standing with the music off, and play at difficulty 5 with the music off, the snake
+// going round a square five cells wide. The page itself turns the snake at every fifth
+// move (as swipes do), so nothing outside the browser asks it anything meanwhile.
+const Square_Turns = `(() => {
+  const turns = [4, 2, 3, 1];
+  Module.moves = [];
+  Module.moves.push = function (time) {
+    Array.prototype.push.call(this, time);
+    if (this.length % 5 === 0) Module._GV_Page_Touch(turns[(this.length / 5) % 4], 0, 0);
+    return this.length;
+  };
+  return true;
+})()`;
+
+async function measureCpu(tab, port, group, seconds) {
+  const pause = (s) => new Promise((resolve) => setTimeout(resolve, s * 1000));
+  const over = async () => {
+    const start = browserCpuSeconds(group);
+    await pause(seconds);
+    return browserCpuSeconds(group) - start;
+  };
+  await pause(2);
+  const blank = await over();
+  await openPage(tab, port);
+  await tab.eval("localStorage.setItem('gv:settings', btoa('difficulty = 5\\nmusic = off\\ndemo_idle = 86400\\n'))");
+  await openPage(tab, port);
+  await pause(2);
+  const menu = await over();
+  await startGame(tab, 'play for the figures');
+  await tab.until('the snake shown solid', (probe) => probe.alpha === 255);
+  await tab.eval(Square_Turns);
+  const play = await over();
+  const alive = await tab.probe();
+  const perMinute = (cpu) => (cpu * 60 / seconds).toFixed(2);
+  console.log(`browser CPU s a minute: blank page ${perMinute(blank)}, menu standing (music off) ${perMinute(menu)} ` +
+    `(+${perMinute(menu - blank)}), play at difficulty 5 (music off) ${perMinute(play)} (+${perMinute(play - blank)}), ` +
+    `${(await tab.eval('Module.moves.length'))} moves, the snake ${alive.stage === 'play' && alive.direction < 4 ? 'alive' : 'dead'}`);
+}
+
 async function main() {
   const server = await serve();
   const port = server.address().port;
@@ -540,8 +847,16 @@ async function main() {
   const browser = startBrowser(profile);
   try {
     const devtools = new Devtools(browser);
+    devtools.site = `http://127.0.0.1:${port}/`;
     const tab = await openTab(devtools);
 
+    if (process.env.GV_WEB_CPU_SECONDS) return await measureCpu(tab, port, browser.pid, Number(process.env.GV_WEB_CPU_SECONDS));
+    if (process.env.GV_WEB_ONLY === 'app') return await checkOffline(devtools, port);
+    if (process.env.GV_WEB_ONLY === 'site') return await checkSite(devtools, port, unpackPackage());
+    if (process.env.GV_WEB_ONLY === 'touch') {
+      for (const phone of Phone_Screens) await checkPhone(devtools, port, phone);
+      return;
+    }
     const toMenuMs = await openPage(tab, port);
     const differing = await tab.eval(Menu_Check);
     if (differing !== 0) fail(`${differing} pixels of the menu differ from pixmaps/menu.png and menu_exit.png`);
@@ -650,9 +965,14 @@ async function main() {
     console.log(`a fatal error: "${await tab.eval(Note)}"`);
 
     await checkStartFailures(devtools, port);
+    await checkOffline(devtools, port);
+    await checkSite(devtools, port, unpackPackage());
+    for (const phone of Phone_Screens) await checkPhone(devtools, port, phone);
 
+    if (devtools.foreign.length) fail(`the page asked another site for ${devtools.foreign.join(' ')}`);
     if (existsSync(join(pageDir, 'CMakeCache.txt'))) fail(`the page's folder ${pageDir} holds the build's files`);
-    const files = ['index.html', 'gv.js', 'gv.wasm', 'gv.data', 'favicon.png'].map((name) => statSync(join(pageDir, name)).size);
+    const files = ['index.html', 'touch.js', 'gv.js', 'gv.wasm', 'gv.data', 'favicon.png', 'manifest.webmanifest', 'sw.js',
+      'icon-192.png', 'icon-512.png'].map((name) => statSync(join(pageDir, name)).size);
     const total = files.reduce((a, b) => a + b, 0);
     console.log(`page bytes: ${total} (${(total / 1048576).toFixed(2)} MiB)`);
     if (figuresFile) writeFileSync(figuresFile, `${toMenuMs} ${figures} ${total}\n`);
@@ -664,6 +984,7 @@ async function main() {
     // A helper may still be closing its files in the profile for a moment.
     rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
     rmSync(downloads, { recursive: true, force: true });
+    if (Unpacked) rmSync(Unpacked, { recursive: true, force: true });
   }
 }
 

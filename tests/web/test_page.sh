@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The web page in a real browser: builds build-web/ (once, then only what changed) and
-# plays its page/ folder in headless Chromium (tests/web/page.mjs).
+# The web page in a real browser: builds build-web/ (once, then only what changed) and its
+# package for sites of browser games, and plays its page/ folder in headless Chromium
+# (tests/web/page.mjs).
 set -euo pipefail
 source_dir=$1
 page_dir="$source_dir/build-web/page"
-"$source_dir/scripts/web" >/dev/null
+"$source_dir/scripts/web" --zip >/dev/null
 exec node "$source_dir/tests/web/page.mjs" "$page_dir" "$source_dir" "${GV_WEB_FIGURES:-}"

@@ -198,7 +198,8 @@ std::vector<NamedImage> MakeHudImages() {
   out.push_back(
       {"pixmaps/text_connecting.png", Banner(440, 150, "CONNECTING", "to the host  -  Esc cancels", kBannerLook)});
   out.push_back({"pixmaps/icon.png", Icon(32)});
-  for (int size : {64, 128, 256}) out.push_back({"icons/icon-" + std::to_string(size) + ".png", Icon(size)});
+  // The desktop's icon sizes, and the page's as an installed app (192 and 512).
+  for (int size : {64, 128, 192, 256, 512}) out.push_back({"icons/icon-" + std::to_string(size) + ".png", Icon(size)});
   return out;
 }
 
