@@ -14,25 +14,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 seconds=${2:-60}
 stop_ms=${3:-0}
-GV_SRC=$root
-GV_BIN=$build/gv
-ROOT=$(mktemp -d /tmp/gv-netbeat-XXXXXX)
-WORK=$ROOT
-GV_LOG=$ROOT/gv.log
-source "$root/tests/lib/x.sh"
-HOST_PID="" HOST_X="" HOST_DISPLAY=""
-
-fail() {
-  echo "net_beat: $*" >&2
-  [ -s "$GV_LOG" ] && cat "$GV_LOG" >&2
-  exit 1
-}
-cleanup_both() {
-  [ -n "$HOST_PID" ] && kill "$HOST_PID" 2>/dev/null
-  [ -n "$HOST_X" ] && kill "$HOST_X" 2>/dev/null
-  cleanup
-}
-trap cleanup_both EXIT
+BENCH_NAME=net_beat
+source "$root/bench/two_x.sh"
 
 use_sdl_runtime
 port=$((20000 + RANDOM % 20000))

@@ -11,25 +11,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 seconds=${2:-20}
-GV_SRC=$root
-GV_BIN=$build/gv
-ROOT=$(mktemp -d /tmp/gv-netwake-XXXXXX)
-WORK=$ROOT
-GV_LOG=$ROOT/gv.log
-source "$root/tests/lib/x.sh"
-HOST_PID="" HOST_X="" HOST_DISPLAY=""
-
-fail() {
-  echo "net_wakeups: $*" >&2
-  [ -s "$GV_LOG" ] && cat "$GV_LOG" >&2
-  exit 1
-}
-cleanup_both() {
-  [ -n "$HOST_PID" ] && kill "$HOST_PID" 2>/dev/null
-  [ -n "$HOST_X" ] && kill "$HOST_X" 2>/dev/null
-  cleanup
-}
-trap cleanup_both EXIT
+BENCH_NAME=net_wakeups
+source "$root/bench/two_x.sh"
 
 # All switches of the game's own threads (not SDL's audio thread, nor Mesa's), and the
 # process's CPU seconds.

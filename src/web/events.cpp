@@ -5,6 +5,7 @@
 #include "platform/events.h"
 
 #include "core/clock.h"
+#include "web/page.h"
 #include "web/touch.h"
 
 GV_Event_Handover GV_Input_Events;
@@ -32,7 +33,7 @@ void GV_Event_Handover::Hand_Over() {}
 bool GV_Event_Handover::Take(SDL_Event* out) {
   while (open) {
     // A hold began or changed (the pause, the quit prompt): the buttons answer it.
-    GV_Page_Show_Controls();
+    GV_Page_Show_Controls(GV_Page_Stage());
     if (SDL_PollEvent(out) == 1) return true;
     // What the hold asked to show (its banner) is carried out before the page sleeps.
     GV_Sleep(0);

@@ -266,11 +266,11 @@ void Frame() {
       Over_Frame();
       break;
     case Stage::Ended:
-      GV_Page_Show_Controls();
+      GV_Page_Show_Controls(GV_Page_Stage());
       emscripten_cancel_main_loop();
       return;
   }
-  GV_Page_Show_Controls();
+  GV_Page_Show_Controls(GV_Page_Stage());
   emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, static_cast<int>(Next_Frame_In(frame_start)));
 }
 

@@ -10,7 +10,6 @@
 #include "frontend/input.h"
 #include "core/game.h"
 #include "gfx/pictures.h"
-#include "web/page.h"
 
 #include <emscripten.h>
 
@@ -106,9 +105,11 @@ void Play_Touch(int touch) {
   }
 }
 
+// The page's stage as last told (main thread).
+const char* Told_Stage = "menu";
+
 // What the buttons under the picture offer now, for touch.js.
-const char* Controls_Now() {
-  const char* stage = GV_Page_Stage();
+const char* Controls_Now(const char* stage) {
   if (strcmp(stage, "play") != 0) return stage;
   if (GrimsyVypra.Get_Pause() != 1) return "play";
   SDL_Surface* banner = GV_Held_Banner();
@@ -119,16 +120,17 @@ const char* Controls_Now() {
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void GV_Page_Touch(int touch, int x, int y) {
-  const char* stage = GV_Page_Stage();
+  const char* stage = Told_Stage;
   if (strcmp(stage, "menu") == 0) return Menu_Touch(touch, x, y);
   if (strcmp(stage, "play") == 0) return Play_Touch(touch);
   if (strcmp(stage, "over") == 0 && (touch == Touch_Tap || touch == Touch_Return)) Push_Key(SDLK_RETURN);
 }
 
-void GV_Page_Show_Controls() {
+void GV_Page_Show_Controls(const char* stage) {
+  Told_Stage = stage;
   // The last told, so the script hears only of a change.
   static const char* told = nullptr;
-  const char* now = Controls_Now();
+  const char* now = Controls_Now(stage);
   if (told && strcmp(told, now) == 0) return;
   told = now;
   EM_ASM({ if (Module['controls']) Module['controls'](UTF8ToString($0)); }, now);

@@ -5,7 +5,9 @@
 // and the buttons under the picture (GV_Page_Touch, exported), which become keys.
 
 // Tells the page's script what its buttons should offer now ("menu", "play", "paused",
-// "quit", "over", "ended"), when that changed since the last time.
-void GV_Page_Show_Controls();
+// "quit", "over", "ended"), when that changed since the last time. `stage` is the page's
+// (GV_Page_Stage), told at the end of every frame: the touches that come between two
+// frames are read by it.
+void GV_Page_Show_Controls(const char* stage);
 
 #endif

@@ -628,6 +628,22 @@ class NetGame : public ::testing::Test {
     Play(true);
   }
 
+  // A recorded game with `joiner` in which the joiner's keys come for the first two moves
+  // (up at move 0) and the host plays five, down at move 2: three ahead of the agreed.
+  void Play_Ahead_Of_The_Joiner(GV_Net_Link& joiner) {
+    const GV_Packet start = Start_With(joiner);
+    ASSERT_EQ(start.kind, Packet_Start);
+    GV_Record_Begin(GV_Program_Model);
+    GV_Setup_Game(GV_Program_Model);
+    GV_Play_Keyed(GV_Program_Model, nullptr, [](GV_Model& model, GV_Events&) { GV_Open_Gates(model); });
+    joiner.Send(Joiner_Turns(start, 1, 1 << 4));
+    for (int move = 0; move < 5; move++) {
+      game.Local_Keys(move == 2 ? 2 : 0);
+      Play_Next_Move();
+      SDL_Delay(20);  // the joiner's keys arrive meanwhile
+    }
+  }
+
   GV_Net_Game game;
   uint16_t port = 0;
   GV_Round round;
@@ -942,18 +958,8 @@ TEST_F(NetGame, ACountdownTakesPartInThePauseAndTheQuitPromptOfBothSides) {
 TEST_F(NetGame, AGameQuitAheadOfTheOthersKeysKeepsAReplayThatPlaysAsRecorded) {
   GV_New_Round(round);
   GV_Net_Link joiner;
-  const GV_Packet start = Start_With(joiner);
-  ASSERT_EQ(start.kind, Packet_Start);
-  GV_Record_Begin(GV_Program_Model);
-  GV_Setup_Game(GV_Program_Model);
-  GV_Play_Keyed(GV_Program_Model, nullptr, [](GV_Model& model, GV_Events&) { GV_Open_Gates(model); });
-  // The joiner's keys for the first two moves come; the host plays five.
-  joiner.Send(Joiner_Turns(start, 1, 1 << 4));  // up at move 0
-  for (int move = 0; move < 5; move++) {
-    game.Local_Keys(move == 2 ? 2 : 0);
-    Play_Next_Move();
-    SDL_Delay(20);  // the joiner's keys arrive meanwhile
-  }
+  Play_Ahead_Of_The_Joiner(joiner);
+  if (HasFatalFailure()) return;
   Game = false;  // the quit prompt answered yes
   ASSERT_EQ(game.Wait_For_Move(GV_Program_Model, GV_Ticks(), 0), Wait_Show);
   GV_Record_End(GV_Program_Model, false);  // as the game loop ends it: nothing more is kept
@@ -977,17 +983,8 @@ TEST_F(NetGame, AGameBrokenOffAheadOfTheOthersKeysKeepsAReplayThatPlaysAsRecorde
     GV_New_Round(round);
     GV_Test_Temp_Dir dir;
     GV_Net_Link joiner;
-    const GV_Packet start = Start_With(joiner);
-    ASSERT_EQ(start.kind, Packet_Start);
-    GV_Record_Begin(GV_Program_Model);
-    GV_Setup_Game(GV_Program_Model);
-    GV_Play_Keyed(GV_Program_Model, nullptr, [](GV_Model& model, GV_Events&) { GV_Open_Gates(model); });
-    joiner.Send(Joiner_Turns(start, 1, 1 << 4));  // up at move 0
-    for (int move = 0; move < 5; move++) {
-      game.Local_Keys(move == 2 ? 2 : 0);
-      Play_Next_Move();
-      SDL_Delay(20);  // the joiner's keys arrive meanwhile
-    }
+    Play_Ahead_Of_The_Joiner(joiner);
+    if (HasFatalFailure()) return;
     if (c.out_of_step) {
       GV_Packet bye;
       bye.kind = Packet_Bye;

@@ -1,0 +1,23 @@
+# Shared steps of the benches that play two games, each in an X server of its own: the
+# working folders, the report of a failure and the cleanup of both games and servers.
+# Usage: set root, build and BENCH_NAME (the bench's name, for its folder and messages),
+# then source this file.
+GV_SRC=$root
+GV_BIN=$build/gv
+ROOT=$(mktemp -d "/tmp/gv-$BENCH_NAME-XXXXXX")
+WORK=$ROOT
+GV_LOG=$ROOT/gv.log
+source "$root/tests/lib/x.sh"
+HOST_PID="" HOST_X="" HOST_DISPLAY=""
+
+fail() {
+  echo "$BENCH_NAME: $*" >&2
+  [ -s "$GV_LOG" ] && cat "$GV_LOG" >&2
+  exit 1
+}
+cleanup_both() {
+  [ -n "$HOST_PID" ] && kill "$HOST_PID" 2>/dev/null
+  [ -n "$HOST_X" ] && kill "$HOST_X" 2>/dev/null
+  cleanup
+}
+trap cleanup_both EXIT
