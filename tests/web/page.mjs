@@ -177,10 +177,15 @@ class Tab {
     }
   }
   // Waits until the page's `expression` is true.
+  // Right after a navigation the page may not hold its elements yet, so a check that
+  // throws counts as not yet; the last such error is told if the deadline passes.
   async untilPage(what, expression) {
     const end = Date.now() + Deadline_Ms;
-    while (!(await this.eval(expression))) {
-      if (Date.now() > end) fail(`${what} did not happen within ${Deadline_Ms} ms`);
+    const guarded = `(() => { try { return { met: !!(${expression}) }; } catch (error) { return { error: String(error) }; } })()`;
+    for (;;) {
+      const answer = await this.eval(guarded);
+      if (answer.met) return;
+      if (Date.now() > end) fail(`${what} did not happen within ${Deadline_Ms} ms${answer.error ? ` (${answer.error})` : ''}`);
       await new Promise((resolve) => setTimeout(resolve, 20));
     }
   }
