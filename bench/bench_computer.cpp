@@ -3,11 +3,11 @@
 // blocks and five men in play. Run from the repository root: build/bench/bench_computer
 #include "computer/board_view.h"
 #include "computer/player.h"
-#include "core/game.h"
 #include "lay.h"
 #include "model/man.h"
 #include "model/obstacles.h"
 #include "model/snake.h"
+#include "session/game.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 // Run from the repository root: build/bench/bench_load
 // It first times the load of a fresh process (what a player waits for at start-up),
 // then the load that every later game repeats.
-#include "core/main.h"
-#include "frontend/menu.h"
+#include "app/main.h"
+#include "app/menu.h"
 #include "gfx/bitmap.h"
 #include "gfx/map.h"
 #include "model/snake.h"

@@ -3,10 +3,6 @@
 // and twenty-two obstacles on the dummy 800x600x16 screen. Then the game's model alone
 // on the same board: one move of it (no screen at all), and a copy of the whole value.
 // Run from the repository root: build/bench/bench_tick
-#include "core/assets.h"
-#include "core/game.h"
-#include "core/loop.h"
-#include "frontend/input.h"
 #include "gfx/bitmap.h"
 #include "gfx/map.h"
 #include "lay.h"
@@ -17,6 +13,10 @@
 #include "model/snake.h"
 #include "model/step.h"
 #include "platform/screen.h"
+#include "session/assets.h"
+#include "session/game.h"
+#include "session/input.h"
+#include "session/loop.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,7 +8,7 @@
 // Two parts of the game can be added to the floor, to show what each costs: --waiter
 // starts a second thread that sleeps in SDL_WaitEvent as the game's input thread does,
 // and --music FILE opens the audio as the game does and loops that track.
-#include "core/compat_defaults.h"
+#include "app/compat_defaults.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

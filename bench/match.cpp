@@ -6,12 +6,9 @@
 //                        [--difficulty D] [--one computer|greedy|random] [--two ...] [--jobs J]
 // J processes share the games (one a processor unless told); each game stands on its own,
 // so the figures are the same whatever J. It opens no display and writes no file.
+#include "app/main.h"
 #include "computer/board_view.h"
 #include "computer/player.h"
-#include "computer/steer.h"
-#include "core/game.h"
-#include "core/main.h"
-#include "frontend/input.h"
 #include "model/board.h"
 #include "model/events.h"
 #include "model/man.h"
@@ -19,6 +16,9 @@
 #include "model/obstacles.h"
 #include "model/snake.h"
 #include "model/step.h"
+#include "session/game.h"
+#include "session/input.h"
+#include "session/steer.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>

@@ -6,18 +6,18 @@
 //   build/bench/net_match --games 100 --ticks 2000 --rtt 100 --jitter 20 --loss 5 --pairs 4
 //   build/bench/net_match --games 3 --ticks 2000 --rtt 100 --jitter 0 --loss 0 --difficulty 9
 //   build/bench/net_match --malformed 10000 --ticks 2000
-#include "core/assets.h"
-#include "core/clock.h"
-#include "core/game.h"
-#include "core/loop.h"
-#include "core/main.h"
-#include "frontend/input.h"
+#include "app/main.h"
 #include "gfx/bitmap.h"
 #include "model/board.h"
 #include "model/snake.h"
 #include "net/net_game.h"
 #include "net_relay.h"
 #include "platform/screen.h"
+#include "session/assets.h"
+#include "session/clock.h"
+#include "session/game.h"
+#include "session/input.h"
+#include "session/loop.h"
 
 #include <signal.h>
 #include <sys/wait.h>

@@ -1,7 +1,7 @@
 #include "net/hold_sync.h"
 
-#include "frontend/bindings.h"
 #include "net/protocol.h"
+#include "session/bindings.h"
 
 bool GV_Hold_Sync::Local(uint32_t state, uint32_t unstamped, uint32_t& send, uint32_t& stop_tick) {
   if (awaiting) {

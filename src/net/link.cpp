@@ -5,8 +5,8 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "core/clock.h"
 #include "platform/wake.h"
+#include "session/clock.h"
 
 namespace {
 

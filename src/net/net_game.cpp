@@ -4,24 +4,24 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "core/assets.h"
-#include "core/clock.h"
-#include "core/countdown.h"
-#include "core/game.h"
-#include "core/loop.h"
-#include "core/replay.h"
-#include "core/show.h"
-#include "frontend/bindings.h"
-#include "frontend/input.h"
 #include "gfx/bitmap.h"
 #include "gfx/frame.h"
 #include "gfx/map.h"
 #include "model/board.h"
-#include "model/step.h"
 #include "model/man.h"
 #include "model/model.h"
+#include "model/step.h"
 #include "platform/screen.h"
 #include "platform/wake.h"
+#include "session/assets.h"
+#include "session/bindings.h"
+#include "session/clock.h"
+#include "session/countdown.h"
+#include "session/game.h"
+#include "session/input.h"
+#include "session/loop.h"
+#include "session/replay.h"
+#include "session/show.h"
 
 GV_Net_Game GV_Network;
 

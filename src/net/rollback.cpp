@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "core/keys_tap.h"
 #include "model/model.h"
 #include "model/step.h"
+#include "session/keys_tap.h"
 
 namespace {
 

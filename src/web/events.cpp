@@ -4,7 +4,7 @@
 // input so the browser keeps delivering keys and a held page costs nothing.
 #include "platform/events.h"
 
-#include "core/clock.h"
+#include "session/clock.h"
 #include "web/page.h"
 #include "web/touch.h"
 

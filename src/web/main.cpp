@@ -1,10 +1,10 @@
 // The page's program: opens SDL on the page's canvas, brings back the files the
 // browser kept, and hands the game to the page's frame callback.
-#include "core/game.h"
-#include "frontend/files.h"
-#include "frontend/input.h"
-#include "frontend/settings.h"
 #include "platform/screen.h"
+#include "session/files.h"
+#include "session/game.h"
+#include "session/input.h"
+#include "session/settings.h"
 #include "web/keep.h"
 #include "web/page.h"
 

@@ -6,10 +6,10 @@
 // play takes the buttons' answers as it takes keys.
 #include "web/touch.h"
 
-#include "frontend/bindings.h"
-#include "frontend/input.h"
-#include "core/game.h"
 #include "gfx/pictures.h"
+#include "session/bindings.h"
+#include "session/game.h"
+#include "session/input.h"
 
 #include <emscripten.h>
 

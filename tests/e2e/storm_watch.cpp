@@ -7,17 +7,17 @@
 //   gv_storm_watch SECONDS
 // Prints "storm: TICKS ticks, TURNS turns" and exits 0; a reversal prints
 // "REVERSAL: ..." and exits 1. Run it in a folder that holds pixmaps/, music/, snaps/.
-#include "core/clock.h"
-#include "core/compat_defaults.h"
-#include "core/game.h"
-#include "core/loop.h"
-#include "core/main.h"
-#include "frontend/input.h"
+#include "app/compat_defaults.h"
+#include "app/main.h"
 #include "gfx/bitmap.h"
 #include "gfx/map.h"
 #include "model/snake.h"
 #include "platform/audio.h"
 #include "platform/screen.h"
+#include "session/clock.h"
+#include "session/game.h"
+#include "session/input.h"
+#include "session/loop.h"
 
 #include <SDL.h>
 

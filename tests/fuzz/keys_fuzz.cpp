@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "core/game.h"
-#include "frontend/input.h"
 #include "gfx/bitmap.h"
 #include "platform/events.h"
+#include "session/game.h"
+#include "session/input.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "frontend/files.h"
+#include "session/files.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "core/replay.h"
-#include "frontend/replay_file.h"
 #include "model/model.h"
+#include "session/replay.h"
+#include "session/replay_file.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 // and asks for the next game. After game 50 it compares the resident memory with
 // that after game 2 and quits from the menu.
 //   exit 0 and "GV safely exited": no crash, memory steady; exit 1: memory grew.
-#include "core/clock.h"
-#include "core/game.h"
-#include "core/main.h"
+#include "app/main.h"
+#include "session/clock.h"
+#include "session/game.h"
 
 #include <SDL.h>
 

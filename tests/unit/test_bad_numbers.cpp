@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <string>
 
-#include "core/game.h"
-#include "core/loop.h"
-#include "frontend/files.h"
-#include "frontend/menu.h"
+#include "app/menu.h"
 #include "model/snake.h"
+#include "session/files.h"
+#include "session/game.h"
+#include "session/loop.h"
 #include "support/sdl_env.h"
 #include "support/temp_dir.h"
 

@@ -1,11 +1,11 @@
 // The level countdown: ready, 3, 2, 1 in the level's theme, a second each.
-#include "core/countdown.h"
+#include "session/countdown.h"
 
-#include "core/assets.h"
-#include "core/game.h"
-#include "core/loop.h"
-#include "core/main.h"
-#include "frontend/input.h"
+#include "app/main.h"
+#include "session/assets.h"
+#include "session/game.h"
+#include "session/input.h"
+#include "session/loop.h"
 #include "support/keyboard.h"
 #include "support/play_fixture.h"
 #include "support/sdl_env.h"

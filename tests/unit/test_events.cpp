@@ -1,9 +1,9 @@
 // How the main thread hands events to the input thread, and how its sleep is woken:
 // nothing lost, nothing taken twice, nothing out of order, no wake-up missed.
-#include "core/clock.h"
 #include "platform/events.h"
 #include "platform/screen.h"
 #include "platform/wake.h"
+#include "session/clock.h"
 #include "support/sdl_env.h"
 
 #include <gtest/gtest.h>

@@ -9,9 +9,9 @@
 #include <string>
 #include <thread>
 
-#include "core/game.h"
-#include "frontend/files.h"
-#include "frontend/input.h"
+#include "session/files.h"
+#include "session/game.h"
+#include "session/input.h"
 #include "support/sdl_env.h"
 #include "support/temp_dir.h"
 

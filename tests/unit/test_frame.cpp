@@ -3,14 +3,14 @@
 #include <optional>
 #include <vector>
 
-#include "core/assets.h"
-#include "core/game.h"
-#include "frontend/input.h"
 #include "gfx/bitmap.h"
 #include "gfx/frame.h"
 #include "gfx/map.h"
 #include "model/obstacles.h"
 #include "model/snake.h"
+#include "session/assets.h"
+#include "session/game.h"
+#include "session/input.h"
 #include "support/art.h"
 #include "support/sdl_env.h"
 #include "support/temp_dir.h"

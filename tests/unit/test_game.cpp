@@ -1,5 +1,5 @@
 // The settings record: construction defaults, difficulty presets and the modes.
-#include "core/game.h"
+#include "session/game.h"
 
 #include <gtest/gtest.h>
 

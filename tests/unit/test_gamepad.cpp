@@ -1,10 +1,10 @@
 // Gamepads: the D-pad and the stick steer under the key rules, Start pauses and resumes,
 // and the D-pad, A and B drive the menu. Every event goes through SDL's own queue.
-#include "core/game.h"
-#include "frontend/gamepad.h"
-#include "frontend/input.h"
-#include "frontend/menu.h"
+#include "app/menu.h"
 #include "platform/events.h"
+#include "session/game.h"
+#include "session/gamepad.h"
+#include "session/input.h"
 #include "support/keyboard.h"
 #include "support/sdl_env.h"
 #include "support/temp_dir.h"

@@ -1,19 +1,19 @@
 // The input thread's rules: one turn per move, no reversal, test order, both players,
 // and the command keys (pause, quit prompt, screenshot).
-#include "frontend/input.h"
+#include "session/input.h"
 
-#include "frontend/bindings.h"
+#include "session/bindings.h"
 
-#include "core/assets.h"
-#include "core/clock.h"
-#include "core/game.h"
-#include "frontend/files.h"
-#include "frontend/settings.h"
 #include "gfx/bitmap.h"
 #include "model/model.h"
 #include "model/step.h"
 #include "platform/events.h"
 #include "platform/screen.h"
+#include "session/assets.h"
+#include "session/clock.h"
+#include "session/files.h"
+#include "session/game.h"
+#include "session/settings.h"
 #include "support/keyboard.h"
 #include "support/sdl_env.h"
 #include "support/temp_dir.h"

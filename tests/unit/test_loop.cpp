@@ -1,16 +1,16 @@
 // The game loop: the order of a tick's steps, the men's cycle, dying snakes, the cells
 // pushed to the display, and the wait between moves.
-#include "core/loop.h"
+#include "session/loop.h"
 
-#include "core/assets.h"
-#include "core/game.h"
-#include "core/main.h"
-#include "frontend/input.h"
+#include "app/main.h"
 #include "gfx/bitmap.h"
 #include "model/board.h"
 #include "model/man.h"
 #include "platform/events.h"
 #include "platform/screen.h"
+#include "session/assets.h"
+#include "session/game.h"
+#include "session/input.h"
 #include "support/keyboard.h"
 #include "support/play_fixture.h"
 #include "support/sdl_env.h"

@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/game.h"
 #include "gfx/bitmap.h"
 #include "gfx/man_look.h"
 #include "model/man.h"
 #include "model/obstacles.h"
 #include "model/tape.h"
 #include "net/net_game.h"
+#include "session/game.h"
 #include "support/art.h"
 #include "support/sdl_env.h"
 #include "support/temp_dir.h"

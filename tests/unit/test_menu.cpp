@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/assets.h"
-#include "core/game.h"
-#include "frontend/files.h"
-#include "frontend/input.h"
-#include "frontend/menu.h"
-#include "frontend/settings.h"
+#include "app/menu.h"
 #include "gfx/bitmap.h"
+#include "session/assets.h"
+#include "session/files.h"
+#include "session/game.h"
+#include "session/input.h"
+#include "session/settings.h"
 #include "support/art.h"
 #include "support/keyboard.h"
 #include "support/sdl_env.h"

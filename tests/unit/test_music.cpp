@@ -1,12 +1,12 @@
 // Which tune plays during a game: the level's track from the start of play and after
 // each level change, nothing once the player switched the music off, and M in between.
-#include "core/assets.h"
-#include "core/game.h"
-#include "core/main.h"
-#include "core/music.h"
-#include "frontend/input.h"
+#include "app/main.h"
 #include "platform/audio.h"
 #include "platform/screen.h"
+#include "session/assets.h"
+#include "session/game.h"
+#include "session/input.h"
+#include "session/music.h"
 #include "support/keyboard.h"
 #include "support/play_fixture.h"
 #include "support/sdl_env.h"

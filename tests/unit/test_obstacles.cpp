@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <map>
 
-#include "core/game.h"
 #include "gfx/block_look.h"
 #include "model/obstacles.h"
 #include "model/tape.h"
+#include "session/game.h"
 #include "support/art.h"
 #include "support/sdl_env.h"
 #include "support/temp_dir.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/options.h"
+#include "app/options.h"
 #include "support/temp_dir.h"
 
 namespace {

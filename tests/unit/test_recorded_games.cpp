@@ -5,10 +5,6 @@
 //
 // To record them anew (only when a change of the game's rules is meant):
 //   GV_RECORD_GAMES=tests/unit/data/recorded_games.txt build/tests/test_recorded_games
-#include "computer/steer.h"
-#include "core/game.h"
-#include "core/loop.h"
-#include "frontend/input.h"
 #include "gfx/bitmap.h"
 #include "gfx/map.h"
 #include "model/events.h"
@@ -17,6 +13,10 @@
 #include "model/obstacles.h"
 #include "model/snake.h"
 #include "model/step.h"
+#include "session/game.h"
+#include "session/input.h"
+#include "session/loop.h"
+#include "session/steer.h"
 #include "support/keyboard.h"
 #include "support/play_fixture.h"
 #include "support/sdl_env.h"

@@ -1,11 +1,11 @@
 // Counting deaths, and bringing snakes back by each mode's rule.
 #include "model/deaths.h"
 
-#include "core/game.h"
-#include "core/loop.h"
-#include "core/main.h"
-#include "frontend/input.h"
+#include "app/main.h"
 #include "model/rules.h"
+#include "session/game.h"
+#include "session/input.h"
+#include "session/loop.h"
 #include "support/play_fixture.h"
 
 #include <atomic>

@@ -15,12 +15,12 @@
 #include <utility>
 #include <vector>
 
-#include "computer/steer.h"
-#include "frontend/input.h"
 #include "model/events.h"
 #include "model/model.h"
 #include "model/step.h"
 #include "net/rollback.h"
+#include "session/input.h"
+#include "session/steer.h"
 
 namespace {
 

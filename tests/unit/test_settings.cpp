@@ -1,6 +1,6 @@
 // The settings file: what a damaged file gives, and that a write is all or nothing.
-#include "core/game.h"
-#include "frontend/settings.h"
+#include "session/game.h"
+#include "session/settings.h"
 #include "support/temp_dir.h"
 
 #include <SDL.h>

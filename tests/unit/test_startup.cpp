@@ -1,6 +1,6 @@
 // The program itself: start-up failures and their exit status.
-#include "core/main.h"
-#include "frontend/input.h"
+#include "app/main.h"
+#include "session/input.h"
 #include "support/keyboard.h"
 #include "support/sdl_env.h"
 #include "support/temp_dir.h"

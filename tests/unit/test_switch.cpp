@@ -1,10 +1,10 @@
 // Switching between a window and the whole screen: the picture stays, it is pushed
 // whole, the switch is reported, and a switch asked for by another thread waits for the
 // main thread; the keys that ask for it.
-#include "core/clock.h"
-#include "frontend/bindings.h"
 #include "gfx/bitmap.h"
 #include "platform/screen.h"
+#include "session/bindings.h"
+#include "session/clock.h"
 #include "support/sdl_env.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "support/fake_clock.h"
 
-#include "core/clock.h"
+#include "session/clock.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "support/keyboard.h"
 
-#include "frontend/input.h"
 #include "gfx/bitmap.h"
 #include "platform/events.h"
+#include "session/input.h"
 
 #include <cstring>
 #include <mutex>

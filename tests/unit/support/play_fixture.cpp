@@ -1,11 +1,11 @@
 #include "support/play_fixture.h"
 
-#include "core/assets.h"
-#include "core/game.h"
-#include "core/loop.h"
-#include "core/main.h"
-#include "frontend/input.h"
+#include "app/main.h"
 #include "model/man.h"
+#include "session/assets.h"
+#include "session/game.h"
+#include "session/input.h"
+#include "session/loop.h"
 #include "support/sdl_env.h"
 
 #include <cstdlib>

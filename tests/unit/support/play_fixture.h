@@ -1,7 +1,7 @@
 #ifndef GV_TESTS_PLAY_FIXTURE_H
 #define GV_TESTS_PLAY_FIXTURE_H
 
-#include "core/main.h"
+#include "app/main.h"
 #include "gfx/map.h"
 #include "model/snake.h"
 #include "support/fake_clock.h"

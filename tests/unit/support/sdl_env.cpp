@@ -1,7 +1,7 @@
 #include "support/sdl_env.h"
 
-#include "core/replay.h"
 #include "gfx/bitmap.h"
+#include "session/replay.h"
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>

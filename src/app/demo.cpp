@@ -1,0 +1,242 @@
+#include "app/demo.h"
+
+#include "gfx/bitmap.h"
+#include "gfx/frame.h"
+#include "gfx/map.h"
+#include "model/board.h"
+#include "model/man.h"
+#include "model/obstacles.h"
+#include "model/snake.h"
+#include "platform/screen.h"
+#include "session/assets.h"
+#include "session/bindings.h"
+#include "session/clock.h"
+#include "session/countdown.h"
+#include "session/files.h"
+#include "session/game.h"
+#include "session/input.h"
+#include "session/loop.h"
+#include "session/music.h"
+#include "session/replay.h"
+#include "session/replay_file.h"
+#include "session/settings.h"
+#include "session/steer.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A demo stops after this long, and before player 1 could win (a won game would wait
+// on its picture): the menu comes back and the demo plays again after the idle time.
+const Uint32 Longest_Demo_Ms = 3u * 60u * 1000u;
+const int Last_Demo_Score = 1300;
+
+// What the menu had when the demo began: the program's game whole (settings, men,
+// blocks, snakes, the record of draws), and beside it the best score it shows and the
+// gates of the keys.
+struct Kept_Menu {
+  std::unique_ptr<GV_Model> game;
+  int best;
+  bool gates[GV_Model::Max_Players];
+};
+
+Kept_Menu Keep() {
+  Kept_Menu kept;
+  kept.game = std::make_unique<GV_Model>(GV_Program_Model);
+  kept.best = f;
+  for (int p = 0; p < GV_Model::Max_Players; p++) kept.gates[p] = Control_Input[p];
+  return kept;
+}
+
+void Give_Back(const Kept_Menu& kept) {
+  // A screenshot taken during the demo keeps its number.
+  const int snap = GrimsyVypra.Get_Snap();
+  GV_Program_Model = *kept.game;
+  GrimsyVypra.Set_Snap(snap);
+  GrimsyVypra.Set_Update(0);
+  for (GV_Man& man : HottMen) man.Set_Ouch(0, 0, 0);
+  f = kept.best;
+  for (int p = 0; p < GV_Model::Max_Players; p++) {
+    GV_Computer_Steers[p] = false;
+    GV_Record_Direction(p, Dir_Right);
+    Control_Input[p] = kept.gates[p];
+    Last_Directions[p] = Dir_Right;
+  }
+  Move_Now = false;
+  Game = true;
+  // The menu's own tune again, from its start, or silence.
+  GV_Music_Choose(GrimsyVypra.Get_Music());
+}
+
+// The refusal of a damaged best game is said once a run, not at every demo; main thread.
+bool Said_Best_Refused = false;
+
+// The best game kept for the menu's mode, read into `best`; false when there is none, or
+// when it is refused (said once; the computers' demo plays instead).
+bool Read_Best(int mode, GV_Replay& best) {
+  const std::string path = std::string(GV_Replays_Folder) + "/" + GV_Best_Replay_Name(mode);
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0 && errno == ENOENT) return false;
+  const std::string why = GV_Read_Replay_File(path.c_str(), best);
+  if (why.empty()) return true;
+  if (!Said_Best_Refused) fprintf(stderr, "gv: the best game %s is refused: %s\n", path.c_str(), why.c_str());
+  Said_Best_Refused = true;
+  return false;
+}
+
+// The demo of two computer snakes, head to head at the menu's difficulty: the rules of
+// a human against the computer (the game is player 1's) do not hold.
+void Set_Up_Computers() {
+  const int difficulty = GrimsyVypra.Get_Difficulty();
+  GrimsyVypra.Set_Level(1);
+  GrimsyVypra.Set_Level_Points(0);
+  GrimsyVypra.Set_Win(0);
+  GrimsyVypra.Set_Active(0);
+  GrimsyVypra.Set_Obstacle_Formation(0);
+  GrimsyVypra.Set_Mode(Mode_Head_To_Head);
+  GrimsyVypra.Set_Opponent(Opponent_Human);
+  GrimsyVypra.Set_Difficulty(difficulty);
+  for (int p = 0; p < GV_Model::Max_Players; p++) {
+    GV_Computer_Steers[p] = true;
+    GV_Record_Direction(p, Dir_Right, true);
+    Last_Directions[p] = Dir_Right;
+  }
+  GV_Computer_Seat(difficulty, static_cast<uint32_t>(time(nullptr)));
+  for (GV_Snake& snake : GV_Program_Model.snakes) snake = GV_Snake();
+}
+
+// The best game as it began, with its draws; the menu's music and screenshot count stay.
+void Set_Up_Best(const GV_Replay& best) {
+  const int music = GrimsyVypra.Get_Music();
+  const int snap = GrimsyVypra.Get_Snap();
+  GV_Replay_Start(best, GV_Program_Model);
+  GrimsyVypra.Set_Music(music);
+  GrimsyVypra.Set_Snap(snap);
+  GrimsyVypra.Set_Pause(0);
+  for (int p = 0; p < GV_Model::Max_Players; p++) {
+    GV_Computer_Steers[p] = false;
+    GV_Record_Direction(p, GV_Program_Model.directions[p], true);
+  }
+}
+
+// What an event during the demo asks for: nothing (it plays on), the end of the demo, or
+// the end of the program. F12 takes its screenshot and the window switch switches, as
+// in the menu.
+int Answer(const SDL_Event& demo_event) {
+  if (demo_event.type == SDL_QUIT) return Demo_Quit;
+  if (demo_event.type == SDL_MOUSEBUTTONDOWN || demo_event.type == SDL_JOYBUTTONDOWN) return Demo_Ended;
+  if (demo_event.type != SDL_KEYDOWN) return -1;
+  if (demo_event.key.keysym.sym == SDLK_F12) {
+    GV_Screenshot();
+    return -1;
+  }
+  if (GV_Is_Switch_Key(demo_event)) {
+    std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+    GV_Screen_Switch();
+    return -1;
+  }
+  // A modifier pressed alone begins a combination (Alt with Return switches the screen,
+  // as F11 does): the demo plays on until the key it goes with.
+  const int sym = demo_event.key.keysym.sym;
+  if (sym >= SDLK_NUMLOCK && sym <= SDLK_COMPOSE) return -1;
+  return Demo_Ended;
+}
+
+// Waits until the next move is due, `period` after `due_from`; an event that ends the
+// demo ends the wait too. Returns -1 to play on.
+int Wait_For_Move(Uint32 due_from) {
+  const Uint32 period = static_cast<Uint32>(GrimsyVypra.Get_Speed());
+  SDL_Event demo_event;
+  for (;;) {
+    const Uint32 waited = GV_Ticks() - due_from;
+    if (waited >= period) return -1;
+    if (!GV_Wait_Event(&demo_event, period - waited)) return -1;
+    const int answer = Answer(demo_event);
+    if (answer >= 0) return answer;
+  }
+}
+
+// Events that came since the last look; -1 when none ends the demo.
+int Take_Pending() {
+  SDL_Event demo_event;
+  while (SDL_PollEvent(&demo_event) == 1) {
+    const int answer = Answer(demo_event);
+    if (answer >= 0) return answer;
+  }
+  return -1;
+}
+
+// How an event ended the demo while a countdown or a level change held it; -1 while
+// none did. Main thread.
+int Answer_While_Held = -1;
+
+// No input thread runs in the demo: the countdowns and level changes listen here, and an
+// event that ends the demo ends play at once.
+bool Listen_While_Held() {
+  Answer_While_Held = Take_Pending();
+  if (Answer_While_Held >= 0) Game = false;
+  return Answer_While_Held < 0;
+}
+
+// Plays the demo's game until a key ends it or the game ends; the computers' demo also
+// stops after a while, and before player 1 could win (`capped`).
+int Play(GV_Model& model, Map* map, bool capped) {
+  Answer_While_Held = -1;
+  GV_Setup_Play(model, map);
+  const Uint32 began = GV_Ticks();
+  SDL_Thread* no_thread = nullptr;
+  Uint32 due_from = GV_Ticks();
+  while (Game) {
+    int answer = Take_Pending();
+    if (answer < 0) answer = Wait_For_Move(due_from);
+    if (answer >= 0) return answer;
+    due_from = GV_Ticks();
+    GV_Tick(model, map, no_thread);
+    if (capped && (GV_Ticks() - began > Longest_Demo_Ms || model.snakes[0].Get_Score() >= Last_Demo_Score)) break;
+  }
+  return Answer_While_Held >= 0 ? Answer_While_Held : Demo_Ended;
+}
+
+}  // namespace
+
+Uint32 GV_Demo_Idle_Ms() {
+  // GV_DEMO_IDLE wins over the settings file: the end-to-end tests and the CPU bench
+  // keep the demo out of their menus with it.
+  const int seconds = GV_Demo_Idle_Seconds(stderr);
+  return seconds > 0 ? static_cast<Uint32>(seconds) * 1000u : GV_Wait_Forever;
+}
+
+int GV_Demo_Play() {
+  const Kept_Menu kept = Keep();
+  // No score of the demo's can beat this, so none is ever stored.
+  f = INT_MAX;
+  GV_Replay best;
+  const bool shows_best = Read_Best(GrimsyVypra.Get_Mode(), best);
+  if (shows_best) {
+    Set_Up_Best(best);
+  } else {
+    Set_Up_Computers();
+  }
+  GV_Replay_Keys best_keys(best, true);
+  if (shows_best) GV_Part_Keys = &best_keys;
+  Game = true;
+  GV_Music_Start_Level();
+  Map map(1);
+  GV_Panel_Mark = demo_mark;
+  GV_Play_Wait_Listener = Listen_While_Held;
+  const int answer = Play(GV_Program_Model, &map, !shows_best);
+  GV_Play_Wait_Listener = nullptr;
+  GV_Panel_Mark = nullptr;
+  GV_Part_Keys = nullptr;
+  Give_Back(kept);
+  return answer;
+}

@@ -1,0 +1,22 @@
+#ifndef GV_APP_DEMO_H
+#define GV_APP_DEMO_H
+
+#include <SDL.h>
+
+// The demo: when nobody has touched the menu for a while, two computer snakes play a
+// head-to-head game at the menu's difficulty, with the menu's music, a "DEMO" mark on
+// the score panel. Any key or click ends it (F12 takes a screenshot and lets it play
+// on), and the menu comes back as it was: the demo stores no score and changes no file.
+// Main thread only, from the menu.
+
+// How a demo ended: a key or a click, the game's own end, or a closed window.
+const int Demo_Ended = 0;
+const int Demo_Quit = 1;
+
+// Milliseconds without a key before the demo plays (the settings' demo_idle), or
+// GV_Wait_Forever (core/clock.h) when it never plays.
+Uint32 GV_Demo_Idle_Ms();
+// Plays a demo game; the caller draws the menu again afterwards.
+int GV_Demo_Play();
+
+#endif

@@ -1,0 +1,136 @@
+#include "app/watch.h"
+
+#include <cstdio>
+
+#include "app/main.h"
+#include "gfx/bitmap.h"
+#include "gfx/map.h"
+#include "platform/screen.h"
+#include "session/bindings.h"
+#include "session/clock.h"
+#include "session/countdown.h"
+#include "session/game.h"
+#include "session/input.h"
+#include "session/loop.h"
+#include "session/music.h"
+#include "session/replay.h"
+
+namespace {
+
+// The replay being watched; read once before the window opens. Main thread.
+GV_Replay Watched;
+// Right is held (four times faster); P paused it; Escape or a closed window left it.
+// Main thread.
+bool Fast = false;
+bool Paused = false;
+bool Left = false;
+
+const Uint32 Fast_Factor = 4;
+
+// What one event asks of the replay: the keys of watching, screenshots and the window
+// switch; Escape and a closed window leave.
+void Answer(const SDL_Event& watch_event) {
+  if (watch_event.type == SDL_QUIT) Left = true;
+  if (watch_event.type == SDL_KEYUP && watch_event.key.keysym.sym == SDLK_RIGHT) Fast = false;
+  if (watch_event.type != SDL_KEYDOWN) return;
+  const SDLKey key = watch_event.key.keysym.sym;
+  if (GV_Is_Switch_Key(watch_event)) {
+    std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+    GV_Screen_Switch();
+  } else if (key == SDLK_ESCAPE) {
+    Left = true;
+  } else if (key == SDLK_RIGHT) {
+    Fast = true;
+  } else if (key == SDLK_p) {
+    Paused = !Paused;
+  } else if (key == SDLK_F12) {
+    GV_Screenshot();
+  }
+}
+
+void Take_Pending() {
+  SDL_Event watch_event;
+  while (SDL_PollEvent(&watch_event) == 1) Answer(watch_event);
+}
+
+// The countdowns and level changes listen here, as no input thread runs.
+bool Listen_While_Held() {
+  Take_Pending();
+  if (Left || GV_Quit_Requested) Game = false;
+  return !Left;
+}
+
+// Waits until the next move is due, `period` after `due_from` (a quarter of it while
+// Right is held), for as long as a pause holds it. False when the watcher left.
+bool Wait_For_Move(Uint32 due_from) {
+  SDL_Event watch_event;
+  for (;;) {
+    Take_Pending();
+    if (Left || GV_Quit_Requested) return false;
+    const Uint32 period = static_cast<Uint32>(GrimsyVypra.Get_Speed()) / (Fast ? Fast_Factor : 1);
+    const Uint32 waited = GV_Ticks() - due_from;
+    if (!Paused && waited >= period) return true;
+    if (GV_Wait_Event(&watch_event, Paused ? GV_Wait_Forever : period - waited)) Answer(watch_event);
+  }
+}
+
+// True for the Return (or keypad Enter) that the game-over picture asks for.
+bool Is_Enter(const SDL_Event& watch_event) {
+  if (watch_event.type != SDL_KEYDOWN || GV_Is_Switch_Key(watch_event)) return false;
+  return watch_event.key.keysym.sym == SDLK_RETURN || watch_event.key.keysym.sym == SDLK_KP_ENTER;
+}
+
+// The game-over picture stays until Enter (as it says), Escape or a closed window: a
+// replay watched on its own has no menu to go back to, so the watching ends.
+void Wait_For_Leaving() {
+  SDL_Event watch_event;
+  while (!Left && !GV_Quit_Requested) {
+    if (!GV_Wait_Event(&watch_event, GV_Wait_Forever)) continue;
+    if (Is_Enter(watch_event)) Left = true;
+    Answer(watch_event);
+  }
+}
+
+}  // namespace
+
+bool GV_Watch_Load(const char* path) {
+  const std::string why = GV_Read_Replay_File(path, Watched);
+  if (why.empty()) return true;
+  fprintf(stderr, "gv: the replay %s is refused: %s\n", path, why.c_str());
+  return false;
+}
+
+void GV_Watch() {
+  GV_Load_Phase();
+  GV_Round round;
+  GV_New_Round(round);
+  GV_Model& model = GV_Program_Model;
+  GV_Replay_Start(Watched, model);
+  for (int p = 0; p < GV_Model::Max_Players; p++) {
+    Current_Directions[p] = model.directions[p];
+    Control_Input[p] = true;
+    GV_Computer_Steers[p] = false;
+  }
+  GV_Stores_Best_Score = false;
+  Game = true;
+  GV_Replay_Keys keys(Watched, true);
+  GV_Replay_Check check(Watched);
+  GV_Part_Keys = &keys;
+  GV_Play_Wait_Listener = Listen_While_Held;
+  GV_Music_Start_Level();
+  GV_Setup_Play(model, round.map.get());
+  SDL_Thread* no_thread = nullptr;
+  bool apart = false;
+  while (Game && !apart) {
+    if (!Wait_For_Move(GV_Ticks())) break;
+    GV_Tick(model, round.map.get(), no_thread);
+    apart = !check.Moved(model);
+  }
+  GV_Part_Keys = nullptr;
+  GV_Play_Wait_Listener = nullptr;
+  if (Left || GV_Quit_Requested) return;
+  GV_End_Game(model, round.map.get());
+  printf("%s\n", check.Verdict(model).c_str());
+  fflush(stdout);
+  Wait_For_Leaving();
+}

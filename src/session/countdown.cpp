@@ -1,0 +1,145 @@
+#include "session/countdown.h"
+
+#include "gfx/bitmap.h"
+#include "platform/screen.h"
+#include "session/clock.h"
+#include "session/game.h"
+#include "session/input.h"
+
+#include <cstdio>
+
+SDL_Surface* ready = nullptr;
+SDL_Surface* largenum[3] = {};
+bool (*GV_Play_Wait_Listener)() = nullptr;
+
+namespace {
+
+bool Play_Goes_On() { return Game && (!GV_Play_Wait_Listener || GV_Play_Wait_Listener()); }
+
+const int Countdown_Step_Ms = 1000;
+
+// Where the pictures show: the middle of the playing area.
+const int Picture_X = 300;
+const int Picture_Y = 200;
+const int Picture_W = 200;
+const int Picture_H = 100;
+
+// The four countdown pictures of one theme, loaded the first time that theme counts
+// down and kept, so repeated countdowns load nothing.
+struct Countdown_Set {
+  bool loaded = false;
+  SDL_Surface* ready = nullptr;
+  SDL_Surface* numbers[3] = {};  // 1, 2, 3
+};
+
+// One set per theme: grass, snow, desert.
+Countdown_Set Countdown_Sets[3];
+
+const char* const Theme_Names[3] = {"grass", "snow", "desert"};
+
+SDL_Surface* Load_Countdown(const char* theme, const char* picture) {
+  char path[64];
+  snprintf(path, sizeof path, "pixmaps/%s_%s.png", theme, picture);
+  return GV_Load(path);
+}
+
+void Load_Countdown_Set(int level) {
+  Countdown_Set& set = Countdown_Sets[level - 1];
+  if (set.loaded) return;
+  const char* theme = Theme_Names[level - 1];
+  set.ready = Load_Countdown(theme, "ready");
+  set.numbers[2] = Load_Countdown(theme, "3");
+  set.numbers[1] = Load_Countdown(theme, "2");
+  set.numbers[0] = Load_Countdown(theme, "1");
+  set.loaded = true;
+}
+
+// Points `ready` and `largenum` at the pictures of the level's theme.
+void Select_Countdown(int level) {
+  if (level < 1 || level > 3) return;
+  Load_Countdown_Set(level);
+  const Countdown_Set& set = Countdown_Sets[level - 1];
+  ready = set.ready;
+  for (int i = 0; i < 3; i++) largenum[i] = set.numbers[i];
+}
+
+// The picture of the countdown step in progress, a copy of the board it was drawn over,
+// and whether a banner (a pause, the quit prompt) has put the board back around itself;
+// main thread.
+SDL_Surface* Shown_Picture = nullptr;
+SDL_Surface* Under_Picture = nullptr;
+bool Picture_Hidden = false;
+
+void Push_Picture_Area() { GV_Screen_Push_Area(Picture_X, Picture_Y, Picture_W, Picture_H); }
+
+// A banner covers the countdown: the part of the picture it leaves free (the PAUSED
+// banner is lower than the picture) shows the board while the banner stays, and the
+// picture comes back whole when the banner goes.
+void Follow_Banner() {
+  std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+  const bool held = GV_Held_Banner() != nullptr;
+  if (held && !Picture_Hidden && Under_Picture) {
+    GV_Draw(Under_Picture, Picture_X, Picture_Y);
+    GV_Redraw_Held_Banner();
+    Push_Picture_Area();
+    Picture_Hidden = true;
+  } else if (!held && Picture_Hidden) {
+    GV_Draw(Shown_Picture, Picture_X, Picture_Y);
+    Push_Picture_Area();
+    Picture_Hidden = false;
+  }
+}
+
+bool Step_Goes_On() {
+  Follow_Banner();
+  return Play_Goes_On();
+}
+
+// A pause holds the countdown: the next picture waits until the banner is gone, the
+// listener hearing meanwhile. Once play has ended (or a network game went back to the
+// menu) no picture shows.
+void Show_Countdown_Picture(SDL_Surface* picture) {
+  if (!Play_Goes_On()) return;
+  const bool shown = GV_Draw_Without_Banner(
+      [picture] {
+        const SDL_Rect area = {Picture_X, Picture_Y, Picture_W, Picture_H};
+        if (!Under_Picture) Under_Picture = GV_Screen_Copy(&area);
+        Shown_Picture = picture;
+        Picture_Hidden = false;
+        GV_Draw(picture, Picture_X, Picture_Y);
+        Push_Picture_Area();
+      },
+      Play_Goes_On);
+  if (shown) GV_Delay_While(Countdown_Step_Ms, Step_Goes_On);
+}
+
+}  // namespace
+
+void GV_Level_Reset() {
+  GrimsyVypra.Set_Update(1);
+  Select_Countdown(GrimsyVypra.Get_Level());
+  Show_Countdown_Picture(ready);
+  Show_Countdown_Picture(largenum[2]);
+  Show_Countdown_Picture(largenum[1]);
+  Show_Countdown_Picture(largenum[0]);
+  // The next countdown may be over another board (a level changed its theme).
+  GV_Free(Under_Picture);
+  Shown_Picture = nullptr;
+  Picture_Hidden = false;
+}
+
+void GV_Play_Wait(Uint32 ms) { GV_Delay_While(ms, Play_Goes_On); }
+
+void GV_Load_Countdowns() {
+  for (int level = 1; level <= 3; level++) Load_Countdown_Set(level);
+}
+
+void GV_Unload_Countdowns() {
+  for (Countdown_Set& set : Countdown_Sets) {
+    GV_Free(set.ready);
+    for (SDL_Surface*& number : set.numbers) GV_Free(number);
+    set.loaded = false;
+  }
+  ready = nullptr;
+  for (SDL_Surface*& number : largenum) number = nullptr;
+}

@@ -1,0 +1,340 @@
+#include "session/input.h"
+
+#include "gfx/bitmap.h"
+#include "model/step.h"
+#include "platform/events.h"
+#include "platform/screen.h"
+#include "platform/snap.h"
+#include "platform/wake.h"
+#include "session/assets.h"
+#include "session/bindings.h"
+#include "session/clock.h"
+#include "session/files.h"
+#include "session/game.h"
+#include "session/gamepad.h"
+#include "session/music.h"
+
+#include <cstdio>
+
+std::atomic<bool> Control_Input[2] = {{true}, {true}};
+std::atomic<int> Current_Directions[2] = {{Dir_Right}, {Dir_Right}};
+Uint8* keys = nullptr;
+SDL_Event event;
+std::mutex GV_Direction_Lock;
+std::atomic<bool> GV_Quit_Requested{false};
+std::atomic<unsigned> GV_Escape_Presses{0};
+std::atomic<bool> GV_Computer_Steers[2] = {{false}, {false}};
+std::atomic<void (*)(int, unsigned)> GV_Turn_Keys_Sink{nullptr};
+std::atomic<bool (*)()> GV_Quit_Key_Sink{nullptr};
+std::atomic<bool> GV_Turn_Queue{false};
+
+namespace {
+
+// The turn each player keeps for the next move (turn_queue), -1 for none; guarded by
+// GV_Direction_Lock.
+int Kept_Turns[2] = {-1, -1};
+
+const int Screenshot_Limit = 998;
+
+// How often a wait for a banner to go asks the one who listens beside it (ms).
+const Uint32 Listen_Every_Ms = 500;
+
+// A closed window (or a request to end the program) during play: the game ends as after
+// a confirmed quit prompt, and the program then ends cleanly.
+void End_On_Quit() {
+  GV_Quit_Requested = true;
+  Game = false;
+}
+
+// A copy of `screen` as it is now, or null when there is none.
+SDL_Surface* Copy_Screen() {
+  std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+  return GV_Screen_Copy(nullptr);
+}
+
+// The gate, by the model's rule (GV_Turn_Allowed) on the input thread's own gate and
+// direction; taking a turn shuts the gate until the next move. The caller holds
+// GV_Direction_Lock.
+bool Turn_Locked(int player, int code) {
+  if (!GV_Turn_Allowed(Control_Input[player], Current_Directions[player], code)) return false;
+  Control_Input[player] = true;
+  Current_Directions[player] = code;
+  return true;
+}
+
+// Reads a player's held direction keys (under the screen lock, which guards the key
+// state) and hands them to the turn rule, or in a network game to the network, which
+// plays them on both computers through the same rule.
+void Take_Direction(int player, const SDL_Event& input_event) {
+  unsigned pressed = 0;
+  // A player's pad steers like the keys: its held direction counts as a held key.
+  const int pad = GV_Pads.Held(player);
+  {
+    // The four keys are read at one moment of the key state, under one taking of its lock.
+    std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+    for (int k = 0; k < 4; k++) {
+      if (pad == k || GV_Key_Pressed(input_event, GV_Keys.Direction_Key(player, k))) pressed |= 1u << k;
+    }
+  }
+  void (*sink)(int, unsigned) = GV_Turn_Keys_Sink;
+  if (sink) {
+    sink(player, pressed);
+  } else {
+    GV_Take_Held_Turn(player, pressed);
+  }
+}
+
+// The banner of the hold in progress, its place, and a copy of what it covers; empty
+// while nothing holds the game. Guarded by GV_Screen_Lock.
+struct Held_Banner {
+  SDL_Surface* image = nullptr;
+  short x = 0;
+  short y = 0;
+  SDL_Surface* under = nullptr;
+} Held;
+
+// A copy of the part of `screen` that `banner` drawn at (x, y) will cover; null without
+// a screen or a banner.
+SDL_Surface* Copy_Under(SDL_Surface* banner, short x, short y) {
+  if (!banner) return nullptr;
+  const SDL_Rect area = {x, y, static_cast<Uint16>(banner->w), static_cast<Uint16>(banner->h)};
+  return GV_Screen_Copy(&area);
+}
+
+// Shows a banner over the playfield; the main thread pushes it to the window.
+void Show_Banner(SDL_Surface* banner, short x, short y) {
+  std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+  Held = {banner, x, y, Copy_Under(banner, x, y)};
+  GV_Draw(banner, x, y);
+  GV_Screen_Ask_Whole_Push();
+}
+
+// Ends the hold's banner: what it covered comes back at once, whatever shows (the
+// playfield, a countdown number, the level-complete or congratulations picture). The
+// main thread draws nothing under a banner but the play frames, which repaint the
+// whole field after a hold anyway.
+void Lift_Banner() {
+  std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+  if (Held.under && screen) {
+    SDL_Rect place = {Held.x, Held.y, 0, 0};
+    SDL_BlitSurface(Held.under, nullptr, screen, &place);
+    GV_Screen_Ask_Whole_Push();
+  }
+  if (Held.under) SDL_FreeSurface(Held.under);
+  Held = {};
+}
+
+// Holds the game until `answer` says the hold is over. The wait also ends when the
+// game itself has ended, so a stopping game never waits on a player, and when the window
+// is closed (or the program asked to end), which ends the game as everywhere else.
+template <typename Answer>
+void Hold_Game(Answer answer) {
+  GrimsyVypra.Set_Pause(1);
+  SDL_Event hold_event;
+  while (GrimsyVypra.Get_Pause() == 1) {
+    // A closed hand-over means the input thread is being stopped: the game is over.
+    const bool taken = GV_Input_Events.Take(&hold_event);
+    if (taken && hold_event.type == SDL_QUIT) End_On_Quit();
+    if (taken && GV_Is_Switch_Key(hold_event)) GV_Screen_Ask_Switch();
+    if (!taken || answer(hold_event) || !Game) {
+      std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+      Lift_Banner();
+      GrimsyVypra.Set_Pause(0);
+      GrimsyVypra.Set_Update(1);
+    }
+  }
+  // The main thread may sleep on the hold (a picture waiting for the banner to go).
+  GV_Wake_Main();
+}
+
+// The pause banner tells to press R; with the resume bound to another key, the banner
+// that names no key, so it never sends a player to a key that does nothing.
+SDL_Surface* Pause_Banner() { return GV_Keys.Key(Action_Resume) == SDLK_r ? paused : paused_plain; }
+
+void Pause() {
+  Show_Banner(Pause_Banner(), 208, 150);
+  Hold_Game([](const SDL_Event& answer) {
+    return GV_Pads.Take(answer) || GV_Key_Pressed(answer, GV_Keys.Key(Action_Resume));
+  });
+}
+
+void Quit_Prompt() {
+  bool (*sink)() = GV_Quit_Key_Sink;
+  if (sink && sink()) return;
+  Show_Banner(quit, 180, 150);
+  Hold_Game([](const SDL_Event& answer) {
+    if (GV_Key_Pressed(answer, SDLK_y)) {
+      Game = false;
+      return true;
+    }
+    return GV_Key_Pressed(answer, SDLK_n);
+  });
+}
+
+}  // namespace
+
+bool GV_Take_Turn(int player, int code) {
+  std::lock_guard<std::mutex> lock(GV_Direction_Lock);
+  return Turn_Locked(player, code);
+}
+
+bool GV_Take_Held_Turn(int player, unsigned pressed) {
+  std::lock_guard<std::mutex> lock(GV_Direction_Lock);
+  const int code = GV_Held_Turn(Current_Directions[player], pressed);
+  if (code < 0) return false;
+  if (Turn_Locked(player, code)) {
+    Kept_Turns[player] = -1;
+    return true;
+  }
+  // Allowed after the turn already taken (GV_Held_Turn saw that one as the direction).
+  if (GV_Turn_Queue) Kept_Turns[player] = code;
+  return false;
+}
+
+void GV_Take_Kept_Turns_Locked() {
+  for (int p = 0; p < 2; p++) {
+    if (Kept_Turns[p] < 0 || Control_Input[p]) continue;
+    Turn_Locked(p, Kept_Turns[p]);
+    Kept_Turns[p] = -1;
+  }
+}
+
+void GV_Forget_Kept_Turns() {
+  std::lock_guard<std::mutex> lock(GV_Direction_Lock);
+  Kept_Turns[0] = Kept_Turns[1] = -1;
+}
+
+SDL_Surface* GV_Held_Banner() {
+  std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+  return Held.image;
+}
+
+void GV_Record_Direction(int player, int code, bool shut_gate) {
+  std::lock_guard<std::mutex> lock(GV_Direction_Lock);
+  // A turn kept for a snake that died or came back would steer its next life.
+  Kept_Turns[player] = -1;
+  Current_Directions[player] = code;
+  if (shut_gate) Control_Input[player] = true;
+}
+
+bool GV_Key_Pressed(const SDL_Event& input_event, int sym) {
+  if (input_event.type == SDL_KEYDOWN && input_event.key.keysym.sym == sym) return true;
+  return GV_Key_Held(sym);
+}
+
+bool GV_Key_Held(int sym) {
+  if (!keys || sym < 0 || sym >= SDLK_LAST) return false;
+  // The main thread rewrites the key state while it collects events under this lock.
+  std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+  return keys[sym] != 0;
+}
+
+bool GV_Draw_Without_Banner(const std::function<void()>& draw, bool (*go_on)()) {
+  for (;;) {
+    {
+      std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+      if (!Held.image) {
+        draw();
+        return true;
+      }
+    }
+    // The input thread wakes the main thread when the hold ends; one who listens beside
+    // it is asked at least this often, so it notices a peer gone silent.
+    GV_Sleep(go_on ? Listen_Every_Ms : GV_Wait_Forever);
+    if (go_on && !go_on()) return false;
+  }
+}
+
+void GV_Redraw_Held_Banner() {
+  std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+  if (Held.image) GV_Draw(Held.image, Held.x, Held.y);
+}
+
+void GV_Screenshot() {
+  // A counter file beyond the last number (even beyond int) starts again from 0 rather
+  // than overflowing; one below 0 counts as 0, so no name ever holds a minus sign.
+  const int last = GrimsyVypra.Get_Snap() < 0 ? 0 : GrimsyVypra.Get_Snap();
+  GrimsyVypra.Set_Snap(last >= Screenshot_Limit ? 0 : last + 1);
+  char name[64];
+  snprintf(name, sizeof name, "snaps/snap%d.bmp", GrimsyVypra.Get_Snap());
+  // The picture is copied under the screen lock and written after it, so the game loop
+  // never waits for a disk while a screenshot is saved.
+  SDL_Surface* picture = Copy_Screen();
+  if (picture) {
+    GV_Snap_Save(picture, name);
+    SDL_FreeSurface(picture);
+  }
+  GV_Snap_Count(1, GrimsyVypra.Get_Snap());
+}
+
+void handleKey(SDL_KeyboardEvent key) {
+  // The command keys are the player's own (GV_Keys), so they are compared, not switched on.
+  const int sym = key.keysym.sym;
+  if (sym == GV_Keys.Key(Action_Music)) GV_Music_Toggle();
+  if (sym == GV_Keys.Key(Action_Pause)) Pause();
+  if (sym == GV_Keys.Key(Action_Quit)) Quit_Prompt();
+  if (sym == GV_Keys.Key(Action_Screenshot)) GV_Screenshot();
+}
+
+void GV_Handle_Input_Event(const SDL_Event& input_event) {
+  if (input_event.type == SDL_QUIT) End_On_Quit();
+  // A player who switches to another window is not there to steer: the game holds as
+  // after the pause key, until the resume key.
+  if (input_event.type == SDL_ACTIVEEVENT && !input_event.active.gain &&
+      (input_event.active.state & SDL_APPINPUTFOCUS))
+    Pause();
+  if (GV_Pads.Take(input_event)) Pause();
+  if (input_event.type == SDL_KEYDOWN && input_event.key.keysym.sym == SDLK_ESCAPE) GV_Escape_Presses++;
+  // The switch between window and whole screen is the main thread's, which owns the display.
+  if (GV_Is_Switch_Key(input_event)) {
+    GV_Screen_Ask_Switch();
+  } else if (input_event.type == SDL_KEYDOWN) {
+    handleKey(input_event.key);
+  }
+  // The computer's snake is steered by the computer alone.
+  for (int p = 0; p < 2; p++) {
+    if (!GV_Computer_Steers[p]) Take_Direction(p, input_event);
+  }
+}
+
+namespace {
+
+// What the main thread's waits look at, besides the time: a change wakes it.
+struct Main_Waits_On {
+  bool game;
+  int pause;
+  unsigned escapes;
+  bool operator!=(const Main_Waits_On& other) const {
+    return game != other.game || pause != other.pause || escapes != other.escapes;
+  }
+};
+
+Main_Waits_On What_Main_Waits_On() { return {Game, GrimsyVypra.Get_Pause(), GV_Escape_Presses}; }
+
+}  // namespace
+
+int GV_Control_Check(void*) {
+  if (!Game) return 1;
+  // The thread sleeps until the main thread hands it an event; it never polls.
+  while (Game && GV_Input_Events.Take(&event)) {
+    const Main_Waits_On before = What_Main_Waits_On();
+    GV_Handle_Input_Event(event);
+    if (What_Main_Waits_On() != before) GV_Wake_Main();
+  }
+  return 0;
+}
+
+SDL_Thread* GV_Input_Start() {
+  GV_Input_Events.Open();
+  return SDL_CreateThread(GV_Control_Check, nullptr);
+}
+
+void GV_Input_Stop(SDL_Thread*& thread) {
+  if (!thread) return;
+  Game = false;
+  // The thread sleeps in its wait for an event; closing the hand-over wakes it to see
+  // that play is over, and gives the events it did not take back to SDL's queue.
+  GV_Input_Events.Close();
+  SDL_WaitThread(thread, nullptr);
+  thread = nullptr;
+}

@@ -1,0 +1,287 @@
+#include "session/loop.h"
+
+#include "gfx/bitmap.h"
+#include "gfx/frame.h"
+#include "gfx/map.h"
+#include "model/events.h"
+#include "model/step.h"
+#include "platform/screen.h"
+#include "session/assets.h"
+#include "session/clock.h"
+#include "session/countdown.h"
+#include "session/files.h"
+#include "session/game.h"
+#include "session/input.h"
+#include "session/music.h"
+#include "session/replay.h"
+#include "session/show.h"
+#include "session/steer.h"
+
+int (*GV_Move_Wait_Hook)(const GV_Model&, Uint32, Uint32) = nullptr;
+int (*GV_Move_Play_Hook)(GV_Model&, Map*, bool, SDL_Thread*&) = nullptr;
+void (*GV_Tick_Played_Hook)(const GV_Model& model) = nullptr;
+bool GV_Stores_Best_Score = true;
+GV_Keys_Tap* GV_Part_Keys = nullptr;
+
+namespace {
+
+// Timing of the previous tick, carried into the next one's wait.
+struct Tick_Times {
+  Uint32 start = 0;
+  Uint32 move = 0;
+  Uint32 end = 0;
+};
+
+void Open_Gates(GV_Model& model, GV_Events&) { GV_Open_Gates(model); }
+
+// The whole board afresh: the map and the panel shown first, then the frame of play.
+void Show_Whole_Board(const GV_Model& model, Map* map) {
+  map->Draw(0, 0);
+  GV_Draw_Score_Panel(model);
+  GV_Screen_Push_Whole();
+  GV_Draw_Game(model, map);
+  GV_Screen_Push_Whole();
+}
+
+// The level is complete and its picture shows: the level changes, its picture stays
+// until its time is up and no pause holds it, then the snakes are back at their starts
+// on the next theme and count down.
+void Change_Level(GV_Model& model, Map* map) {
+  GV_Play_Keyed(model, map, GV_Change_Level);
+  {
+    std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+    map->Reset(model.GrimsyVypra.Get_Level());
+  }
+  GV_Play_Wait(Level_Banner_Ms);
+  // A game ended meanwhile (a closed window, a signal) shows no next level.
+  const bool going = Game;
+  if (!(GV_Part_Keys ? GV_Part_Keys->Level_Goes_On(going) : going)) return;
+  GV_Play_Keyed(model, map, GV_Begin_Level);
+  GV_Show_Level_Begun(model, map);
+}
+
+void Mark(Map* map, int x, int y) { map->Set_Modified(1, x / Cell_Size, y / Cell_Size); }
+
+// Marks the cells that now hold snakes, men and bubbles, so the push shows them.
+void Mark_Moving(const GV_Model& model, Map* map) {
+  for (int p = 0; p < model.GrimsyVypra.Get_Players(); p++) {
+    const GV_Snake& snake = model.snakes[p];
+    for (int k = 0; k <= snake.Get_Length(); k++) Mark(map, snake.parts[k].x, snake.parts[k].y);
+  }
+  for (int m = 0; m < model.GrimsyVypra.Get_Men(); m++) {
+    const GV_Man& man = model.HottMen[m];
+    Mark(map, man.Get_X(), man.Get_Y());
+    if (man.Get_Ouch() == 1) {
+      Mark(map, man.Get_OuchX(), man.Get_OuchY());
+      Mark(map, man.Get_OuchX() + Cell_Size, man.Get_OuchY());
+    }
+  }
+}
+
+}  // namespace
+
+void GV_Show_Level_Begun(const GV_Model& model, Map* map) {
+  GV_Music_Start_Level();
+  GV_Draw_Without_Banner([&] { Show_Whole_Board(model, map); });
+  GV_Level_Reset();
+}
+
+void GV_Won_Game(const GV_Model& model, SDL_Thread*& input_thread) {
+  // Only an Escape pressed once the picture shows ends it.
+  const unsigned escapes_before = GV_Escape_Presses;
+  GV_Draw_Without_Banner([] {
+    GV_Set_Key(win);
+    GV_Draw(win, 208, 150);
+    GV_Screen_Push_Whole();
+  });
+  GV_Store_High_Score(model.snakes[0].Get_Score());
+  // Events are collected here but left for the input thread, which keeps its keys working
+  // and counts the Escape presses it takes.
+  while (GV_Escape_Presses == escapes_before && !GV_Key_Held(SDLK_ESCAPE) && !GV_Quit_Requested) GV_Sleep(GV_Wait_Forever);
+  GV_Input_Stop(input_thread);
+}
+
+void GV_Show_Frame(const GV_Model& model, Map* map) {
+  std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+  GV_Draw_Game(model, map);
+  GV_Redraw_Held_Banner();
+  Mark_Moving(model, map);
+  if (GrimsyVypra.Get_Update() == 1) {
+    GV_Screen_Push_Whole();
+    GrimsyVypra.Set_Update(0);
+  }
+  GV_Push_Changed_Cells(map);
+}
+
+GV_Events GV_Play_Keyed(GV_Model& model, Map* map, const std::function<void(GV_Model&, GV_Events&)>& part,
+                        bool computer_turns_first) {
+  GV_Events events;
+  {
+    std::lock_guard<std::mutex> lock(GV_Direction_Lock);
+    for (int p = 0; p < GV_Model::Max_Players; p++) {
+      model.directions[p] = Current_Directions[p];
+      model.gates_shut[p] = Control_Input[p];
+    }
+    if (computer_turns_first) GV_Computer_Turns(model);
+    if (GV_Part_Keys) GV_Part_Keys->Before_Part(model);
+    part(model, events);
+    if (GV_Part_Keys) GV_Part_Keys->After_Part(model);
+    for (int p = 0; p < GV_Model::Max_Players; p++) {
+      Current_Directions[p] = model.directions[p];
+      Control_Input[p] = model.gates_shut[p];
+    }
+    GV_Take_Kept_Turns_Locked();
+  }
+  GV_Show_Events(model, events, map);
+  return events;
+}
+
+void GV_Setup_Play(GV_Model& model, Map* map) {
+  GV_Setup_Game(model);
+  GV_Draw_Without_Banner([&] {
+    map->SetXOffset(0);
+    map->SetYOffset(0);
+    map->Reset(model.GrimsyVypra.Get_Level());
+    Show_Whole_Board(model, map);
+  });
+  GV_Level_Reset();
+  // Play begins once the countdown is over: a key pressed from now on turns the snake
+  // at its first move (the gates used to open only with that move, and a quick press
+  // in the first period was lost).
+  GV_Play_Keyed(model, map, Open_Gates);
+}
+
+Uint32 GV_Move_Due_In(Uint32 tick_start, Uint32 carry_over, Uint32 hold_back) {
+  if (GrimsyVypra.Get_Pause() == 1) return GV_Wait_Forever;
+  const Uint32 period = static_cast<Uint32>(GrimsyVypra.Get_Speed());
+  if (period <= carry_over) carry_over = 0;
+  const Uint32 due = period - carry_over + hold_back;
+  const Uint32 waited = GV_Ticks() - tick_start;
+  return waited < due ? due - waited : 0;
+}
+
+void GV_Wait_For_Move(Uint32 tick_start, Uint32 carry_over) {
+  // Asleep until the move is due, or for as long as a pause holds the game; a key or a
+  // banner wakes the main thread early to hand it over or show it. The events are
+  // collected at least once a move, however late it is.
+  Uint32 due_in = GV_Move_Due_In(tick_start, carry_over);
+  do {
+    GV_Sleep(due_in);
+    due_in = GV_Move_Due_In(tick_start, carry_over);
+  } while (due_in > 0);
+  Move_Now = true;
+}
+
+int GV_Tick(GV_Model& model, Map* map, SDL_Thread*& input_thread) {
+  GV_Erase_Moving(model, map);
+  // The computer decides on the board as the last move left it, before the move begins.
+  GV_Play_Keyed(model, map, GV_Begin_Move, true);
+  // The level change and a counted death wait for seconds; they lock the screen only
+  // while they draw, so the pause and quit banners still show at once.
+  if (model.level_change_due) Change_Level(model, map);
+  const GV_Events ended = GV_Play_Keyed(model, map, GV_End_Move);
+  const bool won = ended.Has(Event_Win);
+  const bool over = ended.Has(Event_Game_Over);
+  GV_Show_Frame(model, map);
+  if (won) {
+    GV_Won_Game(model, input_thread);
+    return Tick_Won;
+  }
+  if (over) Game = false;
+  return Tick_Played;
+}
+
+namespace {
+// The rectangles of a push of changed cells, at most one per cell; main thread only.
+SDL_Rect Changed_Cells[Grid_Columns * Grid_Rows];
+}  // namespace
+
+int GV_Push_Changed_Cells(Map* map) {
+  SDL_Rect* cells = Changed_Cells;
+  int count = 0;
+  for (int x = 0; x < map->GetWidth(); x++) {
+    for (int y = 0; y < map->GetHeight(); y++) {
+      if (map->Get_Modified(x, y) != 1) continue;
+      map->Set_Modified(0, x, y);
+      cells[count].x = static_cast<Sint16>(Cell_Size * x);
+      cells[count].y = static_cast<Sint16>(Cell_Size * y);
+      cells[count].w = Cell_Size;
+      cells[count].h = Cell_Size;
+      count++;
+    }
+  }
+  // One push per tick: the compatibility layer presents the whole window on every call.
+  GV_Screen_Push_Rects(cells, count);
+  return count;
+}
+
+void GV_Store_High_Score(int score) {
+  if (GV_Stores_Best_Score && score > f) GV_High_Score(1, score, GrimsyVypra.Get_Mode());
+}
+
+void GV_End_Game(const GV_Model& model, Map* map) {
+  GV_Store_High_Score(model.snakes[0].Get_Score());
+  // A program asked to end (a closed window, a signal) ends at once: the game-over
+  // picture would only flash before the window goes.
+  if (GV_Quit_Requested) return;
+  std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+  // The board shows as the game ended: the quit prompt, lifted just before, gave back
+  // what it covered when it came, which a move played meanwhile may have changed.
+  GV_Draw_Board(model, map);
+  GV_Draw(go, 160, 150);
+  GV_Screen_Push_Whole();
+}
+
+namespace {
+
+// The wait before a move, the network game's when it has one.
+int Wait_For_Move(const GV_Model& model, Uint32 tick_start, Uint32 carry_over) {
+  if (GV_Move_Wait_Hook) return GV_Move_Wait_Hook(model, tick_start, carry_over);
+  GV_Wait_For_Move(tick_start, carry_over);
+  return Wait_Move;
+}
+
+// The tick after the wait: the network game's when it has one (it keeps its replay from
+// the moves both computers agree on), else the move played here and recorded.
+int Play_Tick(GV_Model& model, Map* map, bool play, SDL_Thread*& input_thread) {
+  if (GV_Move_Play_Hook) return GV_Move_Play_Hook(model, map, play, input_thread);
+  const int ticked = GV_Tick(model, map, input_thread);
+  GV_Record_Move(model);
+  return ticked;
+}
+
+}  // namespace
+
+int GV_Play(GV_Model& model, Map* map, SDL_Thread*& input_thread) {
+  // Every game played is kept as a replay, written when it ends however it ends.
+  GV_Record_Begin(model);
+  GV_Setup_Play(model, map);
+  Tick_Times times;
+  bool shown_only = false;  // the tick before showed only what came: the move is still due
+  while (Game) {
+    if (!shown_only) times.start = GV_Ticks();
+    const Uint32 carry_over = times.end - times.move;
+    const int waited = Wait_For_Move(model, times.start, carry_over);
+    if (waited == Wait_Broken) {
+      GV_Input_Stop(input_thread);
+      GV_Record_End(model, GV_Stores_Best_Score);
+      return Play_Broken;
+    }
+    if (waited == Wait_Move) times.move = GV_Ticks();
+    const int ticked = Play_Tick(model, map, waited == Wait_Move, input_thread);
+    if (ticked == Tick_Won) {
+      GV_Record_End(model, GV_Stores_Best_Score);
+      return Play_Won;
+    }
+    shown_only = ticked == Tick_Shown;
+    if (shown_only) continue;
+    if (GV_Tick_Played_Hook) GV_Tick_Played_Hook(model);
+    times.end = GV_Ticks();
+  }
+  // The input thread stops before the game-over picture shows: a Return pressed once it
+  // shows must reach the wait for the next game, not the input thread's last event wait.
+  GV_Input_Stop(input_thread);
+  GV_Record_End(model, GV_Stores_Best_Score);
+  GV_End_Game(model, map);
+  return Play_Over;
+}

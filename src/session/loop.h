@@ -1,0 +1,102 @@
+#ifndef GV_SESSION_LOOP_H
+#define GV_SESSION_LOOP_H
+
+#include <SDL.h>
+
+#include <functional>
+
+#include "model/events.h"
+#include "session/keys_tap.h"
+
+class GV_Model;
+class Map;
+
+// How play ended: the game-over picture shows, or the won game's congratulations were
+// closed (the program is to end).
+const int Play_Over = 0;
+const int Play_Won = 1;
+// A network game broke off (the other computer was lost, or the two disagreed): no
+// game-over picture, straight back to the menu.
+const int Play_Broken = 2;
+
+// What the wait before a move ended in: the move is to be played; only what came
+// meanwhile is to be shown (the move's time is still to come); play breaks off.
+const int Wait_Move = 0;
+const int Wait_Show = 1;
+const int Wait_Broken = 2;
+
+// Network play takes over the wait before each move, which then also hears the other
+// computer (`model` is the game as shown), and the tick, which plays the move on its own
+// game and shows it on `model`. Null in a local game. Set by the network game before
+// play, main thread only.
+extern int (*GV_Move_Wait_Hook)(const GV_Model& model, Uint32 tick_start, Uint32 carry_over);
+extern int (*GV_Move_Play_Hook)(GV_Model& model, Map* map, bool play, SDL_Thread*& input_thread);
+// Hears of every tick played (benches and tests); null otherwise. Main thread only.
+extern void (*GV_Tick_Played_Hook)(const GV_Model& model);
+// False while this computer is the joiner of a network game: only the host keeps a best
+// score. Written by the network game, read at the end of a game; main thread only.
+extern bool GV_Stores_Best_Score;
+
+// Sets up the playfield and runs ticks until the game ends, then shows the game-over
+// picture and stops the input thread; or, when the game is won, returns once the player
+// closed the congratulations picture (the input thread stopped too).
+int GV_Play(GV_Model& model, Map* map, SDL_Thread*& input_thread);
+
+// Plays a part of a move (or any step of the model) with the players' keys: the model
+// takes the directions and gates the input thread keeps (the computer's turns taken
+// first when asked), plays, and gives them back, all under the direction lock, so a turn
+// taken meanwhile is neither lost nor half applied. The part's events are then shown
+// and heard, and returned. Main thread.
+GV_Events GV_Play_Keyed(GV_Model& model, Map* map, const std::function<void(GV_Model&, GV_Events&)>& part,
+                        bool computer_turns_first = false);
+
+// The set-up of play: the model's game set up, the map, score panel and snakes shown,
+// the first countdown, then the gates open.
+void GV_Setup_Play(GV_Model& model, Map* map);
+
+// Waits until the next move is due: `period - carry_over` after `tick_start`, never
+// while paused; asleep meanwhile unless events arrive. Sets Move_Now.
+void GV_Wait_For_Move(Uint32 tick_start, Uint32 carry_over);
+
+// Milliseconds until that move is due, held back `hold_back` more: 0 once it is due,
+// GV_Wait_Forever (core/clock.h) while the game is paused.
+Uint32 GV_Move_Due_In(Uint32 tick_start, Uint32 carry_over, Uint32 hold_back = 0);
+
+// What a tick did: played on, or won the game and waited on the congratulations
+// picture until the player closed it (`input_thread` is then stopped).
+const int Tick_Played = 0;
+const int Tick_Won = 1;
+// A network game's tick that played no move, only showed what its game said meanwhile.
+const int Tick_Shown = 2;
+
+// One tick of play after its wait: the computer's keys, the move played on the model
+// (in its parts, the level change between them), its events shown and heard, the frame
+// and the push of the changed cells, the won game and the game over.
+int GV_Tick(GV_Model& model, Map* map, SDL_Thread*& input_thread);
+
+// How long the level-complete picture shows before the next theme counts down.
+const Uint32 Level_Banner_Ms = 3000;
+
+// The next level shows, its music starts and the snakes count down at their starts.
+void GV_Show_Level_Begun(const GV_Model& model, Map* map);
+
+// The frame of the move: the game drawn, the held banner over it, the push of what
+// changed.
+void GV_Show_Frame(const GV_Model& model, Map* map);
+
+// The won game freezes play on the congratulations picture until Escape (or a closed
+// window); then the input thread stops, and the caller ends the program.
+void GV_Won_Game(const GV_Model& model, SDL_Thread*& input_thread);
+
+// Pushes every cell marked modified to the display in one call and clears the marks;
+// returns how many cells were pushed.
+int GV_Push_Changed_Cells(Map* map);
+
+// Shows the game-over picture over the whole board as the game ended, after storing a
+// better score of player 1; only the score when the program was asked to end.
+void GV_End_Game(const GV_Model& model, Map* map);
+
+// Stores player 1's score when it beats the best score the menu last read.
+void GV_Store_High_Score(int score);
+
+#endif

@@ -1,0 +1,138 @@
+#include "session/show.h"
+
+#include "gfx/bitmap.h"
+#include "gfx/frame.h"
+#include "gfx/map.h"
+#include "gfx/snake_look.h"
+#include "model/events.h"
+#include "model/model.h"
+#include "platform/audio.h"
+#include "platform/screen.h"
+#include "session/assets.h"
+#include "session/countdown.h"
+#include "session/input.h"
+#include "session/music.h"
+
+namespace {
+
+// Where a bubble was drawn.
+struct Bubble_Place {
+  int x = 0;
+  int y = 0;
+  bool shown = false;
+};
+
+// The bubble each man showed in the move being shown; a man eaten twice in one move
+// (put down on the other head, or stepped on again) keeps only his latest in the model,
+// so the screen remembers the earlier ones to paint them over at the next move. Main
+// thread only.
+struct Bubbles_Shown {
+  Bubble_Place latest[GV_Model::Men_Count];
+  static const int Max_Stale = 16;
+  Bubble_Place stale[Max_Stale];
+  int stale_count = 0;
+};
+Bubbles_Shown Bubbles;
+
+void Erase_Bubble(Map* map, int x, int y) {
+  map->DrawTile(x, y);
+  map->DrawTile(x + Cell_Size, y);
+}
+
+void Show_Bubble(int man, int x, int y) {
+  Bubble_Place& latest = Bubbles.latest[man];
+  if (latest.shown && Bubbles.stale_count < Bubbles_Shown::Max_Stale) {
+    Bubbles.stale[Bubbles.stale_count++] = latest;
+  }
+  latest = {x, y, true};
+  GV_Draw(ouch, static_cast<short>(x), static_cast<short>(y));
+}
+
+// A death shows the lives left at once, in its strip of the panel.
+void Show_Panel_Lives(int players, int lives_one, int lives_two) {
+  GV_Draw_Panel_Lives(players, lives_one, lives_two);
+  SDL_Rect area = GV_Panel_Lives_Area();
+  GV_Screen_Push_Rects(&area, 1);
+}
+
+// A snake back at its start shows there at once, opaque, as freshly put down.
+void Show_Respawned(const GV_Model& model, int player) {
+  GV_Snake fresh = model.snakes[player];
+  fresh.Reset(Start_X, Start_Y[player], 1, player + 1);
+  GV_Blit_Snake(fresh);
+}
+
+void Show_Snake_Erased(const GV_Events& events, const GV_Event& erased, Map* map) {
+  for (int c = erased.b; c < erased.b + erased.c; c++) map->DrawTile(events.cells[c].x, events.cells[c].y);
+  GV_Screen_Push_Whole();
+}
+
+// The snakes came back together: their start rows show them, then the countdown.
+void Show_Countdown() {
+  {
+    std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+    for (int p = 0; p < GV_Model::Max_Players; p++) GV_Screen_Push_Area(2 * Cell_Size, Start_Y[p], 6 * Cell_Size, Cell_Size);
+  }
+  GV_Level_Reset();
+}
+
+// The level is complete: the board as the rules left it, under the level-complete banner.
+void Show_Level_Complete(const GV_Model& model, Map* map) {
+  GV_Draw_Without_Banner([&] {
+    GV_Draw_Game(model, map);
+    GV_Draw(defeated, 208, 150);
+    GV_Screen_Push_Whole();
+  });
+}
+
+void Show_Event(const GV_Model& model, const GV_Events& events, const GV_Event& event, Map* map,
+                const GV_Model& level_end) {
+  std::unique_lock<std::recursive_mutex> lock(GV_Screen_Lock, std::defer_lock);
+  switch (event.kind) {
+    case Event_Sound: GV_Play_Sfx(event.a); break;
+    case Event_Music_Fade: GV_Music_Fade_Out(); break;
+    case Event_Bubble:
+      lock.lock();
+      Show_Bubble(event.a, event.b, event.c);
+      break;
+    case Event_Lives_Shown:
+      lock.lock();
+      Show_Panel_Lives(model.Players(), event.a, event.b);
+      break;
+    case Event_Snake_Erased:
+      lock.lock();
+      Show_Snake_Erased(events, event, map);
+      break;
+    case Event_Respawned:
+      lock.lock();
+      Show_Respawned(model, event.a);
+      break;
+    case Event_Countdown: Show_Countdown(); break;
+    case Event_Level_Complete: Show_Level_Complete(level_end, map); break;
+    case Event_Game_Over:
+    case Event_Win:
+      break;  // the loop's: after the move's frame
+  }
+}
+
+}  // namespace
+
+void GV_Erase_Moving(const GV_Model& model, Map* map) {
+  std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+  for (int p = 0; p < model.GrimsyVypra.Get_Players(); p++) {
+    const GV_Snake& snake = model.snakes[p];
+    for (int k = 0; k <= snake.Get_Length(); k++) map->DrawTile(snake.parts[k].x, snake.parts[k].y);
+  }
+  for (int b = 0; b < Bubbles.stale_count; b++) Erase_Bubble(map, Bubbles.stale[b].x, Bubbles.stale[b].y);
+  Bubbles.stale_count = 0;
+  for (int m = 0; m < model.GrimsyVypra.Get_Men(); m++) {
+    const GV_Man& man = model.HottMen[m];
+    map->DrawTile(man.Get_X(), man.Get_Y());
+    if (man.Get_Ouch() == 1) Erase_Bubble(map, man.Get_OuchX(), man.Get_OuchY());
+    Bubbles.latest[m].shown = false;
+  }
+}
+
+void GV_Show_Events(const GV_Model& model, const GV_Events& events, Map* map, const GV_Model* level_end) {
+  for (const GV_Event& event : events.list) Show_Event(model, events, event, map, level_end ? *level_end : model);
+}
