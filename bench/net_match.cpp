@@ -128,6 +128,21 @@ void Bench_Tick(const GV_Model&) {
   if (--Ticks_Left == 0) Game = false;
 }
 
+// Network play as it drives the game, with the bench's keys pressed after each move and
+// no best score kept.
+class Bench_Driver : public GV_Play_Driver {
+ public:
+  int Wait_For_Move(const GV_Model& shown, Uint32 tick_start, Uint32 carry_over) override {
+    return GV_Network.Wait_For_Move(shown, tick_start, carry_over);
+  }
+  int Play_Tick(GV_Model& shown, Map* map, bool play, SDL_Thread*& input_thread) override {
+    return GV_Network.Play_Tick(shown, map, play, input_thread);
+  }
+  void After_Tick(const GV_Model& model) override { Bench_Tick(model); }
+  bool Holds_Go_On() override { return GV_Network.Holds_Go_On(); }
+  bool Stores_Best_Score() const override { return false; }
+};
+
 // What one game of one side came to.
 struct Result {
   uint32_t ticks = 0, rounds = 0, stalls = 0, worst_ms = 0, confirm_stalls = 0, corrections = 0, worst_depth = 0;
@@ -239,8 +254,8 @@ Result Play_One_Game(bool host, const Setup& setup) {
       result.broken = true;
       break;
     }
-    GV_Tick_Played_Hook = Bench_Tick;
-    GV_Stores_Best_Score = false;
+    Bench_Driver benched;
+    GV_Driving driving(&benched);
     GV_Round round;
     GV_New_Round(round);
     SDL_Thread* no_input_thread = nullptr;

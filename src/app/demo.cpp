@@ -187,6 +187,12 @@ bool Listen_While_Held() {
   return Answer_While_Held < 0;
 }
 
+// The demo's countdowns and level changes listen for the key that ends it.
+class Demo_Driver : public GV_Local_Play {
+ public:
+  bool Holds_Go_On() override { return Listen_While_Held(); }
+};
+
 // Plays the demo's game until a key ends it or the game ends; the computers' demo also
 // stops after a while, and before player 1 could win (`capped`).
 int Play(GV_Model& model, Map* map, bool capped) {
@@ -232,9 +238,12 @@ int GV_Demo_Play() {
   GV_Music_Start_Level();
   Map map(1);
   GV_Panel_Mark = demo_mark;
-  GV_Play_Wait_Listener = Listen_While_Held;
-  const int answer = Play(GV_Program_Model, &map, !shows_best);
-  GV_Play_Wait_Listener = nullptr;
+  int answer = Demo_Ended;
+  {
+    Demo_Driver listening;
+    GV_Driving driving(&listening);
+    answer = Play(GV_Program_Model, &map, !shows_best);
+  }
   GV_Panel_Mark = nullptr;
   GV_Part_Keys = nullptr;
   Give_Back(kept);

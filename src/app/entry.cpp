@@ -8,11 +8,12 @@
 int main(int argc, char** argv) {
   GV_Command_Line.Parse(argc, argv, stdout, stderr);
   if (GV_Command_Line.Ends_Program()) return GV_Command_Line.Exit_Status();
+  GV_Run run;
   // A replay that cannot be watched is refused before any window opens.
   if (GV_Command_Line.Replay_File()) {
     if (!GV_Watch_Load(GV_Command_Line.Replay_File())) return 1;
-    GV_Instead_Of_Play = GV_Watch;
+    run.instead_of_play = GV_Watch;
   }
-  GV_Net_Install(GV_Command_Line);
-  return GV_Entry();
+  if (GV_Net_Install(GV_Command_Line)) run.choose_game = GV_Net_Choose;
+  return GV_Entry(run);
 }

@@ -34,8 +34,6 @@
 #include <ctime>
 #include <memory>
 
-int (*GV_Game_Chooser)() = GV_Menu;
-void (*GV_Instead_Of_Play)() = nullptr;
 
 namespace {
 
@@ -139,7 +137,7 @@ void Load_Play_Pictures() {
 
 }  // namespace
 
-int GV_Entry() {
+int GV_Entry(const GV_Run& run) {
   if (!Pictures_Folder_Found()) return 1;
   GV_Set_Compat_Defaults();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) < 0) {
@@ -172,12 +170,12 @@ int GV_Entry() {
   GV_Pads.Open();
   GV_Wake_Setup(GV_Pads.Any_Open());
   keys = SDL_GetKeyState(nullptr);
-  if (GV_Instead_Of_Play) {
-    GV_Instead_Of_Play();
+  if (run.instead_of_play) {
+    run.instead_of_play();
     GV_Quit();
   }
   for (;;) {
-    const int played = Play_Game();
+    const int played = Play_Game(run.choose_game);
     if (played == Game_Exit || (played == Game_Over && !Wait_For_Next_Game())) break;
     GV_Game_Reset();
   }
@@ -211,11 +209,11 @@ int GV_Play_Round(GV_Round& round) {
   return GV_Play(GV_Program_Model, round.map.get(), input_thread);
 }
 
-int Play_Game() {
+int Play_Game(int (*choose_game)()) {
   GV_Load_Phase();
   GV_Round round;
   GV_New_Round(round);
-  if (GV_Game_Chooser() == Menu_Exit) return Game_Exit;
+  if (choose_game() == Menu_Exit) return Game_Exit;
   const int played = GV_Play_Round(round);
   if (played == Play_Broken) return Game_Again;
   return played == Play_Won ? Game_Exit : Game_Over;

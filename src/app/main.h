@@ -1,6 +1,7 @@
 #ifndef GV_APP_MAIN_H
 #define GV_APP_MAIN_H
 
+#include "app/menu.h"
 #include "gfx/map.h"
 #include "model/snake.h"
 
@@ -18,20 +19,22 @@ const int Game_Exit = 1;
 // A network game broke off: the next game starts at once, at the menu.
 const int Game_Again = 2;
 
-// What comes between the load phase and play: the main menu (Menu_Start or Menu_Exit,
-// frontend/menu.h), or in network play the meeting with the other computer. Set once
-// before the first game; main thread only.
-extern int (*GV_Game_Chooser)();
-// What the program does instead of playing once its window is open (watching a replay,
-// core/watch.h), then it ends; null to play. Set once by main() before GV_Entry.
-extern void (*GV_Instead_Of_Play)();
+// What one run of the program does, as main() read its command line.
+struct GV_Run {
+  // What comes between the load phase and play: the main menu (Menu_Start or Menu_Exit,
+  // app/menu.h), or in network play the meeting with the other computer.
+  int (*choose_game)() = GV_Menu;
+  // What the program does instead of playing once its window is open (watching a
+  // replay, app/watch.h), then it ends; null to play.
+  void (*instead_of_play)() = nullptr;
+};
 
 // The program entry: opens SDL and the display, plays games until the player quits.
-int GV_Entry();
+int GV_Entry(const GV_Run& run = GV_Run());
 // One game in its steps: the load phase, a new round, the menu, then play until the game
 // ends. Tools that play a game their own way (the storm watcher, the load benchmark, the
 // tests) call the steps they need.
-int Play_Game();
+int Play_Game(int (*choose_game)() = GV_Menu);
 // The start of every game up to the menu: audio (opened once per run), sounds, menu
 // music, random seed, screenshot counter, input handshake and every image of the game.
 void GV_Load_Phase();

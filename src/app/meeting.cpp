@@ -218,11 +218,11 @@ int Join_Host() {
 
 }  // namespace
 
-void GV_Net_Install(const GV_Options& options) {
+bool GV_Net_Install(const GV_Options& options) {
   Choice.role = options.Net_Role();
   Choice.address = options.Net_Address();
   Choice.port = static_cast<uint16_t>(options.Net_Port());
-  if (Choice.role != GV_Options::Net_None) GV_Game_Chooser = GV_Net_Choose;
+  return Choice.role != GV_Options::Net_None;
 }
 
 int GV_Net_Choose() {

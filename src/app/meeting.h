@@ -10,8 +10,9 @@
 // host, a busy host, another version, a peer gone) is one line on standard error, and the
 // game goes on as a game on this computer alone.
 
-// Sets the meeting in the place of the menu when the command line asks for network play.
-void GV_Net_Install(const GV_Options& options);
+// Takes the command line's network play: true when it asks for it, and the meeting
+// (GV_Net_Choose) then comes in the place of the menu.
+bool GV_Net_Install(const GV_Options& options);
 // The meeting (core/main.h's game chooser): Menu_Start or Menu_Exit.
 int GV_Net_Choose();
 

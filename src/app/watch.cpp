@@ -60,6 +60,14 @@ bool Listen_While_Held() {
   return !Left;
 }
 
+// A watched replay's countdowns and level changes listen for the watcher's keys, and
+// its score is never a best score.
+class Watch_Driver : public GV_Local_Play {
+ public:
+  bool Holds_Go_On() override { return Listen_While_Held(); }
+  bool Stores_Best_Score() const override { return false; }
+};
+
 // Waits until the next move is due, `period` after `due_from` (a quarter of it while
 // Right is held), for as long as a pause holds it. False when the watcher left.
 bool Wait_For_Move(Uint32 due_from) {
@@ -111,12 +119,12 @@ void GV_Watch() {
     Control_Input[p] = true;
     GV_Computer_Steers[p] = false;
   }
-  GV_Stores_Best_Score = false;
   Game = true;
   GV_Replay_Keys keys(Watched, true);
   GV_Replay_Check check(Watched);
   GV_Part_Keys = &keys;
-  GV_Play_Wait_Listener = Listen_While_Held;
+  Watch_Driver watching;
+  GV_Driving driving(&watching);
   GV_Music_Start_Level();
   GV_Setup_Play(model, round.map.get());
   SDL_Thread* no_thread = nullptr;
@@ -127,7 +135,6 @@ void GV_Watch() {
     apart = !check.Moved(model);
   }
   GV_Part_Keys = nullptr;
-  GV_Play_Wait_Listener = nullptr;
   if (Left || GV_Quit_Requested) return;
   GV_End_Game(model, round.map.get());
   printf("%s\n", check.Verdict(model).c_str());

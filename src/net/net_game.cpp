@@ -27,17 +27,6 @@ GV_Net_Game GV_Network;
 
 namespace {
 
-// The loop's and the input thread's hooks, handed on to the game of this run.
-int Wait_Hook(const GV_Model& shown, Uint32 tick_start, Uint32 carry_over) {
-  return GV_Network.Wait_For_Move(shown, tick_start, carry_over);
-}
-int Play_Hook(GV_Model& shown, Map* map, bool play, SDL_Thread*& input_thread) {
-  return GV_Network.Play_Move(shown, map, play, input_thread);
-}
-void Keys_Hook(int, unsigned pressed) { GV_Network.Local_Keys(pressed); }
-bool Quit_Key_Hook() { return GV_Network.Take_Quit_Key(); }
-bool Countdown_Hook() { return GV_Network.Countdown_Goes_On(); }
-
 // The network game's pictures, loaded at the first need and kept for the run.
 SDL_Surface* Waiting_Picture() {
   static SDL_Surface* picture = GV_Load("pixmaps/text_waiting.png");
@@ -108,12 +97,8 @@ void GV_Net_Game::Begin(uint32_t seed, int local_player) {
   back_heard = false;
   alive_at = GV_Ticks();
   link.Set_In_Play(true);
-  GV_Turn_Keys_Sink = Keys_Hook;
-  GV_Quit_Key_Sink = Quit_Key_Hook;
-  GV_Play_Wait_Listener = Countdown_Hook;
-  GV_Move_Wait_Hook = Wait_Hook;
-  GV_Move_Play_Hook = Play_Hook;
-  GV_Stores_Best_Score = local_player == 0;
+  local_player_is_host = local_player == 0;
+  GV_Drive_Play(this);
 }
 
 void GV_Net_Game::Start_As_Host() {
@@ -136,17 +121,15 @@ bool GV_Net_Game::Start_As_Joiner(const GV_Packet& start) {
   return true;
 }
 
+GV_Net_Game::~GV_Net_Game() {
+  if (GV_Play_Driven() == this) GV_Drive_Play(nullptr);
+}
+
 void GV_Net_Game::End() {
   // The menus and the meeting hear the link at once.
   link.Wake_Main_On_Arrival(true);
   link.Set_In_Play(false);
-  GV_Turn_Keys_Sink = nullptr;
-  GV_Quit_Key_Sink = nullptr;
-  // The demo listens there too, in the menu between games.
-  if (GV_Play_Wait_Listener == Countdown_Hook) GV_Play_Wait_Listener = nullptr;
-  GV_Move_Wait_Hook = nullptr;
-  GV_Move_Play_Hook = nullptr;
-  GV_Stores_Best_Score = true;
+  if (GV_Play_Driven() == this) GV_Drive_Play(nullptr);
 }
 
 void GV_Net_Game::Hear_Between_Games() {
@@ -282,7 +265,7 @@ bool GV_Net_Game::Take_Quit_Key() {
   return true;
 }
 
-bool GV_Net_Game::Countdown_Goes_On() {
+bool GV_Net_Game::Holds_Go_On() {
   Hear_Link();
   // The other player confirmed the quit prompt: no more of the countdown here either.
   if (bye_heard && !peer_out_of_step) Game = false;
@@ -306,7 +289,7 @@ bool GV_Net_Game::Into_Play() {
 
 std::string GV_Net_Game::Keep_Agreed_Replay() {
   const GV_Model& agreed = rolling ? rollback.Confirmed() : GV_Program_Model;
-  return GV_Record_End(agreed, GV_Stores_Best_Score);
+  return GV_Record_End(agreed, Stores_Best_Score());
 }
 
 bool GV_Net_Game::Back_To_Menu() {
@@ -548,7 +531,7 @@ int GV_Net_Game::Wait_For_Move(const GV_Model& shown, Uint32 tick_start, Uint32 
   return Wait_Move;
 }
 
-int GV_Net_Game::Play_Move(GV_Model& shown, Map* map, bool play, SDL_Thread*& input_thread) {
+int GV_Net_Game::Play_Tick(GV_Model& shown, Map* map, bool play, SDL_Thread*& input_thread) {
   if (play) {
     // This side's keys act at this move, as in a local game; the other side's are
     // predicted until they come.

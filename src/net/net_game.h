@@ -15,6 +15,7 @@
 #include "net/net_keys.h"
 #include "net/pace.h"
 #include "net/rollback.h"
+#include "session/driver.h"
 
 class GV_Model;
 class Map;
@@ -23,8 +24,9 @@ class Map;
 // the keys of both sides, the game played ahead of the other side's keys and corrected
 // when they come (net/rollback.h), the shared pause, and what the game loop asks of them
 // (the wait before each move, the move and what it shows). The host plays player 1, the
-// joiner player 2. Main thread only, except Local_Keys (input thread).
-class GV_Net_Game {
+// joiner player 2. It drives the games it plays (session/driver.h), registered from its
+// Begin to its End. Main thread only, except Local_Keys (input thread).
+class GV_Net_Game : public GV_Play_Driver {
  public:
   // A silent peer is given up after this long, during play or a hold.
   static const Uint32 Silence_Limit_Ms = 5000;
@@ -36,6 +38,9 @@ class GV_Net_Game {
   static constexpr const char* Report_File = "out-of-step.txt";
 
   GV_Net_Link link;
+
+  // A game gone drives nothing.
+  ~GV_Net_Game() override;
 
   // Figures of the game under way, for the headless runner and the messages.
   struct Figures {
@@ -51,15 +56,14 @@ class GV_Net_Game {
   const Figures& Stats() const { return figures; }
 
   // Both sides start the game of `seed`; `local_player` 0 on the host, 1 on the joiner.
-  // The men are put down afresh from the seed, the hooks of the game loop and the input
-  // thread are set.
+  // The men are put down afresh from the seed, and this game drives play.
   void Begin(uint32_t seed, int local_player);
   // The host: sends the settings chosen in the menu and a fresh seed, then begins.
   void Start_As_Host();
   // The joiner: takes the host's Start packet; false when its settings are no network
   // game's.
   bool Start_As_Joiner(const GV_Packet& start);
-  // Takes the hooks away again: what follows is a local game.
+  // Play is driven by this computer alone again: what follows is a local game.
   void End();
   // A host's Start that came while this side was still finishing the game before: the
   // joiner's meeting takes it first. False when none came.
@@ -74,14 +78,14 @@ class GV_Net_Game {
   // The joiner: tells the host that its player asked for the next game.
   void Say_Ready();
 
-  // The wait before a move (the game loop's hook, core/loop.h): Wait_Move once the move
+  // The wait before a move: Wait_Move once the move
   // is due, not held, and not too far ahead of the other side's keys; Wait_Show as soon as
   // a correction or a confirmed event is to be shown; Wait_Broken when play breaks off (the
   // peer lost or out of step), with one line said. `shown` is the game on screen.
-  int Wait_For_Move(const GV_Model& shown, Uint32 tick_start, Uint32 carry_over);
-  // The tick (the game loop's hook): plays the move with this side's keys when `play`, and
+  int Wait_For_Move(const GV_Model& shown, Uint32 tick_start, Uint32 carry_over) override;
+  // The tick: plays the move with this side's keys when `play`, and
   // shows on `shown` the game as now predicted, with what came meanwhile.
-  int Play_Move(GV_Model& shown, Map* map, bool play, SDL_Thread*& input_thread);
+  int Play_Tick(GV_Model& shown, Map* map, bool play, SDL_Thread*& input_thread) override;
   // The figures of the corrections of the game under way.
   const GV_Rollback::Figures& Rollback_Stats() const { return rollback.Stats(); }
   // Input thread: the direction keys held now, for this computer's player whichever
@@ -89,15 +93,23 @@ class GV_Net_Game {
   // A key new for the move to come is told to the other side at once, so its game
   // predicts that move with it.
   void Local_Keys(unsigned pressed);
+  // Input thread: every player's keys at this computer steer its own player, through
+  // the network.
+  bool Take_Turn_Keys(int, unsigned pressed) override {
+    Local_Keys(pressed);
+    return true;
+  }
   // Input thread: the quit key, pressed before this side's first move (its countdown,
   // or the wait for the other side's first keys), sends both computers back to their
   // menus, and is taken (true); later it is not (the quit prompt opens).
-  bool Take_Quit_Key();
+  bool Take_Quit_Key() override;
   // While a countdown or the level-complete picture waits (main thread): hears the
   // link and follows the other side's pause and quit prompt; false once either side went
   // back to its menu, or play is to end, which ends the wait at once (the move wait
   // then says why).
-  bool Countdown_Goes_On();
+  bool Holds_Go_On() override;
+  // Only the host keeps a best score.
+  bool Stores_Best_Score() const override { return local_player_is_host; }
 
  private:
   // Reads everything the link has; false when play is to break off.
@@ -185,6 +197,7 @@ class GV_Net_Game {
   bool peer_out_of_step = false;
   bool waiting_shown = false;
   bool early_start = false;
+  bool local_player_is_host = true;
   bool joiner_ready = false;  // the host heard the joiner ask for a game since the last Start
   GV_Packet early_start_packet;
   // The benches' record of when each move was played and each correction shown (the

@@ -3,6 +3,7 @@
 #include "gfx/bitmap.h"
 #include "platform/screen.h"
 #include "session/clock.h"
+#include "session/driver.h"
 #include "session/game.h"
 #include "session/input.h"
 
@@ -10,11 +11,15 @@
 
 SDL_Surface* ready = nullptr;
 SDL_Surface* largenum[3] = {};
-bool (*GV_Play_Wait_Listener)() = nullptr;
 
 namespace {
 
-bool Play_Goes_On() { return Game && (!GV_Play_Wait_Listener || GV_Play_Wait_Listener()); }
+// Play held by a countdown or a level change goes on while the game does and its driver
+// (the demo listening for its key, network play for the other computer) lets it.
+bool Play_Goes_On() {
+  GV_Play_Driver* driver = GV_Play_Driven();
+  return Game && (!driver || driver->Holds_Go_On());
+}
 
 const int Countdown_Step_Ms = 1000;
 

@@ -13,13 +13,6 @@ extern SDL_Surface* largenum[3];
 // the snakes of a head-to-head game come back together.
 void GV_Level_Reset();
 
-// Who hears the events while play waits for a countdown or a level change and no input
-// thread takes them (the demo, which a key ends): false once an event ended play. In a
-// network game, until its first move, the network game listens here to the other
-// computer: false once either computer went back to its menu. Null in a local game,
-// whose input thread ends play itself by clearing Game. Main thread.
-extern bool (*GV_Play_Wait_Listener)();
-
 // Waits `ms` while play stands still for a countdown or a level change, or less once
 // play ends meanwhile (a closed window, a signal, a key that ends the demo), so the end
 // comes at once rather than after the countdown. Main thread.

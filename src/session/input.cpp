@@ -9,6 +9,7 @@
 #include "session/assets.h"
 #include "session/bindings.h"
 #include "session/clock.h"
+#include "session/driver.h"
 #include "session/files.h"
 #include "session/game.h"
 #include "session/gamepad.h"
@@ -24,8 +25,6 @@ std::mutex GV_Direction_Lock;
 std::atomic<bool> GV_Quit_Requested{false};
 std::atomic<unsigned> GV_Escape_Presses{0};
 std::atomic<bool> GV_Computer_Steers[2] = {{false}, {false}};
-std::atomic<void (*)(int, unsigned)> GV_Turn_Keys_Sink{nullptr};
-std::atomic<bool (*)()> GV_Quit_Key_Sink{nullptr};
 std::atomic<bool> GV_Turn_Queue{false};
 
 namespace {
@@ -76,12 +75,8 @@ void Take_Direction(int player, const SDL_Event& input_event) {
       if (pad == k || GV_Key_Pressed(input_event, GV_Keys.Direction_Key(player, k))) pressed |= 1u << k;
     }
   }
-  void (*sink)(int, unsigned) = GV_Turn_Keys_Sink;
-  if (sink) {
-    sink(player, pressed);
-  } else {
-    GV_Take_Held_Turn(player, pressed);
-  }
+  GV_Play_Driver* driver = GV_Play_Driven();
+  if (!driver || !driver->Take_Turn_Keys(player, pressed)) GV_Take_Held_Turn(player, pressed);
 }
 
 // The banner of the hold in progress, its place, and a copy of what it covers; empty
@@ -159,8 +154,8 @@ void Pause() {
 }
 
 void Quit_Prompt() {
-  bool (*sink)() = GV_Quit_Key_Sink;
-  if (sink && sink()) return;
+  GV_Play_Driver* driver = GV_Play_Driven();
+  if (driver && driver->Take_Quit_Key()) return;
   Show_Banner(quit, 180, 150);
   Hold_Game([](const SDL_Event& answer) {
     if (GV_Key_Pressed(answer, SDLK_y)) {

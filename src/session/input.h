@@ -62,17 +62,6 @@ extern std::atomic<bool> GV_Computer_Steers[2];
 // the next move. True when the turn was taken. The computer players steer through here.
 bool GV_Take_Turn(int player, int code);
 
-// Network play: where the input thread hands each player's held direction keys (bits
-// up, down, left, right) instead of taking the turn itself; null in a local game. Set by
-// the network game before the input thread starts, cleared after it stopped.
-extern std::atomic<void (*)(int player, unsigned pressed)> GV_Turn_Keys_Sink;
-
-// Network play: offered the quit key before the quit prompt opens; true when it took the
-// key (the game had not begun on both computers yet, and both go back to their menus
-// instead). Null in a local game. Set by the network game before the input thread
-// starts, read by the input thread.
-extern std::atomic<bool (*)()> GV_Quit_Key_Sink;
-
 // The same gate, for keys held as bits (up, down, left, right): when the player's gate is
 // open, the first held key that is neither the current direction nor its reverse becomes
 // the next direction and shuts the gate. True when a turn was taken.

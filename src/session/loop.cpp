@@ -17,10 +17,6 @@
 #include "session/show.h"
 #include "session/steer.h"
 
-int (*GV_Move_Wait_Hook)(const GV_Model&, Uint32, Uint32) = nullptr;
-int (*GV_Move_Play_Hook)(GV_Model&, Map*, bool, SDL_Thread*&) = nullptr;
-void (*GV_Tick_Played_Hook)(const GV_Model& model) = nullptr;
-bool GV_Stores_Best_Score = true;
 GV_Keys_Tap* GV_Part_Keys = nullptr;
 
 namespace {
@@ -216,7 +212,7 @@ int GV_Push_Changed_Cells(Map* map) {
 }
 
 void GV_Store_High_Score(int score) {
-  if (GV_Stores_Best_Score && score > f) GV_High_Score(1, score, GrimsyVypra.Get_Mode());
+  if (GV_Play_Stores_Best_Score() && score > f) GV_High_Score(1, score, GrimsyVypra.Get_Mode());
 }
 
 void GV_End_Game(const GV_Model& model, Map* map) {
@@ -232,27 +228,21 @@ void GV_End_Game(const GV_Model& model, Map* map) {
   GV_Screen_Push_Whole();
 }
 
-namespace {
-
-// The wait before a move, the network game's when it has one.
-int Wait_For_Move(const GV_Model& model, Uint32 tick_start, Uint32 carry_over) {
-  if (GV_Move_Wait_Hook) return GV_Move_Wait_Hook(model, tick_start, carry_over);
+int GV_Local_Play::Wait_For_Move(const GV_Model&, Uint32 tick_start, Uint32 carry_over) {
   GV_Wait_For_Move(tick_start, carry_over);
   return Wait_Move;
 }
 
-// The tick after the wait: the network game's when it has one (it keeps its replay from
-// the moves both computers agree on), else the move played here and recorded.
-int Play_Tick(GV_Model& model, Map* map, bool play, SDL_Thread*& input_thread) {
-  if (GV_Move_Play_Hook) return GV_Move_Play_Hook(model, map, play, input_thread);
+int GV_Local_Play::Play_Tick(GV_Model& model, Map* map, bool, SDL_Thread*& input_thread) {
   const int ticked = GV_Tick(model, map, input_thread);
   GV_Record_Move(model);
   return ticked;
 }
 
-}  // namespace
-
 int GV_Play(GV_Model& model, Map* map, SDL_Thread*& input_thread) {
+  GV_Local_Play local;
+  GV_Play_Driver& driver = GV_Play_Driven() ? *GV_Play_Driven() : local;
+  const bool stores_best = driver.Stores_Best_Score();
   // Every game played is kept as a replay, written when it ends however it ends.
   GV_Record_Begin(model);
   GV_Setup_Play(model, map);
@@ -261,27 +251,27 @@ int GV_Play(GV_Model& model, Map* map, SDL_Thread*& input_thread) {
   while (Game) {
     if (!shown_only) times.start = GV_Ticks();
     const Uint32 carry_over = times.end - times.move;
-    const int waited = Wait_For_Move(model, times.start, carry_over);
+    const int waited = driver.Wait_For_Move(model, times.start, carry_over);
     if (waited == Wait_Broken) {
       GV_Input_Stop(input_thread);
-      GV_Record_End(model, GV_Stores_Best_Score);
+      GV_Record_End(model, stores_best);
       return Play_Broken;
     }
     if (waited == Wait_Move) times.move = GV_Ticks();
-    const int ticked = Play_Tick(model, map, waited == Wait_Move, input_thread);
+    const int ticked = driver.Play_Tick(model, map, waited == Wait_Move, input_thread);
     if (ticked == Tick_Won) {
-      GV_Record_End(model, GV_Stores_Best_Score);
+      GV_Record_End(model, stores_best);
       return Play_Won;
     }
     shown_only = ticked == Tick_Shown;
     if (shown_only) continue;
-    if (GV_Tick_Played_Hook) GV_Tick_Played_Hook(model);
+    driver.After_Tick(model);
     times.end = GV_Ticks();
   }
   // The input thread stops before the game-over picture shows: a Return pressed once it
   // shows must reach the wait for the next game, not the input thread's last event wait.
   GV_Input_Stop(input_thread);
-  GV_Record_End(model, GV_Stores_Best_Score);
+  GV_Record_End(model, stores_best);
   GV_End_Game(model, map);
   return Play_Over;
 }

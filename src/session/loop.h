@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "model/events.h"
+#include "session/driver.h"
 #include "session/keys_tap.h"
 
 class GV_Model;
@@ -25,19 +26,17 @@ const int Wait_Move = 0;
 const int Wait_Show = 1;
 const int Wait_Broken = 2;
 
-// Network play takes over the wait before each move, which then also hears the other
-// computer (`model` is the game as shown), and the tick, which plays the move on its own
-// game and shows it on `model`. Null in a local game. Set by the network game before
-// play, main thread only.
-extern int (*GV_Move_Wait_Hook)(const GV_Model& model, Uint32 tick_start, Uint32 carry_over);
-extern int (*GV_Move_Play_Hook)(GV_Model& model, Map* map, bool play, SDL_Thread*& input_thread);
-// Hears of every tick played (benches and tests); null otherwise. Main thread only.
-extern void (*GV_Tick_Played_Hook)(const GV_Model& model);
-// False while this computer is the joiner of a network game: only the host keeps a best
-// score. Written by the network game, read at the end of a game; main thread only.
-extern bool GV_Stores_Best_Score;
+// This computer's own keys and clock driving play: the wait until each move is due,
+// then the move played here and recorded. What plays when no other driver is registered;
+// the demo, a watched replay and tests build on it.
+class GV_Local_Play : public GV_Play_Driver {
+ public:
+  int Wait_For_Move(const GV_Model& shown, Uint32 tick_start, Uint32 carry_over) override;
+  int Play_Tick(GV_Model& shown, Map* map, bool play, SDL_Thread*& input_thread) override;
+};
 
-// Sets up the playfield and runs ticks until the game ends, then shows the game-over
+// Sets up the playfield and runs ticks, as the registered driver (or this computer's own
+// keys and clock) has them, until the game ends, then shows the game-over
 // picture and stops the input thread; or, when the game is won, returns once the player
 // closed the congratulations picture (the input thread stopped too).
 int GV_Play(GV_Model& model, Map* map, SDL_Thread*& input_thread);

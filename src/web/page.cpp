@@ -169,7 +169,7 @@ void Menu_Frame() {
 // the picture shows, and the browser keeps the files.
 void End_Play(bool won) {
   GV_Input_Events.Close();
-  GV_Record_End(GV_Program_Model, GV_Stores_Best_Score);
+  GV_Record_End(GV_Program_Model, GV_Play_Stores_Best_Score());
   if (!won) GV_End_Game(GV_Program_Model, The_Page.round.map.get());
   GV_Keep_Now();
   The_Page.stage = Stage::Over;

@@ -621,7 +621,7 @@ class NetGame : public ::testing::Test {
     return turns;
   }
   // One tick of the host's game on the screen: a move when `move`, else only what came.
-  void Play(bool move) { game.Play_Move(GV_Program_Model, round.map.get(), move, no_input_thread); }
+  void Play(bool move) { game.Play_Tick(GV_Program_Model, round.map.get(), move, no_input_thread); }
   // The host's next move, due at once.
   void Play_Next_Move() {
     ASSERT_EQ(game.Wait_For_Move(GV_Program_Model, GV_Ticks(), 0), Wait_Move);
@@ -913,7 +913,7 @@ TEST_F(NetGame, ACountdownTakesPartInThePauseAndTheQuitPromptOfBothSides) {
   if (!quit) GV_Load_Images();  // the quit prompt's banner tells it from the pause
   // This side's player pressed P while READY shows.
   GrimsyVypra.Set_Pause(1);
-  EXPECT_TRUE(game.Countdown_Goes_On());
+  EXPECT_TRUE(game.Holds_Go_On());
   GrimsyVypra.Set_Pause(0);
   GV_Packet heard;
   for (Uint32 from = SDL_GetTicks(); heard.kind != Packet_Hold && SDL_GetTicks() - from < 2000;)
@@ -945,7 +945,7 @@ TEST_F(NetGame, ACountdownTakesPartInThePauseAndTheQuitPromptOfBothSides) {
     joiner.Send(hold);
     int pressed = -1;
     for (Uint32 from = SDL_GetTicks(); pressed < 0 && SDL_GetTicks() - from < 2000; SDL_Delay(5)) {
-      EXPECT_TRUE(game.Countdown_Goes_On());
+      EXPECT_TRUE(game.Holds_Go_On());
       pressed = Pressed_Key();
     }
     EXPECT_EQ(pressed, GV_Keys.Key(c.action));
@@ -1063,7 +1063,6 @@ TEST_F(NetGame, ANewJoinerGetsInOnceAJoinerLostBetweenGamesIsGivenUp) {
   const char* const argv[] = {"gv", "--join", "127.0.0.1", port_text.c_str()};
   GV_Options options;
   options.Parse(4, argv, stdout, stderr);
-  int (*chooser_before)() = GV_Game_Chooser;
   GV_Net_Install(options);
   std::thread host([this] {
     for (Uint32 from = SDL_GetTicks(); !game.Joiner_Ready() && SDL_GetTicks() - from < 12000; SDL_Delay(5))
@@ -1086,7 +1085,6 @@ TEST_F(NetGame, ANewJoinerGetsInOnceAJoinerLostBetweenGamesIsGivenUp) {
   EXPECT_EQ(chosen, Menu_Start) << "the new joiner plays alone";
   GV_Network.End();
   GV_Network.link.Close();
-  GV_Game_Chooser = chooser_before;
 }
 
 // A joiner without an address finds a host only while its START waits for a joiner and
@@ -1179,8 +1177,9 @@ TEST_F(NetGame, AnotherVersionIsNeverJoined) {
   EXPECT_FALSE(game.Joiner_Ready()) << "the older joiner was let in";
 }
 
-// Both computers' games, the one under test being the run's own (GV_Network, whose hooks
-// the input thread and the countdown call) and the other a second game in this process.
+// Both computers' games, the one under test being the run's own (GV_Network, the driver
+// of play the input thread and the countdown ask) and the other a second game in this
+// process.
 struct Two_Games {
   GV_Net_Game other;
   GV_Net_Game* host = nullptr;
@@ -1205,7 +1204,10 @@ struct Two_Games {
          joiner->link.Poll(start, 10) != GV_Net_Link::Got_Packet || start.kind != Packet_Start;) {
       if (SDL_GetTicks() - from > 3000) return false;
     }
-    return joiner->Start_As_Joiner(start);
+    const bool started = joiner->Start_As_Joiner(start);
+    // Each game drives play from its start: the run's own is the one this process plays.
+    GV_Drive_Play(&GV_Network);
+    return started;
   }
 };
 
@@ -1244,7 +1246,7 @@ TEST_F(NetGame, EscapeInTheCountdownSendsBothComputersBackToTheirMenus) {
 
     // The other computer, still counting down, hears of it within moments.
     from = SDL_GetTicks();
-    while (games.other.Countdown_Goes_On() && SDL_GetTicks() - from < 3000) SDL_Delay(5);
+    while (games.other.Holds_Go_On() && SDL_GetTicks() - from < 3000) SDL_Delay(5);
     EXPECT_LT(SDL_GetTicks() - from, 3000u) << "the other countdown went on";
     EXPECT_EQ(games.other.Wait_For_Move(GV_Program_Model, GV_Ticks(), 0), Wait_Broken) << "the other side played a move";
     for (GV_Net_Game* side : {&GV_Network, &games.other}) {

@@ -114,12 +114,18 @@ const Start_Places& Program_Start() {
   return start;
 }
 
+// The record's games keep no best score.
+class Unscored_Play : public GV_Local_Play {
+ public:
+  bool Stores_Best_Score() const override { return false; }
+};
+
 class Recorded_Games : public GV_Play_Fixture {
  protected:
   void SetUp() override {
     Program_Start();
     GV_Play_Fixture::SetUp();
-    GV_Stores_Best_Score = false;
+    GV_Drive_Play(&unscored);
     // A won game waits on its picture for Escape: the record closes it at once.
     GV_Fake_Clock::on_wait = [] {
       if (GrimsyVypra.Get_Win() == 1) GV_Quit_Requested = true;
@@ -128,11 +134,13 @@ class Recorded_Games : public GV_Play_Fixture {
   void TearDown() override {
     GV_Fake_Clock::on_wait = nullptr;
     GV_Quit_Requested = false;
-    GV_Stores_Best_Score = true;
+    GV_Drive_Play(nullptr);
     GV_Computer_Steers[0] = false;
     GV_Computer_Steers[1] = false;
     GV_Play_Fixture::TearDown();
   }
+
+  Unscored_Play unscored;
 
   // Plays one game to its end (or Most_Moves) and describes how it ended, in one line.
   std::string Play(const Game_Setup& setup) {

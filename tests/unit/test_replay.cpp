@@ -83,6 +83,13 @@ std::vector<std::string> Files_In(const std::string& folder) {
   return names;
 }
 
+// The replays' games keep no best score, and keys are pressed at random after each move.
+class Random_Keys_Play : public GV_Local_Play {
+ public:
+  bool Stores_Best_Score() const override { return false; }
+  void After_Tick(const GV_Model&) override { Press_Random_Keys(); }
+};
+
 class Replays : public GV_Play_Fixture {
  protected:
   void SetUp() override {
@@ -94,21 +101,21 @@ class Replays : public GV_Play_Fixture {
     kept_folder = GV_Replays_Folder;
     GV_Replays_Folder = folder.c_str();
     GV_Fake_Clock::on_wait = While_Waiting;
-    GV_Stores_Best_Score = false;
-    GV_Tick_Played_Hook = [](const GV_Model&) { Press_Random_Keys(); };
+    GV_Drive_Play(&random_keys);
   }
   void TearDown() override {
     GV_Fake_Clock::on_wait = nullptr;
-    GV_Tick_Played_Hook = nullptr;
     GV_Quit_Requested = false;
     GV_Replays_Folder = kept_folder;
-    GV_Stores_Best_Score = true;
+    GV_Drive_Play(nullptr);
     Stop_After = 0;
     GV_Computer_Steers[0] = false;
     GV_Computer_Steers[1] = false;
     std::filesystem::remove_all(home);
     GV_Play_Fixture::TearDown();
   }
+
+  Random_Keys_Play random_keys;
 
   // Plays one whole game through the loop, as the menu starts it; the program's model
   // is left as the game ended.

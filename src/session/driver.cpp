@@ -1,0 +1,24 @@
+#include "session/driver.h"
+
+#include <atomic>
+
+namespace {
+
+// The driver of the games in play; null while this computer's own keys and clock drive
+// them. Written by the main thread between games, read by the input thread too.
+std::atomic<GV_Play_Driver*> Registered{nullptr};
+
+}  // namespace
+
+void GV_Drive_Play(GV_Play_Driver* driver) { Registered = driver; }
+
+GV_Play_Driver* GV_Play_Driven() { return Registered; }
+
+GV_Driving::GV_Driving(GV_Play_Driver* driver) : before(Registered) { Registered = driver; }
+
+GV_Driving::~GV_Driving() { Registered = before; }
+
+bool GV_Play_Stores_Best_Score() {
+  const GV_Play_Driver* driver = Registered;
+  return !driver || driver->Stores_Best_Score();
+}

@@ -1,0 +1,66 @@
+#ifndef GV_SESSION_DRIVER_H
+#define GV_SESSION_DRIVER_H
+
+#include <SDL.h>
+
+class GV_Model;
+class Map;
+
+// Who drives the games in play: the wait before each move, the move itself, and what the
+// input thread's keys and the holds of play (countdowns, the level change) answer to.
+// This computer's own keys and clock drive a game when nobody registered a driver
+// (session/loop.h GV_Local_Play); network play, the demo and a watched replay register
+// theirs for as long as they play. One object, registered once, in place of a hook per
+// step.
+class GV_Play_Driver {
+ public:
+  virtual ~GV_Play_Driver() = default;
+  // Waits until the next move is due (`carry_over` late from the tick before, which
+  // began at `tick_start`): session/loop.h Wait_Move, Wait_Show or Wait_Broken. `shown`
+  // is the game as shown. Main thread.
+  virtual int Wait_For_Move(const GV_Model& shown, Uint32 tick_start, Uint32 carry_over) = 0;
+  // The tick after the wait, with the move (`play`) or only what came meanwhile shown:
+  // session/loop.h Tick_Played, Tick_Won or Tick_Shown. Main thread.
+  virtual int Play_Tick(GV_Model& shown, Map* map, bool play, SDL_Thread*& input_thread) = 0;
+  // A tick was played (benches and tests listen). Main thread.
+  virtual void After_Tick(const GV_Model&) {}
+  // Asked while a countdown or a level change holds play: false once play is to end
+  // (the demo's key, the other computer gone back to its menu). Main thread.
+  virtual bool Holds_Go_On() { return true; }
+  // Whether player 1's score of this game may be a best score (not on the network's
+  // joiner, not in a watched replay). Main thread.
+  virtual bool Stores_Best_Score() const { return true; }
+  // Offered a player's held direction keys (bits up, down, left, right) before the turn
+  // rule takes them: true when taken here (network play plays them on both computers).
+  // Input thread.
+  virtual bool Take_Turn_Keys(int /*player*/, unsigned /*pressed*/) { return false; }
+  // Offered the quit key before the quit prompt opens: true when taken here (a network
+  // game not begun on both computers goes back to the menus instead). Input thread.
+  virtual bool Take_Quit_Key() { return false; }
+};
+
+// Registers the driver of the games played from now on; null gives them back to this
+// computer's own keys and clock. Main thread, while no input thread runs or before the
+// driver's game starts.
+void GV_Drive_Play(GV_Play_Driver* driver);
+
+// A driver registered for as long as this lives: the one before comes back after (the
+// demo in the menu between two network games gives network play back its games).
+class GV_Driving {
+ public:
+  explicit GV_Driving(GV_Play_Driver* driver);
+  ~GV_Driving();
+  GV_Driving(const GV_Driving&) = delete;
+  GV_Driving& operator=(const GV_Driving&) = delete;
+
+ private:
+  GV_Play_Driver* before;
+};
+
+// The driver registered, or null. Any thread.
+GV_Play_Driver* GV_Play_Driven();
+
+// Whether the game in play may store a best score: unless its driver says no.
+bool GV_Play_Stores_Best_Score();
+
+#endif
