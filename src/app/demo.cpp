@@ -175,42 +175,44 @@ int Take_Pending() {
   return -1;
 }
 
-// How an event ended the demo while a countdown or a level change held it; -1 while
-// none did. Main thread.
-int Answer_While_Held = -1;
-
-// No input thread runs in the demo: the countdowns and level changes listen here, and an
-// event that ends the demo ends play at once.
-bool Listen_While_Held() {
-  Answer_While_Held = Take_Pending();
-  if (Answer_While_Held >= 0) Game = false;
-  return Answer_While_Held < 0;
-}
-
-// The demo's countdowns and level changes listen for the key that ends it.
+// The demo drives its game as the menu's: a move each period, a key or a click ending
+// it (during a countdown or a level change too), nothing recorded and no game-over
+// picture; the computers' demo also stops after a while, and before player 1 could win
+// (`capped`).
 class Demo_Driver : public GV_Local_Play {
  public:
-  bool Holds_Go_On() override { return Listen_While_Held(); }
-};
+  explicit Demo_Driver(bool capped) : capped(capped) {}
+  // How the demo ended: Demo_Ended, Demo_Quit, or -1 while it plays.
+  int answer = -1;
 
-// Plays the demo's game until a key ends it or the game ends; the computers' demo also
-// stops after a while, and before player 1 could win (`capped`).
-int Play(GV_Model& model, Map* map, bool capped) {
-  Answer_While_Held = -1;
-  GV_Setup_Play(model, map);
-  const Uint32 began = GV_Ticks();
-  SDL_Thread* no_thread = nullptr;
-  Uint32 due_from = GV_Ticks();
-  while (Game) {
-    int answer = Take_Pending();
-    if (answer < 0) answer = Wait_For_Move(due_from);
-    if (answer >= 0) return answer;
-    due_from = GV_Ticks();
-    GV_Tick(model, map, no_thread);
-    if (capped && (GV_Ticks() - began > Longest_Demo_Ms || model.snakes[0].Get_Score() >= Last_Demo_Score)) break;
+  int Wait_For_Move(const GV_Model&, Uint32, Uint32) override {
+    // The demo's time and its first move count from the end of its first countdown.
+    if (!moved) began = due_from = GV_Ticks();
+    moved = true;
+    answer = Take_Pending();
+    if (answer < 0) answer = ::Wait_For_Move(due_from);
+    return answer >= 0 ? Wait_Broken : Wait_Move;
   }
-  return Answer_While_Held >= 0 ? Answer_While_Held : Demo_Ended;
-}
+  int Play_Tick(GV_Model& model, Map* map, bool play, SDL_Thread*& input_thread) override {
+    due_from = GV_Ticks();
+    const int ticked = GV_Local_Play::Play_Tick(model, map, play, input_thread);
+    if (capped && (GV_Ticks() - began > Longest_Demo_Ms || model.snakes[0].Get_Score() >= Last_Demo_Score)) Game = false;
+    return ticked;
+  }
+  bool Holds_Go_On() override {
+    answer = Take_Pending();
+    if (answer >= 0) Game = false;
+    return answer < 0;
+  }
+  bool Records_Game() const override { return false; }
+  bool Shows_Game_Over() const override { return false; }
+
+ private:
+  bool capped;
+  bool moved = false;
+  Uint32 began = 0;
+  Uint32 due_from = 0;
+};
 
 }  // namespace
 
@@ -238,14 +240,14 @@ int GV_Demo_Play() {
   GV_Music_Start_Level();
   Map map(1);
   GV_Panel_Mark = demo_mark;
-  int answer = Demo_Ended;
+  Demo_Driver demo(!shows_best);
   {
-    Demo_Driver listening;
-    GV_Driving driving(&listening);
-    answer = Play(GV_Program_Model, &map, !shows_best);
+    GV_Driving driving(&demo);
+    SDL_Thread* no_thread = nullptr;
+    GV_Play(GV_Program_Model, &map, no_thread);
   }
   GV_Panel_Mark = nullptr;
   GV_Part_Keys = nullptr;
   Give_Back(kept);
-  return answer;
+  return demo.answer >= 0 ? demo.answer : Demo_Ended;
 }

@@ -60,14 +60,6 @@ bool Listen_While_Held() {
   return !Left;
 }
 
-// A watched replay's countdowns and level changes listen for the watcher's keys, and
-// its score is never a best score.
-class Watch_Driver : public GV_Local_Play {
- public:
-  bool Holds_Go_On() override { return Listen_While_Held(); }
-  bool Stores_Best_Score() const override { return false; }
-};
-
 // Waits until the next move is due, `period` after `due_from` (a quarter of it while
 // Right is held), for as long as a pause holds it. False when the watcher left.
 bool Wait_For_Move(Uint32 due_from) {
@@ -99,6 +91,29 @@ void Wait_For_Leaving() {
   }
 }
 
+// A watched replay drives its game from the replay's keys: a move each period after the
+// last (four times faster while Right is held, none while paused), the watcher's keys
+// heard in the countdowns and level changes too, the game stopped where it went apart
+// from its record. Nothing is recorded and no score is a best score.
+class Watch_Driver : public GV_Local_Play {
+ public:
+  explicit Watch_Driver(const GV_Replay& replay) : check(replay) {}
+  GV_Replay_Check check;
+
+  int Wait_For_Move(const GV_Model&, Uint32, Uint32) override {
+    return ::Wait_For_Move(GV_Ticks()) ? Wait_Move : Wait_Broken;
+  }
+  int Play_Tick(GV_Model& model, Map* map, bool play, SDL_Thread*& input_thread) override {
+    const int ticked = GV_Local_Play::Play_Tick(model, map, play, input_thread);
+    if (!check.Moved(model)) Game = false;
+    return ticked;
+  }
+  bool Holds_Go_On() override { return Listen_While_Held(); }
+  bool Records_Game() const override { return false; }
+  bool Shows_Game_Over() const override { return !Left && !GV_Quit_Requested; }
+  bool Stores_Best_Score() const override { return false; }
+};
+
 }  // namespace
 
 bool GV_Watch_Load(const char* path) {
@@ -121,23 +136,15 @@ void GV_Watch() {
   }
   Game = true;
   GV_Replay_Keys keys(Watched, true);
-  GV_Replay_Check check(Watched);
   GV_Part_Keys = &keys;
-  Watch_Driver watching;
+  Watch_Driver watching(Watched);
   GV_Driving driving(&watching);
   GV_Music_Start_Level();
-  GV_Setup_Play(model, round.map.get());
   SDL_Thread* no_thread = nullptr;
-  bool apart = false;
-  while (Game && !apart) {
-    if (!Wait_For_Move(GV_Ticks())) break;
-    GV_Tick(model, round.map.get(), no_thread);
-    apart = !check.Moved(model);
-  }
+  const int played = GV_Play(model, round.map.get(), no_thread);
   GV_Part_Keys = nullptr;
-  if (Left || GV_Quit_Requested) return;
-  GV_End_Game(model, round.map.get());
-  printf("%s\n", check.Verdict(model).c_str());
+  if (Left || GV_Quit_Requested || played != Play_Over) return;
+  printf("%s\n", watching.check.Verdict(model).c_str());
   fflush(stdout);
   Wait_For_Leaving();
 }

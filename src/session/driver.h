@@ -27,6 +27,12 @@ class GV_Play_Driver {
   // Asked while a countdown or a level change holds play: false once play is to end
   // (the demo's key, the other computer gone back to its menu). Main thread.
   virtual bool Holds_Go_On() { return true; }
+  // Whether the game is recorded as a replay kept in replays/ (not the demo's, not a
+  // replay being watched, whose keys come from their replays). Main thread.
+  virtual bool Records_Game() const { return true; }
+  // Whether the game-over picture shows when the game ends (not in the demo, which goes
+  // back to the menu; not once the watcher of a replay left). Main thread.
+  virtual bool Shows_Game_Over() const { return true; }
   // Whether player 1's score of this game may be a best score (not on the network's
   // joiner, not in a watched replay). Main thread.
   virtual bool Stores_Best_Score() const { return true; }

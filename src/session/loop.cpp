@@ -244,7 +244,8 @@ int GV_Play(GV_Model& model, Map* map, SDL_Thread*& input_thread) {
   GV_Play_Driver& driver = GV_Play_Driven() ? *GV_Play_Driven() : local;
   const bool stores_best = driver.Stores_Best_Score();
   // Every game played is kept as a replay, written when it ends however it ends.
-  GV_Record_Begin(model);
+  const bool records = driver.Records_Game();
+  if (records) GV_Record_Begin(model);
   GV_Setup_Play(model, map);
   Tick_Times times;
   bool shown_only = false;  // the tick before showed only what came: the move is still due
@@ -254,13 +255,13 @@ int GV_Play(GV_Model& model, Map* map, SDL_Thread*& input_thread) {
     const int waited = driver.Wait_For_Move(model, times.start, carry_over);
     if (waited == Wait_Broken) {
       GV_Input_Stop(input_thread);
-      GV_Record_End(model, stores_best);
+      if (records) GV_Record_End(model, stores_best);
       return Play_Broken;
     }
     if (waited == Wait_Move) times.move = GV_Ticks();
     const int ticked = driver.Play_Tick(model, map, waited == Wait_Move, input_thread);
     if (ticked == Tick_Won) {
-      GV_Record_End(model, stores_best);
+      if (records) GV_Record_End(model, stores_best);
       return Play_Won;
     }
     shown_only = ticked == Tick_Shown;
@@ -271,7 +272,7 @@ int GV_Play(GV_Model& model, Map* map, SDL_Thread*& input_thread) {
   // The input thread stops before the game-over picture shows: a Return pressed once it
   // shows must reach the wait for the next game, not the input thread's last event wait.
   GV_Input_Stop(input_thread);
-  GV_Record_End(model, stores_best);
-  GV_End_Game(model, map);
+  if (records) GV_Record_End(model, stores_best);
+  if (driver.Shows_Game_Over()) GV_End_Game(model, map);
   return Play_Over;
 }
