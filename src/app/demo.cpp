@@ -58,11 +58,8 @@ Kept_Menu Keep() {
 }
 
 void Give_Back(const Kept_Menu& kept) {
-  // A screenshot taken during the demo keeps its number.
-  const int snap = GrimsyVypra.Get_Snap();
   GV_Program_Model = *kept.game;
-  GrimsyVypra.Set_Snap(snap);
-  GrimsyVypra.Set_Update(0);
+  GV_Program.Set_Update(0);
   for (GV_Man& man : HottMen) man.Set_Ouch(0, 0, 0);
   f = kept.best;
   for (int p = 0; p < GV_Model::Max_Players; p++) {
@@ -74,7 +71,7 @@ void Give_Back(const Kept_Menu& kept) {
   Move_Now = false;
   Game = true;
   // The menu's own tune again, from its start, or silence.
-  GV_Music_Choose(GrimsyVypra.Get_Music());
+  GV_Music_Choose(GV_Program.Get_Music());
 }
 
 // The refusal of a damaged best game is said once a run, not at every demo; main thread.
@@ -116,12 +113,8 @@ void Set_Up_Computers() {
 
 // The best game as it began, with its draws; the menu's music and screenshot count stay.
 void Set_Up_Best(const GV_Replay& best) {
-  const int music = GrimsyVypra.Get_Music();
-  const int snap = GrimsyVypra.Get_Snap();
   GV_Replay_Start(best, GV_Program_Model);
-  GrimsyVypra.Set_Music(music);
-  GrimsyVypra.Set_Snap(snap);
-  GrimsyVypra.Set_Pause(0);
+  GV_Program.Set_Pause(0);
   for (int p = 0; p < GV_Model::Max_Players; p++) {
     GV_Computer_Steers[p] = false;
     GV_Record_Direction(p, GV_Program_Model.directions[p], true);

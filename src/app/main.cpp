@@ -189,7 +189,7 @@ void GV_Load_Phase() {
   srand(static_cast<unsigned>(time(nullptr)));
   SDL_ShowCursor(0);
   GV_Snap_Count(0, 0);
-  GrimsyVypra.Set_Snap(g);
+  GV_Program.Set_Snap(g);
   Reset_Handshake(true);
   GV_Load_Images();
   Load_Play_Pictures();
@@ -241,7 +241,7 @@ void GV_Quit() {
 void GV_Game_Reset() {
   Game = true;
   GrimsyVypra.Set_Level(1);
-  GrimsyVypra.Set_Music(Music_Menu);
+  GV_Program.Set_Music(Music_Menu);
   GrimsyVypra.Set_Win(0);
   GrimsyVypra.Set_Active(0);
   GrimsyVypra.Set_Players(1);
@@ -250,7 +250,7 @@ void GV_Game_Reset() {
   GrimsyVypra.Set_Respawn(0);
   GrimsyVypra.Set_Obstacle_Formation(0);
   GrimsyVypra.Set_Level_Points(0);
-  GrimsyVypra.Set_Menu_Location(0);
+  GV_Program.Set_Menu_Location(0);
   // The menu opens on the choices of the game before.
   GV_Current_Settings.Give_Menu_Choices();
   Reset_Handshake(false);

@@ -121,7 +121,7 @@ int Host_Menu() {
   std::string error;
   if (!GV_Network.link.Is_Open() && !GV_Network.link.Listen(Choice.port, error)) return Play_Alone(error);
   keys = SDL_GetKeyState(nullptr);
-  GV_Draw_Menu(GrimsyVypra.Get_Menu_Location());
+  GV_Draw_Menu(GV_Program.Get_Menu_Location());
   for (;;) {
     GV_Network.Hear_Between_Games();
     SDL_Event menu_event;
@@ -138,7 +138,7 @@ int Host_Menu() {
       return Menu_Start;
     }
     if (joined == Quit_Program) return Menu_Exit;
-    GV_Draw_Menu(GrimsyVypra.Get_Menu_Location());
+    GV_Draw_Menu(GV_Program.Get_Menu_Location());
   }
 }
 

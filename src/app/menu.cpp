@@ -141,19 +141,19 @@ Uint32 Idle_Left(Uint32 last_touch) {
 // The demo plays; then the menu shows again as it was, or the window was closed.
 int Play_Demo() {
   const int ended = GV_Demo_Play();
-  GV_Draw_Menu(GrimsyVypra.Get_Menu_Location());
+  GV_Draw_Menu(GV_Program.Get_Menu_Location());
   return ended == Demo_Quit ? Menu_Exit : Menu_Stay;
 }
 
 }  // namespace
 
 void GV_Music_Up() {
-  int value = GrimsyVypra.Get_Music();
+  int value = GV_Program.Get_Music();
   GV_Music_Choose(value >= 0 && value < Music_Off ? value + 1 : 0);
 }
 
 void GV_Music_Down() {
-  int value = GrimsyVypra.Get_Music();
+  int value = GV_Program.Get_Music();
   GV_Music_Choose(value >= 1 && value <= Music_Off ? value - 1 : Music_Off);
 }
 
@@ -165,7 +165,7 @@ void GV_Draw_Menu(int location) {
   GV_Draw(Row_Label(Row_Mode, location, menu_players, menu_players_alt), 140, 315);
   GV_Draw(Mode_Image(GrimsyVypra.Get_Mode()), 400, 315);
   GV_Draw(Row_Label(Row_Music, location, menu_music, menu_music_alt), 140, 370);
-  GV_Draw(Music_Image(GrimsyVypra.Get_Music()), 400, 375);
+  GV_Draw(Music_Image(GV_Program.Get_Music()), 400, 375);
   GV_Draw(Row_Label(Row_Start, location, menu_start, menu_start_alt), 200, 430);
   GV_Draw(Row_Label(Row_Exit, location, menu_exit, menu_exit_alt), 335, 490);
   GV_Draw(menu_high, 200, 550);
@@ -196,7 +196,7 @@ int GV_Menu_Pass(const SDL_Event& menu_event) {
     GV_Screen_Switch();
     return Menu_Stay;
   }
-  const int row = GrimsyVypra.Get_Menu_Location();
+  const int row = GV_Program.Get_Menu_Location();
   const int sym = Main_Key(menu_event.key.keysym.sym);
   if (sym >= SDLK_1 && sym <= SDLK_9) GrimsyVypra.Set_Difficulty(sym - SDLK_0);
   switch (sym) {
@@ -209,11 +209,11 @@ int GV_Menu_Pass(const SDL_Event& menu_event) {
       break;
     case SDLK_RIGHT: Row_Up(row); break;
     case SDLK_LEFT: Row_Down(row); break;
-    case SDLK_DOWN: GrimsyVypra.Set_Menu_Location(row == Row_Exit ? Row_Difficulty : row + 1); break;
-    case SDLK_UP: GrimsyVypra.Set_Menu_Location(row == Row_Difficulty ? Row_Exit : row - 1); break;
+    case SDLK_DOWN: GV_Program.Set_Menu_Location(row == Row_Exit ? Row_Difficulty : row + 1); break;
+    case SDLK_UP: GV_Program.Set_Menu_Location(row == Row_Difficulty ? Row_Exit : row - 1); break;
     default: break;
   }
-  GV_Draw_Menu(GrimsyVypra.Get_Menu_Location());
+  GV_Draw_Menu(GV_Program.Get_Menu_Location());
   return Menu_Stay;
 }
 
@@ -222,7 +222,7 @@ int GV_Menu() {
   // The menu runs before the input thread exists, so it collects events itself. Keys
   // pressed while the game loaded act now, in order.
   SDL_Event menu_event;
-  GV_Draw_Menu(GrimsyVypra.Get_Menu_Location());
+  GV_Draw_Menu(GV_Program.Get_Menu_Location());
   Uint32 last_touch = GV_Ticks();
   for (;;) {
     if (!GV_Wait_Event(&menu_event, Idle_Left(last_touch))) {

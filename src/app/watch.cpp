@@ -129,6 +129,8 @@ void GV_Watch() {
   GV_New_Round(round);
   GV_Model& model = GV_Program_Model;
   GV_Replay_Start(Watched, model);
+  // A game played silent is watched silent.
+  GV_Program.Set_Music(Watched.music);
   for (int p = 0; p < GV_Model::Max_Players; p++) {
     Current_Directions[p] = model.directions[p];
     Control_Input[p] = true;

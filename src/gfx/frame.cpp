@@ -99,10 +99,9 @@ void Draw_Over_Field(const GV_Model& model, Map* map) {
 
 }  // namespace
 
-void GV_Draw_Game(const GV_Model& model, Map* map) {
+void GV_Draw_Game(const GV_Model& model, Map* map, bool repaint_field) {
   std::lock_guard<std::recursive_mutex> hold(GV_Screen_Lock);
-  // A pause, the quit prompt or the countdown drew over the field: repaint all of it.
-  if (model.GrimsyVypra.Get_Update() == 1) map->Draw(0, 0);
+  if (repaint_field) map->Draw(0, 0);
   Draw_Over_Field(model, map);
 }
 

@@ -12,9 +12,10 @@ class Map;
 extern SDL_Surface* GV_Panel_Mark;
 
 // Composes one frame of play on `screen` (no display update) from the game as it stands,
-// which it only reads: the map when a full redraw is due, the score panel, obstacles,
-// snakes (as their pieces were chosen for the frame), men and lives.
-void GV_Draw_Game(const GV_Model& model, Map* map);
+// which it only reads: the whole map first when `repaint_field` (a pause, the quit prompt
+// or a countdown drew over the field), the score panel, obstacles, snakes (as their
+// pieces were chosen for the frame), men and lives.
+void GV_Draw_Game(const GV_Model& model, Map* map, bool repaint_field);
 
 // The whole board afresh from the game as it stands: the map, the bubbles of the men
 // eaten in the last move, then the frame as GV_Draw_Game draws it. What a banner or a

@@ -23,16 +23,6 @@ const Difficulty_Preset Difficulty_Presets[9] = {
 GV_Game::GV_Game(const GV_Game& other) { *this = other; }
 
 GV_Game& GV_Game::operator=(const GV_Game& other) {
-  Take_Play_From(other);
-  music = other.music.load();
-  update = other.update.load();
-  snap = other.snap.load();
-  pause = other.pause.load();
-  menu_location = other.menu_location;
-  return *this;
-}
-
-void GV_Game::Take_Play_From(const GV_Game& other) {
   men = other.men;
   obstacles = other.obstacles;
   players = other.players;
@@ -47,19 +37,18 @@ void GV_Game::Take_Play_From(const GV_Game& other) {
   man_length = other.man_length;
   mode = other.mode;
   opponent = other.opponent;
+  return *this;
 }
 
 bool GV_Game::operator==(const GV_Game& other) const {
-  return men == other.men && music == other.music && obstacles == other.obstacles && players == other.players &&
-         level == other.level && difficulty == other.difficulty && speed == other.speed &&
-         respawn == other.respawn && win == other.win && active == other.active && update == other.update &&
-         obstacle_formation == other.obstacle_formation && snap == other.snap && pause == other.pause &&
-         level_points == other.level_points && menu_location == other.menu_location &&
-         man_length == other.man_length && mode == other.mode && opponent == other.opponent;
+  return men == other.men && obstacles == other.obstacles && players == other.players && level == other.level &&
+         difficulty == other.difficulty && speed == other.speed && respawn == other.respawn && win == other.win &&
+         active == other.active && obstacle_formation == other.obstacle_formation &&
+         level_points == other.level_points && man_length == other.man_length && mode == other.mode &&
+         opponent == other.opponent;
 }
 
 GV_Game::GV_Game() {
-  Set_Music(Music_Menu);
   Set_Players(1);
   Set_Level(1);
   // The mode is still 0 here, so the preset applies without the longest-mode override.
@@ -67,9 +56,7 @@ GV_Game::GV_Game() {
   Set_Respawn(0);
   Set_Win(0);
   Set_Obstacle_Formation(0);
-  Set_Snap(0);
   Set_Level_Points(0);
-  Set_Menu_Location(0);
   Set_Mode(Mode_Adventure);
 }
 
@@ -115,8 +102,6 @@ int GV_Game::Get_Mode() const { return mode; }
 
 void GV_Game::Set_Men(int value) { men = value; }
 int GV_Game::Get_Men() const { return men; }
-void GV_Game::Set_Music(int value) { music = value; }
-int GV_Game::Get_Music() const { return music; }
 void GV_Game::Set_Obstacles(int value) { obstacles = value; }
 int GV_Game::Get_Obstacles() const { return obstacles; }
 void GV_Game::Set_Players(int value) { players = value; }
@@ -131,18 +116,10 @@ void GV_Game::Set_Win(int value) { win = value; }
 int GV_Game::Get_Win() const { return win; }
 void GV_Game::Set_Active(int value) { active = value; }
 int GV_Game::Get_Active() const { return active; }
-void GV_Game::Set_Update(int value) { update = value; }
-int GV_Game::Get_Update() const { return update; }
 void GV_Game::Set_Obstacle_Formation(int value) { obstacle_formation = value; }
 int GV_Game::Get_Obstacle_Formation() const { return obstacle_formation; }
-void GV_Game::Set_Snap(int value) { snap = value; }
-int GV_Game::Get_Snap() const { return snap; }
-void GV_Game::Set_Pause(int value) { pause = value; }
-int GV_Game::Get_Pause() const { return pause; }
 void GV_Game::Set_Level_Points(int value) { level_points = value; }
 int GV_Game::Get_Level_Points() const { return level_points; }
-void GV_Game::Set_Menu_Location(int value) { menu_location = value; }
-int GV_Game::Get_Menu_Location() const { return menu_location; }
 void GV_Game::Set_Man_Length(int value) { man_length = value; }
 int GV_Game::Get_Man_Length() const { return man_length; }
 

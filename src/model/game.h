@@ -17,28 +17,23 @@ const int Opponent_Computer = 1;
 // Points that complete a level (each man eaten is worth his type + 1).
 const int Level_Points_Needed = 50;
 
-// The settings record: what the player chose in the menu plus the state that the
-// game loop, the input thread, the menu and the drawing code share during a game.
-// Fields that the input thread also touches (the program's own record is part of its
-// model, see core/game.h) are atomic; the rest belong to the main thread.
+// The settings record: what the player chose in the menu plus the state of the game
+// that its outcome depends on (level, points, the won flag). The program's own fields
+// (music, a repaint asked, the screenshot count, the pause, the menu's row) are not
+// part of a game: they live beside it (session/game.h GV_Program). The level is atomic,
+// as the input thread reads it; the rest belongs to the main thread.
 class GV_Game {
  public:
   GV_Game();
-  // A copy holds every field as it stands (the shared ones read whole), so a game's
-  // state can be kept and put back; two records are equal when every field is.
+  // A copy holds every field as it stands, so a game's state can be kept and put back;
+  // two records are equal when every field is.
   GV_Game(const GV_Game& other);
   GV_Game& operator=(const GV_Game& other);
   bool operator==(const GV_Game& other) const;
-  // Takes the fields play changes from `other`; the program's own (the music, a full
-  // repaint asked, the screenshot count, the pause, the menu's row) stay as they are, so
-  // a pause the input thread sets meanwhile is never lost.
-  void Take_Play_From(const GV_Game& other);
   bool operator!=(const GV_Game& other) const { return !(*this == other); }
 
   void Set_Men(int value);
   int Get_Men() const;
-  void Set_Music(int value);
-  int Get_Music() const;
   void Set_Obstacles(int value);
   int Get_Obstacles() const;
   void Set_Players(int value);
@@ -56,18 +51,10 @@ class GV_Game {
   int Get_Win() const;
   void Set_Active(int value);
   int Get_Active() const;
-  void Set_Update(int value);
-  int Get_Update() const;
   void Set_Obstacle_Formation(int value);
   int Get_Obstacle_Formation() const;
-  void Set_Snap(int value);
-  int Get_Snap() const;
-  void Set_Pause(int value);
-  int Get_Pause() const;
   void Set_Level_Points(int value);
   int Get_Level_Points() const;
-  void Set_Menu_Location(int value);
-  int Get_Menu_Location() const;
   void Set_Man_Length(int value);
   int Get_Man_Length() const;
   // Stores the mode and sets the number of players and the respawn rule it implies.
@@ -79,7 +66,6 @@ class GV_Game {
 
  private:
   int men = 0;
-  std::atomic<int> music{0};
   int obstacles = 0;
   int players = 0;
   std::atomic<int> level{0};
@@ -88,12 +74,8 @@ class GV_Game {
   int respawn = 0;
   int win = 0;
   int active = 0;
-  std::atomic<int> update{0};
   int obstacle_formation = 0;
-  std::atomic<int> snap{0};
-  std::atomic<int> pause{0};
   int level_points = 0;
-  int menu_location = 0;
   int man_length = 0;
   int mode = 0;
   int opponent = 0;

@@ -107,17 +107,3 @@ void GV_Model::Draw_First_Places() {
   for (GV_Man& man : HottMen) man.Draw_First_Place();
   for (GV_Obstacles& block : Ob) block.Draw_First_Place();
 }
-
-void GV_Model::Take_Play_From(const GV_Model& other) {
-  GrimsyVypra.Take_Play_From(other.GrimsyVypra);
-  for (int m = 0; m < Men_Count; m++) HottMen[m] = other.HottMen[m];
-  for (int k = 0; k < Blocks_Count; k++) Ob[k] = other.Ob[k];
-  for (int p = 0; p < Max_Players; p++) {
-    snakes[p] = other.snakes[p];
-    last_directions[p] = other.last_directions[p];
-    directions[p] = other.directions[p];
-    gates_shut[p] = other.gates_shut[p];
-  }
-  level_change_due = other.level_change_due;
-  tape = other.tape;
-}

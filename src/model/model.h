@@ -50,10 +50,6 @@ class GV_Model {
   // Two games are equal when every part is, their places on the draws included.
   bool operator==(const GV_Model& other) const;
   bool operator!=(const GV_Model& other) const { return !(*this == other); }
-  // Becomes `other` as a game; the program's own fields of the settings record stay
-  // (GV_Game::Take_Play_From).
-  void Take_Play_From(const GV_Model& other);
-
   // The blocks in play, and how many there are.
   const GV_Obstacles* Blocks() const { return Ob; }
   int Blocks_In_Play() const;

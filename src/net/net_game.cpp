@@ -35,7 +35,7 @@ SDL_Surface* Waiting_Picture() {
 
 // The hold this side shows now.
 uint32_t Local_Hold() {
-  if (GrimsyVypra.Get_Pause() != 1) return Hold_None;
+  if (GV_Program.Get_Pause() != 1) return Hold_None;
   return GV_Held_Banner() == quit ? Hold_Quit : Hold_Pause;
 }
 
@@ -355,7 +355,7 @@ void GV_Net_Game::Show_Waiting(bool show) {
     GV_Draw(Waiting_Picture(), 180, 150);
     GV_Screen_Push_Whole();
   } else {
-    GrimsyVypra.Set_Update(1);  // the next frame repaints the whole field over it
+    GV_Program.Set_Update(1);  // the next frame repaints the whole field over it
   }
 }
 
@@ -583,7 +583,7 @@ int GV_Net_Game::Show(GV_Model& shown, Map* map, bool played, SDL_Thread*& input
       map->Set_Modified(1, cell.x / Cell_Size, cell.y / Cell_Size);
     }
   }
-  shown.Take_Play_From(rollback.Predicted());
+  shown = rollback.Predicted();
   if (corrected && correction.panel) GV_Draw_Score_Panel(shown);
   GV_Show_Events(shown, move_bubbles, map);
   move_bubbles.Clear();

@@ -121,7 +121,7 @@ void Show_Countdown_Picture(SDL_Surface* picture) {
 }  // namespace
 
 void GV_Level_Reset() {
-  GrimsyVypra.Set_Update(1);
+  GV_Program.Set_Update(1);
   Select_Countdown(GrimsyVypra.Get_Level());
   Show_Countdown_Picture(ready);
   Show_Countdown_Picture(largenum[2]);

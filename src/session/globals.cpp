@@ -20,6 +20,8 @@ GV_Man (&HottMen)[5] = GV_Program_Model.HottMen;
 GV_Obstacles (&Ob)[22] = GV_Program_Model.Ob;
 int (&Last_Directions)[GV_Model::Max_Players] = GV_Program_Model.last_directions;
 
+GV_Program_State GV_Program;
+
 // Written by both threads; the loop and the input thread run while it is 1.
 std::atomic<bool> Game{true};
 bool Move_Now = false;

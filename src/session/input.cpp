@@ -124,9 +124,9 @@ void Lift_Banner() {
 // is closed (or the program asked to end), which ends the game as everywhere else.
 template <typename Answer>
 void Hold_Game(Answer answer) {
-  GrimsyVypra.Set_Pause(1);
+  GV_Program.Set_Pause(1);
   SDL_Event hold_event;
-  while (GrimsyVypra.Get_Pause() == 1) {
+  while (GV_Program.Get_Pause() == 1) {
     // A closed hand-over means the input thread is being stopped: the game is over.
     const bool taken = GV_Input_Events.Take(&hold_event);
     if (taken && hold_event.type == SDL_QUIT) End_On_Quit();
@@ -134,8 +134,8 @@ void Hold_Game(Answer answer) {
     if (!taken || answer(hold_event) || !Game) {
       std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
       Lift_Banner();
-      GrimsyVypra.Set_Pause(0);
-      GrimsyVypra.Set_Update(1);
+      GV_Program.Set_Pause(0);
+      GV_Program.Set_Update(1);
     }
   }
   // The main thread may sleep on the hold (a picture waiting for the banner to go).
@@ -248,10 +248,10 @@ void GV_Redraw_Held_Banner() {
 void GV_Screenshot() {
   // A counter file beyond the last number (even beyond int) starts again from 0 rather
   // than overflowing; one below 0 counts as 0, so no name ever holds a minus sign.
-  const int last = GrimsyVypra.Get_Snap() < 0 ? 0 : GrimsyVypra.Get_Snap();
-  GrimsyVypra.Set_Snap(last >= Screenshot_Limit ? 0 : last + 1);
+  const int last = GV_Program.Get_Snap() < 0 ? 0 : GV_Program.Get_Snap();
+  GV_Program.Set_Snap(last >= Screenshot_Limit ? 0 : last + 1);
   char name[64];
-  snprintf(name, sizeof name, "snaps/snap%d.bmp", GrimsyVypra.Get_Snap());
+  snprintf(name, sizeof name, "snaps/snap%d.bmp", GV_Program.Get_Snap());
   // The picture is copied under the screen lock and written after it, so the game loop
   // never waits for a disk while a screenshot is saved.
   SDL_Surface* picture = Copy_Screen();
@@ -259,7 +259,7 @@ void GV_Screenshot() {
     GV_Snap_Save(picture, name);
     SDL_FreeSurface(picture);
   }
-  GV_Snap_Count(1, GrimsyVypra.Get_Snap());
+  GV_Snap_Count(1, GV_Program.Get_Snap());
 }
 
 void handleKey(SDL_KeyboardEvent key) {
@@ -304,7 +304,7 @@ struct Main_Waits_On {
   }
 };
 
-Main_Waits_On What_Main_Waits_On() { return {Game, GrimsyVypra.Get_Pause(), GV_Escape_Presses}; }
+Main_Waits_On What_Main_Waits_On() { return {Game, GV_Program.Get_Pause(), GV_Escape_Presses}; }
 
 }  // namespace
 

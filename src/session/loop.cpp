@@ -35,7 +35,7 @@ void Show_Whole_Board(const GV_Model& model, Map* map) {
   map->Draw(0, 0);
   GV_Draw_Score_Panel(model);
   GV_Screen_Push_Whole();
-  GV_Draw_Game(model, map);
+  GV_Draw_Game(model, map, GV_Program.Get_Update() == 1);
   GV_Screen_Push_Whole();
 }
 
@@ -99,12 +99,12 @@ void GV_Won_Game(const GV_Model& model, SDL_Thread*& input_thread) {
 
 void GV_Show_Frame(const GV_Model& model, Map* map) {
   std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
-  GV_Draw_Game(model, map);
+  GV_Draw_Game(model, map, GV_Program.Get_Update() == 1);
   GV_Redraw_Held_Banner();
   Mark_Moving(model, map);
-  if (GrimsyVypra.Get_Update() == 1) {
+  if (GV_Program.Get_Update() == 1) {
     GV_Screen_Push_Whole();
-    GrimsyVypra.Set_Update(0);
+    GV_Program.Set_Update(0);
   }
   GV_Push_Changed_Cells(map);
 }
@@ -148,7 +148,7 @@ void GV_Setup_Play(GV_Model& model, Map* map) {
 }
 
 Uint32 GV_Move_Due_In(Uint32 tick_start, Uint32 carry_over, Uint32 hold_back) {
-  if (GrimsyVypra.Get_Pause() == 1) return GV_Wait_Forever;
+  if (GV_Program.Get_Pause() == 1) return GV_Wait_Forever;
   const Uint32 period = static_cast<Uint32>(GrimsyVypra.Get_Speed());
   if (period <= carry_over) carry_over = 0;
   const Uint32 due = period - carry_over + hold_back;

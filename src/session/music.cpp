@@ -18,9 +18,9 @@ GV_Track* Track(int value) { return value >= 0 && value < Music_Off ? music[valu
 
 // With the lock held: the level's track, unless the music is off.
 void Start_Level_Track() {
-  if (GrimsyVypra.Get_Music() == Music_Off) return;
+  if (GV_Program.Get_Music() == Music_Off) return;
   const int level = GrimsyVypra.Get_Level();
-  GrimsyVypra.Set_Music(level);
+  GV_Program.Set_Music(level);
   // Stopped first, so the track starts now even if the last one is still fading out.
   GV_Audio_Music_Stop();
   GV_Audio_Music_Fade_In(Track(level), Fade_In_Ms);
@@ -32,7 +32,7 @@ void GV_Music_Start_Menu() {
   std::lock_guard<std::mutex> lock(Music_Lock);
   // The menu plays what its music row shows: its own tune, unless the settings kept
   // another track or no music at all (the sound device then rests).
-  GV_Track* chosen = Track(GrimsyVypra.Get_Music());
+  GV_Track* chosen = Track(GV_Program.Get_Music());
   if (chosen) {
     GV_Audio_Music_Fade_In(chosen, Fade_In_Ms);
   } else {
@@ -43,7 +43,7 @@ void GV_Music_Start_Menu() {
 void GV_Music_Choose(int value) {
   std::lock_guard<std::mutex> lock(Music_Lock);
   GV_Audio_Music_Play(Track(value));
-  GrimsyVypra.Set_Music(value);
+  GV_Program.Set_Music(value);
 }
 
 void GV_Music_Start_Level() {
@@ -53,12 +53,12 @@ void GV_Music_Start_Level() {
 
 void GV_Music_Toggle() {
   std::lock_guard<std::mutex> lock(Music_Lock);
-  if (GrimsyVypra.Get_Music() < Music_Off) {
+  if (GV_Program.Get_Music() < Music_Off) {
     GV_Audio_Music_Stop();
-    GrimsyVypra.Set_Music(Music_Off);
+    GV_Program.Set_Music(Music_Off);
     return;
   }
-  GrimsyVypra.Set_Music(GrimsyVypra.Get_Level());
+  GV_Program.Set_Music(GrimsyVypra.Get_Level());
   Start_Level_Track();
 }
 

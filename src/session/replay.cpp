@@ -27,6 +27,7 @@ class Recorder : public GV_Keys_Tap {
     GV_Replay fresh;
     fresh.version = GV_Replay_Game_Version;
     fresh.start.emplace(model);
+    fresh.music = GV_Program.Get_Music();
     fresh.start->tape = GV_Tape();
     for (GV_Snake& snake : fresh.start->snakes) snake = GV_Snake();
     replay = std::move(fresh);

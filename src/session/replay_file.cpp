@@ -175,14 +175,16 @@ class Reader {
   size_t bit_at = 0;
 };
 
-// The settings record's fields that play reads or shows, in the file's order.
+// The settings record's fields that play reads or shows, in the file's order; the
+// program's music rides among them.
 const int Settings_Count = 15;
-void Settings_Of(const GV_Game& game, int* fields) {
+const int Music_Field = 9;
+void Settings_Of(const GV_Game& game, int music, int* fields) {
   const int values[Settings_Count] = {
       game.Get_Mode(),       game.Get_Opponent(), game.Get_Difficulty(),
       game.Get_Players(),    game.Get_Men(),      game.Get_Obstacles(),
       game.Get_Man_Length(), game.Get_Speed(),    game.Get_Respawn(),
-      game.Get_Music(),      game.Get_Level(),    game.Get_Level_Points(),
+      music,                 game.Get_Level(),    game.Get_Level_Points(),
       game.Get_Active(),     game.Get_Win(),      game.Get_Obstacle_Formation()};
   memcpy(fields, values, sizeof values);
 }
@@ -205,7 +207,7 @@ const int Settings_Range[Settings_Count][2] = {{Mode_Adventure, Mode_Instant_Hea
                                                {0, 1}};
 
 // Sets the record from the fields: the mode and difficulty first (they imply others),
-// then each field as it was.
+// then each field as it was; the music is the program's, not the record's.
 void Set_Settings(GV_Game& game, const int* fields) {
   game.Set_Mode(fields[0]);
   game.Set_Opponent(fields[1]);
@@ -216,7 +218,6 @@ void Set_Settings(GV_Game& game, const int* fields) {
   game.Set_Man_Length(fields[6]);
   game.Set_Speed(fields[7]);
   game.Set_Respawn(fields[8]);
-  game.Set_Music(fields[9]);
   game.Set_Level(fields[10]);
   game.Set_Level_Points(fields[11]);
   game.Set_Active(fields[12]);
@@ -229,9 +230,9 @@ bool On_Grid(int x, int y) {
          x % Cell_Size == 0 && y % Cell_Size == 0;
 }
 
-void Write_Start(Writer& out, const GV_Model& start) {
+void Write_Start(Writer& out, const GV_Model& start, int music) {
   int fields[Settings_Count];
-  Settings_Of(start.GrimsyVypra, fields);
+  Settings_Of(start.GrimsyVypra, music, fields);
   for (int field : fields) out.Signed(field);
   for (const GV_Man& man : start.HottMen) {
     for (int value : {man.Get_X(), man.Get_Y(), man.Get_Size(), man.Get_Type(), man.Get_Ouch(),
@@ -256,7 +257,7 @@ bool Read_Directions(Reader& in, int& first, int& second) {
   return true;
 }
 
-bool Read_Start(Reader& in, GV_Model& start) {
+bool Read_Start(Reader& in, GV_Model& start, int& music) {
   int fields[Settings_Count];
   for (int k = 0; k < Settings_Count; k++) {
     if (!in.Signed(fields[k])) return false;
@@ -266,6 +267,7 @@ bool Read_Start(Reader& in, GV_Model& start) {
   const bool two = fields[0] == Mode_Head_To_Head || fields[0] == Mode_Instant_Head_To_Head;
   if (fields[3] != (two ? 2 : 1)) return in.Bad("impossible settings (players for the mode)");
   Set_Settings(start.GrimsyVypra, fields);
+  music = fields[Music_Field];
   for (GV_Man& man : start.HottMen) {
     int v[7];
     for (int& value : v)
@@ -377,7 +379,7 @@ std::string GV_Encode_Replay(const GV_Replay& replay) {
   out.out.append(Magic, Magic_Size);
   out.Byte(Format_Version);
   out.Text(replay.version.empty() ? GV_Replay_Game_Version : replay.version);
-  Write_Start(out, *replay.start);
+  Write_Start(out, *replay.start, replay.music);
   Write_Draws(out, replay.draws);
   out.Unsigned(static_cast<unsigned long>(replay.moves));
   out.Unsigned(static_cast<unsigned long>(replay.parts));
@@ -400,7 +402,7 @@ std::string GV_Decode_Replay(const std::string& bytes, GV_Replay& replay) {
   int format = 0;
   if (!in.Byte(format)) return in.why;
   if (format != Format_Version) return "a replay of an unknown version (" + std::to_string(format) + ")";
-  if (!in.Text(replay.version, Longest_Version) || !Read_Start(in, replay.start.emplace()) ||
+  if (!in.Text(replay.version, Longest_Version) || !Read_Start(in, replay.start.emplace(), replay.music) ||
       !Read_Draws(in, replay.draws))
     return in.why;
   // Each move is two to four parts, after the set-up's one.

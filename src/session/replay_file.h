@@ -28,6 +28,9 @@ struct GV_Replay {
   // fresh snakes, an empty record of draws. Held apart, as a model made anew draws its
   // men's and blocks' places from rand(): only a copy or a file's start makes one.
   std::optional<GV_Model> start;
+  // The music the program played as the game began (Music_Menu to Music_Off): no part
+  // of the game, kept with its settings so that a replay of a silent game plays silent.
+  int music = Music_Menu;
   std::vector<GV_Kept_Draw> draws;
   std::vector<Keys> keys;
   // Moves played; parts of moves played (the set-up's opening of the gates is part 0);

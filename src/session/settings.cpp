@@ -258,7 +258,7 @@ bool GV_Settings::Write(const char* path, FILE* err) const {
 void GV_Settings::Take_Menu_Choices() {
   difficulty = GrimsyVypra.Get_Difficulty();
   mode = GrimsyVypra.Get_Mode();
-  music = GrimsyVypra.Get_Music();
+  music = GV_Program.Get_Music();
   opponent = GrimsyVypra.Get_Opponent();
 }
 
@@ -266,7 +266,7 @@ void GV_Settings::Give_Menu_Choices() const {
   // The mode first: the difficulty's preset depends on it.
   GrimsyVypra.Set_Mode(mode);
   GrimsyVypra.Set_Difficulty(difficulty);
-  GrimsyVypra.Set_Music(music);
+  GV_Program.Set_Music(music);
   GrimsyVypra.Set_Opponent(opponent);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/screen.h"
 #include "session/assets.h"
 #include "session/countdown.h"
+#include "session/game.h"
 #include "session/input.h"
 #include "session/music.h"
 
@@ -79,7 +80,7 @@ void Show_Countdown() {
 // The level is complete: the board as the rules left it, under the level-complete banner.
 void Show_Level_Complete(const GV_Model& model, Map* map) {
   GV_Draw_Without_Banner([&] {
-    GV_Draw_Game(model, map);
+    GV_Draw_Game(model, map, GV_Program.Get_Update() == 1);
     GV_Draw(defeated, 208, 150);
     GV_Screen_Push_Whole();
   });

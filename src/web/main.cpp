@@ -26,7 +26,7 @@ EMSCRIPTEN_KEEPALIVE const char* GV_Page_Probe() {
            "{\"stage\":\"%s\",\"best\":%d,\"difficulty\":%d,\"mode\":%d,\"opponent\":%d,\"row\":%d,\"pause\":%d,\"score\":%d,\"direction\":%d,"
            "\"period\":%d,\"alpha\":%d,\"x\":%d,\"y\":%d,\"men\":[",
            GV_Page_Stage(), f, GrimsyVypra.Get_Difficulty(), GrimsyVypra.Get_Mode(),
-           GrimsyVypra.Get_Opponent(), GrimsyVypra.Get_Menu_Location(), GrimsyVypra.Get_Pause(), snake.Get_Score(),
+           GrimsyVypra.Get_Opponent(), GV_Program.Get_Menu_Location(), GV_Program.Get_Pause(), snake.Get_Score(),
            static_cast<int>(Current_Directions[0]), GrimsyVypra.Get_Speed(),
            snake.Get_Blending() ? snake.Get_Shown_Alpha() : 255, snake.parts[0].x, snake.parts[0].y);
   probe = part;

@@ -58,7 +58,7 @@ void Open_Menu() {
   GV_Pads.Open();
   GV_Load_Phase();
   GV_New_Round(The_Page.round);
-  GV_Draw_Menu(GrimsyVypra.Get_Menu_Location());
+  GV_Draw_Menu(GV_Program.Get_Menu_Location());
   The_Page.last_touch = GV_Ticks();
   The_Page.stage = Stage::Menu;
 }
@@ -161,7 +161,7 @@ void Menu_Frame() {
   const Uint32 idle = GV_Demo_Idle_Ms();
   if (idle == GV_Wait_Forever || !Has_Come(The_Page.last_touch + idle)) return;
   if (GV_Demo_Play() == Demo_Quit) return End_Page();
-  GV_Draw_Menu(GrimsyVypra.Get_Menu_Location());
+  GV_Draw_Menu(GV_Program.Get_Menu_Location());
   The_Page.last_touch = GV_Ticks();
 }
 
@@ -182,9 +182,10 @@ void Note_Move() {
 
 void Play_Move() {
   SDL_Thread* no_input_thread = nullptr;
-  const int ticked = GV_Tick(GV_Program_Model, The_Page.round.map.get(), no_input_thread);
+  // The page's keys and clock drive its game as the desktop's do: the move, recorded.
+  GV_Local_Play here;
+  const int ticked = here.Play_Tick(GV_Program_Model, The_Page.round.map.get(), true, no_input_thread);
   Note_Move();
-  GV_Record_Move(GV_Program_Model);
   if (ticked == Tick_Won) return End_Play(true);
   const Uint32 period = static_cast<Uint32>(GrimsyVypra.Get_Speed());
   The_Page.move_due += period;
@@ -246,7 +247,7 @@ Uint32 Next_Frame_In(Uint32 frame_start) {
   switch (The_Page.stage) {
     case Stage::Menu: return Menu_Due_In(frame_start);
     case Stage::Play:
-      if (GrimsyVypra.Get_Pause() == 1 || GV_Pads.Any_Open()) return Frame_Ms;
+      if (GV_Program.Get_Pause() == 1 || GV_Pads.Any_Open()) return Frame_Ms;
       return Due_In(The_Page.move_due, frame_start);
     default: return GV_Pads.Any_Open() ? Frame_Ms : Nothing_Due_Ms;
   }

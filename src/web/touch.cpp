@@ -62,7 +62,7 @@ int Row_At(int y) {
 // The arrows that take the menu's highlight to `row`, the shorter way never needed:
 // the menu has five rows.
 void Choose_Row(int row) {
-  const int now = GrimsyVypra.Get_Menu_Location();
+  const int now = GV_Program.Get_Menu_Location();
   for (int r = now; r < row; r++) Push_Key(SDLK_DOWN);
   for (int r = now; r > row; r--) Push_Key(SDLK_UP);
 }
@@ -72,7 +72,7 @@ void Choose_Row(int row) {
 void Menu_Tap(int x, int y) {
   const int row = Row_At(y);
   if (row < 0) return;
-  const bool chosen = row == GrimsyVypra.Get_Menu_Location();
+  const bool chosen = row == GV_Program.Get_Menu_Location();
   Choose_Row(row);
   if (row < Menu_Start_Row && x >= Value_Left) Push_Key(SDLK_RIGHT);
   if (row == Menu_Start_Row || (row > Menu_Start_Row && chosen)) Push_Key(SDLK_RETURN);
@@ -111,7 +111,7 @@ const char* Told_Stage = "menu";
 // What the buttons under the picture offer now, for touch.js.
 const char* Controls_Now(const char* stage) {
   if (strcmp(stage, "play") != 0) return stage;
-  if (GrimsyVypra.Get_Pause() != 1) return "play";
+  if (GV_Program.Get_Pause() != 1) return "play";
   SDL_Surface* banner = GV_Held_Banner();
   if (banner && banner == quit) return "quit";
   return banner ? "paused" : "play";

@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Control_Input[p] = true;
     Current_Directions[p] = Dir_Right;
   }
-  GrimsyVypra.Set_Pause(0);
+  GV_Program.Set_Pause(0);
 
   for (size_t at = 0; at + 4 <= size; at += 4) {
     const Uint8 flags = data[at];
@@ -152,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       open[p] = !Control_Input[p];
     }
     GV_Handle_Input_Event(step_event);
-    Check(GrimsyVypra.Get_Pause() == 0, "a hold did not end", 0);
+    Check(GV_Program.Get_Pause() == 0, "a hold did not end", 0);
     for (int p = 0; p < 2; p++) {
       const int after = Current_Directions[p];
       Check(after == Expected_Direction(p, before[p], open[p], step_event), "not the first allowed pressed key", p);

@@ -79,10 +79,10 @@ std::atomic<int> Target_Row{0};
 void Start_Game_From_Menu() {
   for (int row = 1; row <= 3; row++) {
     Target_Row = row;
-    Tap_And_Wait(SDLK_DOWN, [] { return GrimsyVypra.Get_Menu_Location() == Target_Row; }, "Down moved no row");
+    Tap_And_Wait(SDLK_DOWN, [] { return GV_Program.Get_Menu_Location() == Target_Row; }, "Down moved no row");
   }
   // Play has begun once the level's music setting replaces the menu's.
-  Tap_And_Wait(SDLK_RETURN, [] { return GrimsyVypra.Get_Music() == 1; }, "Return started no game");
+  Tap_And_Wait(SDLK_RETURN, [] { return GV_Program.Get_Music() == 1; }, "Return started no game");
 }
 
 void Script() {

@@ -364,10 +364,10 @@ TEST_F(Computer, ADemoStoresNothingAndGivesTheMenuBack) {
   for (int run = 0; run < 2; run++) {
     GrimsyVypra.Set_Mode(Mode_Longest);
     GrimsyVypra.Set_Difficulty(6);
-    GrimsyVypra.Set_Music(Music_Off);
+    GV_Program.Set_Music(Music_Off);
     GrimsyVypra.Set_Opponent(Opponent_Computer);
-    GrimsyVypra.Set_Menu_Location(2);
-    GrimsyVypra.Set_Snap(7);
+    GV_Program.Set_Menu_Location(2);
+    GV_Program.Set_Snap(7);
     f = 120;
     Place_Man(0, 300, 200, 2);
     const int men_before = HottMen[0].Get_X() * 1000 + HottMen[0].Get_Y();
@@ -383,9 +383,9 @@ TEST_F(Computer, ADemoStoresNothingAndGivesTheMenuBack) {
     EXPECT_EQ(GrimsyVypra.Get_Mode(), Mode_Longest);
     EXPECT_EQ(GrimsyVypra.Get_Difficulty(), 6);
     EXPECT_EQ(GrimsyVypra.Get_Players(), 1);
-    EXPECT_EQ(GrimsyVypra.Get_Music(), Music_Off);
+    EXPECT_EQ(GV_Program.Get_Music(), Music_Off);
     EXPECT_EQ(GrimsyVypra.Get_Opponent(), Opponent_Computer);
-    EXPECT_EQ(GrimsyVypra.Get_Menu_Location(), 2);
+    EXPECT_EQ(GV_Program.Get_Menu_Location(), 2);
     EXPECT_EQ(GrimsyVypra.Get_Level(), 1);
     EXPECT_EQ(f, 120);
     EXPECT_EQ(HottMen[0].Get_X() * 1000 + HottMen[0].Get_Y(), men_before);
@@ -393,11 +393,11 @@ TEST_F(Computer, ADemoStoresNothingAndGivesTheMenuBack) {
     EXPECT_TRUE(Game);
     if (run == 0) {
       EXPECT_GE(played, 60000u) << "it played on its own until it ended";
-      EXPECT_EQ(GrimsyVypra.Get_Snap(), 7);
+      EXPECT_EQ(GV_Program.Get_Snap(), 7);
       EXPECT_EQ(listing(), names_before) << "no file came or went";
     } else {
       EXPECT_LT(played, 60000u) << "a key ended it";
-      EXPECT_EQ(GrimsyVypra.Get_Snap(), 8) << "F12 took one screenshot";
+      EXPECT_EQ(GV_Program.Get_Snap(), 8) << "F12 took one screenshot";
       EXPECT_TRUE(std::filesystem::exists("snaps/snap8.bmp"));
     }
     for (const auto& file : files) {

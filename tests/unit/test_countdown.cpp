@@ -24,11 +24,11 @@ TEST_F(Countdown, ShowsReadyThenThreeTwoOneOfTheTheme) {
   for (int level = 1; level <= 3; level++) {
     SCOPED_TRACE(level);
     GrimsyVypra.Set_Level(level);
-    GrimsyVypra.Set_Update(0);
+    GV_Program.Set_Update(0);
     const Uint32 before = GV_Fake_Clock::Now();
     GV_Level_Reset();
     EXPECT_EQ(GV_Fake_Clock::Now() - before, 4000u);
-    EXPECT_EQ(GrimsyVypra.Get_Update(), 1);
+    EXPECT_EQ(GV_Program.Get_Update(), 1);
     SDL_Surface* first_ready = ready;
     GV_Level_Reset();
     EXPECT_EQ(ready, first_ready) << "a theme's pictures are loaded once and kept";

@@ -287,7 +287,7 @@ TEST(Files, UnsavedScreenshotSaysWhy) {
       std::filesystem::create_directory("snaps");
       std::filesystem::create_symlink("/dev/full", "snaps/snap1.bmp.part");
     }
-    GrimsyVypra.Set_Snap(0);
+    GV_Program.Set_Snap(0);
     fflush(stderr);
     const int kept = dup(2);
     FILE* err = tmpfile();

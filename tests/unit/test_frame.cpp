@@ -95,7 +95,6 @@ class FrameTest : public ::testing::Test {
     GrimsyVypra.Set_Players(1);
     GrimsyVypra.Set_Obstacles(0);
     GrimsyVypra.Set_Men(0);
-    GrimsyVypra.Set_Update(1);
     Last_Directions[0] = Last_Directions[1] = 1;
     map.Reset(1);
     one.Reset(140, 100, 1, 1);
@@ -117,7 +116,7 @@ TEST_F(FrameTest, PlayerTwoIsDrawnOnlyInTwoPlayerGames) {
     one.Set_Lives(3);
     two.Set_Score(1337);
     two.Set_Lives(5);
-    GV_Draw_Game(GV_Program_Model, &map);
+    GV_Draw_Game(GV_Program_Model, &map, true);
 
     EXPECT_EQ(Cell(140, 100), GV_Test_On_Screen(Snake_One));
     EXPECT_EQ(Cell(40, 100), GV_Test_On_Screen(Snake_One));
@@ -136,15 +135,14 @@ TEST_F(FrameTest, PlayerTwoIsDrawnOnlyInTwoPlayerGames) {
 }
 
 TEST_F(FrameTest, FullRedrawOnlyWhenAskedButThePanelEveryFrame) {
-  GV_Draw_Game(GV_Program_Model, &map);
+  GV_Draw_Game(GV_Program_Model, &map, true);
   for (int column = 0; column < 40; ++column)
     for (int row = 0; row < 30; ++row) map.Set_Modified(0, column, row);
   // A banner over the field and stale digits on the panel, the far left column included.
   Fill(300, 200, 200, 100, Overlay);
   Fill(0, 540, 800, 40, Overlay);
 
-  GrimsyVypra.Set_Update(0);
-  GV_Draw_Game(GV_Program_Model, &map);
+  GV_Draw_Game(GV_Program_Model, &map, false);
   EXPECT_EQ(Cell(400, 240), GV_Test_On_Screen(Overlay));
   EXPECT_EQ(Cell(0, 540), GV_Test_On_Screen(Overlay));
   EXPECT_EQ(Cell(400, 540), GV_Test_On_Screen(Panel));
@@ -155,18 +153,16 @@ TEST_F(FrameTest, FullRedrawOnlyWhenAskedButThePanelEveryFrame) {
   EXPECT_EQ(marked, 78);
   EXPECT_EQ(map.Get_Modified(0, 27), 0);
 
-  GrimsyVypra.Set_Update(1);
-  GV_Draw_Game(GV_Program_Model, &map);
+  GV_Draw_Game(GV_Program_Model, &map, true);
   EXPECT_EQ(Cell(400, 240), GV_Test_On_Screen(Ground));
   EXPECT_EQ(Cell(0, 540), GV_Test_On_Screen(Border));
-  EXPECT_EQ(GrimsyVypra.Get_Update(), 1);  // the loop clears it after pushing the screen
 }
 
 TEST_F(FrameTest, SnakesCoverBlocks) {
   GrimsyVypra.Set_Obstacles(2);
   Ob[0].Set_Coords(120, 100);  // under player 1's neck
   Ob[1].Set_Coords(300, 300);
-  GV_Draw_Game(GV_Program_Model, &map);
+  GV_Draw_Game(GV_Program_Model, &map, true);
   EXPECT_EQ(Cell(120, 100), GV_Test_On_Screen(Snake_One));
   EXPECT_EQ(Cell(300, 300), GV_Test_On_Screen(Block));
 }
@@ -199,7 +195,7 @@ TEST_F(FrameTest, LivesShowOneDigitWithinRange) {
   for (const auto& c : cases) {
     one.Set_Lives(c.lives);
     two.Set_Lives(c.lives);
-    GV_Draw_Game(GV_Program_Model, &map);
+    GV_Draw_Game(GV_Program_Model, &map, true);
     EXPECT_EQ(Digit_At(60, 546), c.digit) << c.lives;
     EXPECT_EQ(Digit_At(520, 546), c.digit) << c.lives;
   }

@@ -26,13 +26,16 @@ Preset Longest(Preset preset) { return {1, 0, 0, preset.speed}; }
 
 TEST(Settings, FreshRecordHoldsTheDefaults) {
   GV_Game game;
+  GV_Program_State program;
   const int expected[][2] = {
-      {game.Get_Men(), 5},      {game.Get_Music(), 0},       {game.Get_Obstacles(), 5},
-      {game.Get_Players(), 1},  {game.Get_Level(), 1},       {game.Get_Difficulty(), 1},
-      {game.Get_Speed(), 130},  {game.Get_Respawn(), 0},     {game.Get_Win(), 0},
-      {game.Get_Active(), 0},   {game.Get_Update(), 0},      {game.Get_Obstacle_Formation(), 0},
-      {game.Get_Snap(), 0},     {game.Get_Pause(), 0},       {game.Get_Level_Points(), 0},
-      {game.Get_Menu_Location(), 0}, {game.Get_Man_Length(), 0}, {game.Get_Mode(), 0},
+      {game.Get_Men(), 5},      {game.Get_Obstacles(), 5},     {game.Get_Players(), 1},
+      {game.Get_Level(), 1},    {game.Get_Difficulty(), 1},    {game.Get_Speed(), 130},
+      {game.Get_Respawn(), 0},  {game.Get_Win(), 0},           {game.Get_Active(), 0},
+      {game.Get_Obstacle_Formation(), 0}, {game.Get_Level_Points(), 0}, {game.Get_Man_Length(), 0},
+      {game.Get_Mode(), 0},
+      // The program's own state beside it starts as quiet.
+      {program.Get_Music(), Music_Menu}, {program.Get_Update(), 0}, {program.Get_Snap(), 0},
+      {program.Get_Pause(), 0}, {program.Get_Menu_Location(), 0},
   };
   for (size_t i = 0; i < sizeof expected / sizeof expected[0]; i++) EXPECT_EQ(expected[i][0], expected[i][1]) << "field " << i + 1;
   EXPECT_TRUE(Game);

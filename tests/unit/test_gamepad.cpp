@@ -66,7 +66,7 @@ class Gamepad : public ::testing::Test {
     }
     GV_Pads.Release();
     Game = true;
-    GrimsyVypra.Set_Pause(0);
+    GV_Program.Set_Pause(0);
     GrimsyVypra.Set_Mode(Mode_Adventure);
     for (int p = 0; p < 2; p++) {
       Control_Input[p] = false;
@@ -123,28 +123,28 @@ TEST_F(Gamepad, OnePadInAGameOfTwoSteersPlayerTwo) {
 TEST_F(Gamepad, StartPausesAndResumes) {
   GV_Input_Events.Open();
   std::thread holder([] { Through_Queue({Button(0, GV_Gamepads::Button_Start)}, GV_Handle_Input_Event); });
-  for (int i = 0; i < 5000 && GrimsyVypra.Get_Pause() == 0; i++) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  EXPECT_EQ(GrimsyVypra.Get_Pause(), 1);
+  for (int i = 0; i < 5000 && GV_Program.Get_Pause() == 0; i++) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(GV_Program.Get_Pause(), 1);
   // Another button or the D-pad does not resume.
   for (SDL_Event other : {Button(0, GV_Gamepads::Button_A), Hat(0, SDL_HAT_UP)}) GV_Test_Hand_To_Input(other);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(GrimsyVypra.Get_Pause(), 1);
+  EXPECT_EQ(GV_Program.Get_Pause(), 1);
   GV_Test_Hand_To_Input(Button(0, GV_Gamepads::Button_Start));
   holder.join();
   GV_Input_Events.Close();
-  EXPECT_EQ(GrimsyVypra.Get_Pause(), 0);
+  EXPECT_EQ(GV_Program.Get_Pause(), 0);
 }
 
 TEST_F(Gamepad, DPadAAndBDriveTheMenu) {
   GV_Test_Temp_Dir folder;
-  GrimsyVypra.Set_Menu_Location(0);
+  GV_Program.Set_Menu_Location(0);
   GrimsyVypra.Set_Difficulty(1);
   std::vector<int> answers;
   const auto pass = [&answers](const SDL_Event& e) { answers.push_back(GV_Menu_Pass(e)); };
   Through_Queue({Hat(0, SDL_HAT_RIGHT), Button(0, GV_Gamepads::Button_A), Hat(0, SDL_HAT_CENTERED)}, pass);
   EXPECT_EQ(GrimsyVypra.Get_Difficulty(), 3);
   Through_Queue({Hat(0, SDL_HAT_DOWN), Hat(0, SDL_HAT_DOWN), Hat(0, SDL_HAT_DOWN)}, pass);
-  EXPECT_EQ(GrimsyVypra.Get_Menu_Location(), 3);
+  EXPECT_EQ(GV_Program.Get_Menu_Location(), 3);
   Through_Queue({Button(0, 5), Button(0, GV_Gamepads::Button_A), Button(0, GV_Gamepads::Button_B)}, pass);
   EXPECT_EQ(answers, (std::vector<int>{Menu_Stay, Menu_Stay, Menu_Stay, Menu_Stay, Menu_Stay, Menu_Stay, Menu_Stay,
                                        Menu_Start, Menu_Exit}));

@@ -36,7 +36,7 @@ class Input : public ::testing::Test {
     // The holds and the thread take what the main thread hands over.
     GV_Input_Events.Open();
     Game = true;
-    GrimsyVypra.Set_Pause(0);
+    GV_Program.Set_Pause(0);
     for (int p = 0; p < 2; p++) {
       Control_Input[p] = false;
       Current_Directions[p] = Dir_Right;
@@ -176,31 +176,31 @@ TEST_F(Input, BothPlayersTurnOnOneEvent) {
 
 // Waits (up to five seconds) until a pause or the quit prompt holds the game.
 bool Wait_For_Hold() {
-  for (int i = 0; i < 5000 && GrimsyVypra.Get_Pause() == 0; i++) {
+  for (int i = 0; i < 5000 && GV_Program.Get_Pause() == 0; i++) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  return GrimsyVypra.Get_Pause() == 1;
+  return GV_Program.Get_Pause() == 1;
 }
 
 void Input::Answer_Hold(int opening_key, std::initializer_list<int> answer) {
   std::thread holder([opening_key] { GV_Handle_Input_Event(GV_Test_Key_Down(opening_key)); });
-  while (GrimsyVypra.Get_Pause() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  while (GV_Program.Get_Pause() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   // While held, a direction key does nothing.
   held.Hold({SDLK_UP});
   SDL_Event nudge = GV_Test_Wake_Event();
   GV_Test_Hand_To_Input(nudge);
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  EXPECT_EQ(GrimsyVypra.Get_Pause(), 1);
+  EXPECT_EQ(GV_Program.Get_Pause(), 1);
   held.Hold(answer);
   GV_Test_Hand_To_Input(nudge);
   holder.join();
 }
 
 TEST_F(Input, PauseHoldsUntilR) {
-  GrimsyVypra.Set_Update(0);
+  GV_Program.Set_Update(0);
   Answer_Hold(SDLK_p, {SDLK_r});
-  EXPECT_EQ(GrimsyVypra.Get_Pause(), 0);
-  EXPECT_EQ(GrimsyVypra.Get_Update(), 1);
+  EXPECT_EQ(GV_Program.Get_Pause(), 0);
+  EXPECT_EQ(GV_Program.Get_Update(), 1);
   EXPECT_TRUE(Game);
   // The direction held on the event that ended the pause is taken after it.
   EXPECT_EQ(Current_Directions[0], Dir_Up);
@@ -209,13 +209,13 @@ TEST_F(Input, PauseHoldsUntilR) {
 TEST_F(Input, QuitPromptYesWinsOverNo) {
   Answer_Hold(SDLK_ESCAPE, {SDLK_y, SDLK_n});
   EXPECT_FALSE(Game);
-  EXPECT_EQ(GrimsyVypra.Get_Pause(), 0);
+  EXPECT_EQ(GV_Program.Get_Pause(), 0);
 }
 
 TEST_F(Input, QuitPromptNoResumes) {
   Answer_Hold(SDLK_ESCAPE, {SDLK_n});
   EXPECT_TRUE(Game);
-  EXPECT_EQ(GrimsyVypra.Get_Pause(), 0);
+  EXPECT_EQ(GV_Program.Get_Pause(), 0);
 }
 
 // The quit prompt's answer never steers: a settings file that binds N to a direction
@@ -265,7 +265,7 @@ TEST_F(Input, ThePauseBannerNamesROnlyWhileRResumes) {
     held.Hold({c.resume});
     GV_Test_Hand_To_Input(GV_Test_Wake_Event());
     holder.join();
-    EXPECT_EQ(GrimsyVypra.Get_Pause(), 0);
+    EXPECT_EQ(GV_Program.Get_Pause(), 0);
   }
   GV_Keys = born;
   GV_Free(paused);
@@ -281,10 +281,10 @@ TEST_F(Input, AQuitWhileHeldEndsTheGame) {
     ASSERT_TRUE(Wait_For_Hold());
     SDL_Event close = GV_Test_Quit_Event();
     GV_Test_Hand_To_Input(close);
-    for (int i = 0; i < 5000 && GrimsyVypra.Get_Pause() == 1; i++) {
+    for (int i = 0; i < 5000 && GV_Program.Get_Pause() == 1; i++) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    if (GrimsyVypra.Get_Pause() == 1) {  // the quit was lost: let the hold go, then fail
+    if (GV_Program.Get_Pause() == 1) {  // the quit was lost: let the hold go, then fail
       held.Hold({SDLK_r, SDLK_n});
       SDL_Event nudge = GV_Test_Wake_Event();
       GV_Test_Hand_To_Input(nudge);
@@ -292,7 +292,7 @@ TEST_F(Input, AQuitWhileHeldEndsTheGame) {
     holder.join();
     EXPECT_FALSE(Game);
     EXPECT_TRUE(GV_Quit_Requested);
-    EXPECT_EQ(GrimsyVypra.Get_Pause(), 0);
+    EXPECT_EQ(GV_Program.Get_Pause(), 0);
   }
   GV_Quit_Requested = false;
 }
@@ -378,11 +378,11 @@ TEST_F(Input, ScreenshotNumbersWrapAndAreStored) {
   GV_Test_Temp_Dir dir;
   std::filesystem::create_directory("snaps");
   dir.Write("data1", "998 Snap");
-  GrimsyVypra.Set_Snap(997);
+  GV_Program.Set_Snap(997);
   GV_Handle_Input_Event(GV_Test_Key_Down(SDLK_F12));
   EXPECT_TRUE(std::filesystem::exists("snaps/snap998.bmp"));
   GV_Handle_Input_Event(GV_Test_Key_Down(SDLK_F12));
-  EXPECT_EQ(GrimsyVypra.Get_Snap(), 0);
+  EXPECT_EQ(GV_Program.Get_Snap(), 0);
   EXPECT_TRUE(std::filesystem::exists("snaps/snap0.bmp"));
   EXPECT_EQ(dir.Read("data1"), "0 Snap");
   SDL_Surface* shot = SDL_LoadBMP("snaps/snap0.bmp");
@@ -395,9 +395,9 @@ TEST_F(Input, ScreenshotNumbersWrapAndAreStored) {
 TEST_F(Input, ScreenshotWithoutSnapsFolderStillCounts) {
   GV_Test_Temp_Dir dir;
   dir.Write("data1", "4 Snap");
-  GrimsyVypra.Set_Snap(4);
+  GV_Program.Set_Snap(4);
   GV_Handle_Input_Event(GV_Test_Key_Down(SDLK_F12));
-  EXPECT_EQ(GrimsyVypra.Get_Snap(), 5);
+  EXPECT_EQ(GV_Program.Get_Snap(), 5);
   EXPECT_EQ(dir.Read("data1"), "5 Snap");
 }
 
@@ -449,7 +449,7 @@ TEST_F(Input, LosingTheKeyboardPausesUntilResumed) {
   paused = GV_Load("pixmaps/text_paused.png");
   ASSERT_NE(paused, nullptr);
   GV_Handle_Input_Event(Focus_Event(false, SDL_APPMOUSEFOCUS));
-  EXPECT_EQ(GrimsyVypra.Get_Pause(), 0);
+  EXPECT_EQ(GV_Program.Get_Pause(), 0);
   GV_Test_Fill_Screen(40, 90, 160);
   const std::vector<Uint8> before = Screen_Pixels();
   std::thread holder([] { GV_Handle_Input_Event(Focus_Event(false, SDL_APPINPUTFOCUS | SDL_APPACTIVE)); });
@@ -458,12 +458,12 @@ TEST_F(Input, LosingTheKeyboardPausesUntilResumed) {
   for (SDL_Event back : {Focus_Event(true, SDL_APPINPUTFOCUS), GV_Test_Key_Down(SDLK_p), GV_Test_Wake_Event()})
     GV_Test_Hand_To_Input(back);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(GrimsyVypra.Get_Pause(), 1);
+  EXPECT_EQ(GV_Program.Get_Pause(), 1);
   held.Hold({SDLK_r});
   SDL_Event nudge = GV_Test_Wake_Event();
   GV_Test_Hand_To_Input(nudge);
   holder.join();
-  EXPECT_EQ(GrimsyVypra.Get_Pause(), 0);
+  EXPECT_EQ(GV_Program.Get_Pause(), 0);
   GV_Free(paused);
 }
 

@@ -117,7 +117,7 @@ TEST_F(Loop, DeadSnakeShrinksEverySecondTickThenIsCounted) {
   EXPECT_EQ(One().Get_Alive(), 1);
   EXPECT_EQ(One().parts[0].x, 140);
   EXPECT_EQ(Current_Directions[0], Dir_Right);
-  EXPECT_EQ(GrimsyVypra.Get_Update(), 0) << "the frame after the countdown redrew everything";
+  EXPECT_EQ(GV_Program.Get_Update(), 0) << "the frame after the countdown redrew everything";
 }
 
 // The snake whose countdown the test watches (a respawned snake blinks 14 ticks).
@@ -287,9 +287,9 @@ TEST_F(Loop, OrdinaryTickPushesExactlyTheChangedCells) {
 TEST_F(Loop, FullUpdateIsClearedAfterItsPush) {
   Start_Quiet();
   Tick();
-  GrimsyVypra.Set_Update(1);
+  GV_Program.Set_Update(1);
   const std::set<Cell> pushed = Tick_And_Catch_Push();
-  EXPECT_EQ(GrimsyVypra.Get_Update(), 0);
+  EXPECT_EQ(GV_Program.Get_Update(), 0);
   EXPECT_EQ(pushed.size(), 7u + 1u + 78u) << "snake, man and panel cells are still pushed";
 }
 
@@ -319,9 +319,9 @@ TEST_F(Loop, WaitCarriesOverTheLastProcessingTime) {
 TEST_F(Loop, NoMoveIsDueWhilePaused) {
   GrimsyVypra.Set_Speed(130);
   GV_Fake_Clock::Set(1000);
-  GrimsyVypra.Set_Pause(1);
+  GV_Program.Set_Pause(1);
   GV_Fake_Clock::on_wait = [] {
-    if (GV_Fake_Clock::Now() >= 5000) GrimsyVypra.Set_Pause(0);
+    if (GV_Fake_Clock::Now() >= 5000) GV_Program.Set_Pause(0);
   };
   GV_Wait_For_Move(1000, 0);
   EXPECT_EQ(GV_Fake_Clock::Now(), 5000u) << "the time spent paused counts as waited";
@@ -344,11 +344,11 @@ TEST_F(Loop, PauseBannerStaysOverAFrameDrawnDuringThePause) {
   const std::vector<Uint32> playfield = Banner_Row();
   GV_Input_Events.Open();
   std::thread input([] { GV_Handle_Input_Event(GV_Test_Key_Down(SDLK_p)); });
-  while (GrimsyVypra.Get_Pause() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  while (GV_Program.Get_Pause() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   const std::vector<Uint32> banner = Banner_Row();
   ASSERT_NE(banner, playfield);
 
-  GrimsyVypra.Set_Update(1);  // as a countdown leaves it: the whole window is pushed
+  GV_Program.Set_Update(1);  // as a countdown leaves it: the whole window is pushed
   Tick();
   EXPECT_EQ(Banner_Row(), banner);
 

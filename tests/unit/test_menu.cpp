@@ -32,8 +32,8 @@ class Menu : public ::testing::Test {
     GrimsyVypra.Set_Opponent(Opponent_Human);
     GrimsyVypra.Set_Mode(mode);
     GrimsyVypra.Set_Difficulty(difficulty);
-    GrimsyVypra.Set_Music(music);
-    GrimsyVypra.Set_Menu_Location(row);
+    GV_Program.Set_Music(music);
+    GV_Program.Set_Menu_Location(row);
   }
 
   GV_Test_Temp_Dir dir;
@@ -87,10 +87,10 @@ TEST_F(Menu, EachPressActsOnceOnTheHighlightedRow) {
   for (const PressCase& c : cases) {
     Settle(c.before.row, c.before.difficulty, c.before.mode, c.before.music);
     for (int key : c.keys) ASSERT_EQ(GV_Menu_Pass(GV_Test_Key_Down(key)), Menu_Stay) << c.name;
-    EXPECT_EQ(GrimsyVypra.Get_Menu_Location(), c.after.row) << c.name;
+    EXPECT_EQ(GV_Program.Get_Menu_Location(), c.after.row) << c.name;
     EXPECT_EQ(GrimsyVypra.Get_Difficulty(), c.after.difficulty) << c.name;
     EXPECT_EQ(GrimsyVypra.Get_Mode(), c.after.mode) << c.name;
-    EXPECT_EQ(GrimsyVypra.Get_Music(), c.after.music) << c.name;
+    EXPECT_EQ(GV_Program.Get_Music(), c.after.music) << c.name;
   }
 }
 
@@ -156,10 +156,10 @@ TEST_F(Menu, AHeldKeyDoesNotActAgainAtOtherEvents) {
   EXPECT_EQ(GV_Menu_Pass(Wake), Menu_Stay);
   EXPECT_EQ(GV_Menu_Pass(GV_Test_Key_Down(SDLK_x)), Menu_Stay);
   EXPECT_EQ(GrimsyVypra.Get_Difficulty(), 4);
-  EXPECT_EQ(GrimsyVypra.Get_Menu_Location(), 0) << "Down, held but pressed before, moved nothing";
+  EXPECT_EQ(GV_Program.Get_Menu_Location(), 0) << "Down, held but pressed before, moved nothing";
   Hold({});
   EXPECT_EQ(GV_Menu_Pass(GV_Test_Key_Down(SDLK_DOWN)), Menu_Stay) << "a press already released";
-  EXPECT_EQ(GrimsyVypra.Get_Menu_Location(), 1);
+  EXPECT_EQ(GV_Program.Get_Menu_Location(), 1);
   Settle(3, 3, 0, 0);
   EXPECT_EQ(GV_Menu_Pass(GV_Test_Key_Down(SDLK_RETURN)), Menu_Start);
   EXPECT_EQ(GV_Menu_Pass(GV_Test_Key_Down(SDLK_KP_ENTER)), Menu_Start);
@@ -189,7 +189,7 @@ TEST_F(Menu, EnterOnStartReturnsWithoutRedrawing) {
   Hold({SDLK_RIGHT, SDLK_DOWN});
   EXPECT_EQ(GV_Menu_Pass(GV_Test_Key_Down(SDLK_RETURN)), Menu_Start);
   EXPECT_EQ(f, 0);
-  EXPECT_EQ(GrimsyVypra.Get_Menu_Location(), 3) << "held keys are not looked at";
+  EXPECT_EQ(GV_Program.Get_Menu_Location(), 3) << "held keys are not looked at";
   EXPECT_EQ(GV_Menu_Pass(GV_Test_Key_Down(SDLK_RIGHT)), Menu_Stay);
   EXPECT_EQ(f, 77);
 }
@@ -197,10 +197,10 @@ TEST_F(Menu, EnterOnStartReturnsWithoutRedrawing) {
 TEST_F(Menu, F12SavesTheMenuAndAdvancesTheCounter) {
   std::filesystem::create_directory("snaps");
   dir.Write("data1", "4 Snap");
-  GrimsyVypra.Set_Snap(4);
+  GV_Program.Set_Snap(4);
   Settle(0, 1, 0, 0);
   GV_Menu_Pass(GV_Test_Key_Down(SDLK_F12));
-  EXPECT_EQ(GrimsyVypra.Get_Snap(), 5);
+  EXPECT_EQ(GV_Program.Get_Snap(), 5);
   EXPECT_EQ(dir.Read("data1"), "5 Snap");
   EXPECT_TRUE(std::filesystem::exists("snaps/snap5.bmp"));
 }

@@ -41,7 +41,7 @@ class Music : public GV_Play_Fixture {
     GV_Game_Reset();
     GrimsyVypra.Set_Level(level);
     Start_With_One_Man(0, 400, 300);
-    GrimsyVypra.Set_Music(choice);
+    GV_Program.Set_Music(choice);
     GV_Audio_Music_Play(choice != Music_Off ? music[choice] : nullptr);
     if (choice != Music_Off) {
       ASSERT_EQ(Mix_PlayingMusic(), 1) << Mix_GetError();
@@ -64,10 +64,10 @@ void Wait_For(bool (*condition)()) {
 // Presses a key in the running menu and waits until the music setting has moved.
 void Press_And_Wait_For_Music(SDLKey sym) {
   static std::atomic<int> before;
-  before = GrimsyVypra.Get_Music();
+  before = GV_Program.Get_Music();
   SDL_Event press = GV_Test_Key_Down(sym);
   SDL_PushEvent(&press);
-  Wait_For([] { return GrimsyVypra.Get_Music() != before; });
+  Wait_For([] { return GV_Program.Get_Music() != before; });
 }
 
 // What the game had set up when it first waited after the menu (the short pause
@@ -83,9 +83,9 @@ Seen_At_Start Seen;
 void Look_At_The_Start_Of_Play() {
   // The menu waits on the same clock too. Down and Return reach it together, so the
   // first wait with the Start row chosen is already the one after the menu.
-  if (Seen.taken || GrimsyVypra.Get_Menu_Location() != 3) return;
+  if (Seen.taken || GV_Program.Get_Menu_Location() != 3) return;
   Seen.taken = true;
-  Seen.music = GrimsyVypra.Get_Music();
+  Seen.music = GV_Program.Get_Music();
   Seen.playing = Mix_PlayingMusic() == 1;
   Seen.level_track_starting = Level_Track_Starting();
   Game = false;
@@ -102,7 +102,7 @@ TEST_F(Music, PlayBeginsWithTheFirstLevelsTrackWhateverTheMenuPlayed) {
   for (int choice = 0; choice <= Music_Off; choice++) {
     SCOPED_TRACE(choice);
     GV_Game_Reset();
-    GrimsyVypra.Set_Menu_Location(2);  // the music row
+    GV_Program.Set_Menu_Location(2);  // the music row
     Seen = {};
     GV_Fake_Clock::on_wait = Look_At_The_Start_Of_Play;
     Pushes = 0;
@@ -110,7 +110,7 @@ TEST_F(Music, PlayBeginsWithTheFirstLevelsTrackWhateverTheMenuPlayed) {
     std::thread player([choice] {
       Wait_For([] { return Pushes > 0; });
       // Right steps the music row on to the choice; the menu tune comes round after off.
-      for (int presses = 0; presses < 5 && (presses == 0 || GrimsyVypra.Get_Music() != choice); presses++) {
+      for (int presses = 0; presses < 5 && (presses == 0 || GV_Program.Get_Music() != choice); presses++) {
         Press_And_Wait_For_Music(SDLK_RIGHT);
       }
       SDL_Event down_and_start[2] = {GV_Test_Key_Down(SDLK_DOWN), GV_Test_Key_Down(SDLK_RETURN)};
@@ -136,7 +136,7 @@ TEST_F(Music, TheMenuPlaysWhatItsMusicRowShows) {
   for (int choice : {0, 2, Music_Off}) {
     SCOPED_TRACE(choice);
     Mix_HaltMusic();
-    GrimsyVypra.Set_Music(choice);
+    GV_Program.Set_Music(choice);
     GV_Music_Start_Menu();
     EXPECT_EQ(Mix_PlayingMusic() == 1, choice != Music_Off);
   }
@@ -147,24 +147,24 @@ TEST_F(Music, LevelChangeStartsTheNewLevelsTrackUnlessMusicIsOff) {
   GrimsyVypra.Set_Level_Points(50);
   Tick();
   ASSERT_EQ(GrimsyVypra.Get_Level(), 2);
-  EXPECT_EQ(GrimsyVypra.Get_Music(), 2);
+  EXPECT_EQ(GV_Program.Get_Music(), 2);
   EXPECT_TRUE(Level_Track_Starting());
 
   Play_With(1, Music_Off);
   GrimsyVypra.Set_Level_Points(50);
   Tick();
   ASSERT_EQ(GrimsyVypra.Get_Level(), 2);
-  EXPECT_EQ(GrimsyVypra.Get_Music(), Music_Off);
+  EXPECT_EQ(GV_Program.Get_Music(), Music_Off);
   EXPECT_FALSE(Mix_PlayingMusic());
 }
 
 TEST_F(Music, MSwitchesTheMusicOffAndBackOnAtTheLevelsTrack) {
   Play_With(3, 3);
   handleKey(GV_Test_Key_Down(SDLK_m).key);
-  EXPECT_EQ(GrimsyVypra.Get_Music(), Music_Off);
+  EXPECT_EQ(GV_Program.Get_Music(), Music_Off);
   EXPECT_FALSE(Mix_PlayingMusic());
   handleKey(GV_Test_Key_Down(SDLK_m).key);
-  EXPECT_EQ(GrimsyVypra.Get_Music(), 3);
+  EXPECT_EQ(GV_Program.Get_Music(), 3);
   EXPECT_TRUE(Level_Track_Starting());
 }
 

@@ -556,7 +556,7 @@ class NetGame : public ::testing::Test {
   static void SetUpTestSuite() { GV_Test_Open_Screen(); }
   void SetUp() override {
     Game = true;
-    GrimsyVypra.Set_Pause(0);
+    GV_Program.Set_Pause(0);
     GrimsyVypra.Set_Mode(Mode_Instant_Head_To_Head);
     GrimsyVypra.Set_Difficulty(9);
     ASSERT_NE(port = Listen(game.link), 0) << "no free port";
@@ -912,9 +912,9 @@ TEST_F(NetGame, ACountdownTakesPartInThePauseAndTheQuitPromptOfBothSides) {
   }
   if (!quit) GV_Load_Images();  // the quit prompt's banner tells it from the pause
   // This side's player pressed P while READY shows.
-  GrimsyVypra.Set_Pause(1);
+  GV_Program.Set_Pause(1);
   EXPECT_TRUE(game.Holds_Go_On());
-  GrimsyVypra.Set_Pause(0);
+  GV_Program.Set_Pause(0);
   GV_Packet heard;
   for (Uint32 from = SDL_GetTicks(); heard.kind != Packet_Hold && SDL_GetTicks() - from < 2000;)
     joiner.Poll(heard, 10);
@@ -1235,7 +1235,7 @@ TEST_F(NetGame, EscapeInTheCountdownSendsBothComputersBackToTheirMenus) {
     ASSERT_TRUE(games.Start(host_presses, run_port));
 
     GV_Handle_Input_Event(Key_Down(SDLK_ESCAPE));
-    EXPECT_EQ(GrimsyVypra.Get_Pause(), 0) << "the quit prompt opened";
+    EXPECT_EQ(GV_Program.Get_Pause(), 0) << "the quit prompt opened";
     Uint32 from = SDL_GetTicks();
     GrimsyVypra.Set_Level(1);
     GV_Level_Reset();  // the countdown, "READY? 3 2 1"

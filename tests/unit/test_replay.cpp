@@ -214,6 +214,7 @@ std::string Short_Game_Bytes() {
   replay.start.emplace(GV_Program_Model);
   replay.start->GrimsyVypra.Set_Mode(Mode_Head_To_Head);
   replay.start->GrimsyVypra.Set_Difficulty(5);
+  replay.music = Music_Off;  // the program's, kept beside the game's settings
   replay.draws = {{3, 4}, {17, 38}, {9, 25}, {123456, 0}};
   replay.keys = {{0, {Dir_Up, Dir_Right}}, {4, {Dir_Left, Dir_Down}}};
   replay.moves = 3;
@@ -231,6 +232,7 @@ TEST_F(Replays, DamagedFilesAreRefusedWithTheReason) {
   EXPECT_EQ(read.draws[3].value, 123456);
   EXPECT_EQ(read.keys[1].part, 4);
   EXPECT_EQ(read.keys[1].directions[1], Dir_Down);
+  EXPECT_EQ(read.music, Music_Off);
   EXPECT_EQ(GV_Encode_Replay(read), good);
 
   auto with = [&](size_t at, char byte) {
@@ -306,8 +308,8 @@ TEST_F(Replays, TheDemoShowsTheBestGameOfTheMenusMode) {
     GV_Game_Reset();
     GrimsyVypra.Set_Mode(c.mode);
     GrimsyVypra.Set_Difficulty(3);
-    GrimsyVypra.Set_Music(Music_Off);
-    GrimsyVypra.Set_Snap(4);
+    GV_Program.Set_Music(Music_Off);
+    GV_Program.Set_Snap(4);
     f = 7;
     const GV_Game menu = GrimsyVypra;
     const int men_before = HottMen[0].Get_X() * 1000 + HottMen[0].Get_Y();
@@ -341,7 +343,7 @@ TEST_F(Replays, AKeptGameThatIsNotAPlainFileIsRefusedAtOnce) {
   EXPECT_EQ(GV_Read_Replay_File(folder.c_str(), read), "not a plain file");
   GV_Game_Reset();
   GrimsyVypra.Set_Mode(Mode_Adventure);
-  GrimsyVypra.Set_Music(Music_Off);
+  GV_Program.Set_Music(Music_Off);
   Demo_Alone_Seen = false;
   GV_Fake_Clock::on_wait = Watch_Demo;
   EXPECT_EQ(GV_Demo_Play(), Demo_Ended);
