@@ -35,11 +35,33 @@ const int Whole_Bits = 31;
 // Direction codes and the three bits each takes in a byte of keys.
 const int Direction_Codes[] = {Dir_Up, Dir_Right, Dir_Left, Dir_Down, Dir_Counted, Dir_Shrunk};
 const int Direction_Code_Count = 6;
+const int Code_Bits = 3;
+const int Code_Mask = (1 << Code_Bits) - 1;
+// A byte holds two codes, the first in the low bits: the direction of each of the
+// format's seats in a keys entry, a seat's direction and last direction at the start.
+const int Codes_Per_Byte = 2;
+// The snakes a file of this version holds, player 1's first.
+const int Format_Seats = Codes_Per_Byte;
+static_assert(Format_Seats == GV_Model::Max_Players, "a replay holds every snake the game has room for");
 
 int Code_Of(int direction) {
   for (int c = 0; c < Direction_Code_Count; c++)
     if (Direction_Codes[c] == direction) return c;
   return -1;
+}
+
+// The byte of direction codes for `directions`, Codes_Per_Byte of them.
+int Codes_Byte(const int* directions) {
+  int byte = 0;
+  for (int c = 0; c < Codes_Per_Byte; c++) byte |= Code_Of(directions[c]) << (Code_Bits * c);
+  return byte;
+}
+
+// The code at place `c` of a byte; the last place takes the byte's top bits, so that a
+// bit set above the codes makes it no code at all.
+int Code_At(int byte, int c) {
+  const int code = byte >> (Code_Bits * c);
+  return c == Codes_Per_Byte - 1 ? code : code & Code_Mask;
 }
 
 // Bits that hold every number below `count`.
@@ -191,7 +213,7 @@ void Settings_Of(const GV_Game& game, int* fields) {
 const int Settings_Range[Settings_Count][2] = {{Mode_Adventure, Mode_Instant_Head_To_Head},
                                                {Opponent_Human, Opponent_Computer},
                                                {1, 9},
-                                               {1, 2},
+                                               {1, Format_Seats},
                                                {0, GV_Model::Men_Count},
                                                {0, GV_Model::Blocks_Count},
                                                {0, 100},
@@ -242,17 +264,21 @@ void Write_Start(Writer& out, const GV_Model& start) {
     out.Signed(block.Get_X());
     out.Signed(block.Get_Y());
   }
-  for (int p = 0; p < GV_Model::Max_Players; p++)
-    out.Byte(Code_Of(start.directions[p]) | Code_Of(start.last_directions[p]) << 3);
+  for (int p = 0; p < Format_Seats; p++) {
+    const int directions[Codes_Per_Byte] = {start.directions[p], start.last_directions[p]};
+    out.Byte(Codes_Byte(directions));
+  }
 }
 
-bool Read_Directions(Reader& in, int& first, int& second) {
+// A byte of direction codes into `directions`, Codes_Per_Byte of them, left alone when
+// one is unknown.
+bool Read_Codes_Byte(Reader& in, int* directions) {
   int byte = 0;
   if (!in.Byte(byte)) return false;
-  if ((byte & 7) >= Direction_Code_Count || (byte >> 3) >= Direction_Code_Count)
-    return in.Bad("an unknown direction");
-  first = Direction_Codes[byte & 7];
-  second = Direction_Codes[byte >> 3];
+  for (int c = 0; c < Codes_Per_Byte; c++) {
+    if (Code_At(byte, c) >= Direction_Code_Count) return in.Bad("an unknown direction");
+  }
+  for (int c = 0; c < Codes_Per_Byte; c++) directions[c] = Direction_Codes[Code_At(byte, c)];
   return true;
 }
 
@@ -286,8 +312,11 @@ bool Read_Start(Reader& in, GV_Model& start) {
     if (!On_Grid(x, y)) return in.Bad("impossible blocks");
     block.Set_Coords(x, y);
   }
-  for (int p = 0; p < GV_Model::Max_Players; p++) {
-    if (!Read_Directions(in, start.directions[p], start.last_directions[p])) return false;
+  for (int p = 0; p < Format_Seats; p++) {
+    int directions[Codes_Per_Byte];
+    if (!Read_Codes_Byte(in, directions)) return false;
+    start.directions[p] = directions[0];
+    start.last_directions[p] = directions[1];
     start.snakes[p] = GV_Snake();
   }
   return true;
@@ -349,7 +378,7 @@ void Write_Keys(Writer& out, const std::vector<GV_Replay::Keys>& keys) {
   for (const GV_Replay::Keys& k : keys) {
     out.Unsigned(static_cast<unsigned long>(k.part - part - 1));
     part = k.part;
-    out.Byte(Code_Of(k.directions[0]) | Code_Of(k.directions[1]) << 3);
+    out.Byte(Codes_Byte(k.directions));
   }
 }
 
@@ -363,8 +392,8 @@ bool Read_Keys(Reader& in, std::vector<GV_Replay::Keys>& keys, long parts) {
     if (!in.Count(gap, parts, "keys past the last part")) return false;
     part += gap + 1;
     if (part >= parts) return in.Bad("keys past the last part");
-    GV_Replay::Keys entry{part, {0, 0}};
-    if (!Read_Directions(in, entry.directions[0], entry.directions[1])) return false;
+    GV_Replay::Keys entry{part, {}};
+    if (!Read_Codes_Byte(in, entry.directions)) return false;
     keys.push_back(entry);
   }
   return true;
