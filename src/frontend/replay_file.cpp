@@ -210,21 +210,25 @@ void Settings_Of(const GV_Game& game, int* fields) {
 }
 
 // The lowest and highest value each field may have as a game begins.
-const int Settings_Range[Settings_Count][2] = {{Mode_Adventure, Mode_Instant_Head_To_Head},
-                                               {Opponent_Human, Opponent_Computer},
-                                               {1, 9},
-                                               {1, Format_Seats},
-                                               {0, GV_Model::Men_Count},
-                                               {0, GV_Model::Blocks_Count},
-                                               {0, 100},
-                                               {1, 10000},
-                                               {0, 1},
-                                               {0, Music_Off},
-                                               {1, 3},
-                                               {0, Level_Points_Needed - 1},
-                                               {0, 1 << 30},
-                                               {0, 0},
-                                               {0, 1}};
+struct Field_Range {
+  int low;
+  int high;
+};
+const Field_Range Settings_Range[Settings_Count] = {{Mode_Adventure, Mode_Instant_Head_To_Head},
+                                                    {Opponent_Human, Opponent_Computer},
+                                                    {1, 9},
+                                                    {1, Format_Seats},
+                                                    {0, GV_Model::Men_Count},
+                                                    {0, GV_Model::Blocks_Count},
+                                                    {0, 100},
+                                                    {1, 10000},
+                                                    {0, 1},
+                                                    {0, Music_Off},
+                                                    {1, 3},
+                                                    {0, Level_Points_Needed - 1},
+                                                    {0, 1 << 30},
+                                                    {0, 0},
+                                                    {0, 1}};
 
 // Sets the record from the fields: the mode and difficulty first (they imply others),
 // then each field as it was.
@@ -265,8 +269,8 @@ void Write_Start(Writer& out, const GV_Model& start) {
     out.Signed(block.Get_Y());
   }
   for (int p = 0; p < Format_Seats; p++) {
-    const int directions[Codes_Per_Byte] = {start.directions[p], start.last_directions[p]};
-    out.Byte(Codes_Byte(directions));
+    const int now_and_last[Codes_Per_Byte] = {start.directions[p], start.last_directions[p]};
+    out.Byte(Codes_Byte(now_and_last));
   }
 }
 
@@ -286,7 +290,7 @@ bool Read_Start(Reader& in, GV_Model& start) {
   int fields[Settings_Count];
   for (int k = 0; k < Settings_Count; k++) {
     if (!in.Signed(fields[k])) return false;
-    if (fields[k] < Settings_Range[k][0] || fields[k] > Settings_Range[k][1])
+    if (fields[k] < Settings_Range[k].low || fields[k] > Settings_Range[k].high)
       return in.Bad("impossible settings");
   }
   const bool two = fields[0] == Mode_Head_To_Head || fields[0] == Mode_Instant_Head_To_Head;
@@ -313,10 +317,10 @@ bool Read_Start(Reader& in, GV_Model& start) {
     block.Set_Coords(x, y);
   }
   for (int p = 0; p < Format_Seats; p++) {
-    int directions[Codes_Per_Byte];
-    if (!Read_Codes_Byte(in, directions)) return false;
-    start.directions[p] = directions[0];
-    start.last_directions[p] = directions[1];
+    int now_and_last[Codes_Per_Byte];
+    if (!Read_Codes_Byte(in, now_and_last)) return false;
+    start.directions[p] = now_and_last[0];
+    start.last_directions[p] = now_and_last[1];
     start.snakes[p] = GV_Snake();
   }
   return true;
