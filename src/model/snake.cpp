@@ -58,7 +58,8 @@ struct Lump_Table {
 };
 constexpr Lump_Table Make_Lump_Table() {
   Lump_Table table{};
-  for (int sprite = 0; sprite < Snake_Sprite_Count; ++sprite) table.plain[sprite] = table.lumped[sprite] = sprite;
+  for (int sprite = 0; sprite < Snake_Sprite_Count; ++sprite)
+    table.plain[sprite] = table.lumped[sprite] = sprite;
   for (int piece : Plain_Pieces) {
     table.lumped[piece] = piece + 1;
     table.plain[piece + 1] = piece;

@@ -68,7 +68,8 @@ void Install_Quit_Handlers() {
 // handler: the quit request is SDL's, the wake-up the game's.
 void On_Quit_Signal(int signal_number) {
   const int saved_errno = errno;
-  void (*sdl_handler)(int) = signal_number == SIGINT ? Wake_SDL_Handlers.interrupt : Wake_SDL_Handlers.terminate;
+  void (*sdl_handler)(int) =
+      signal_number == SIGINT ? Wake_SDL_Handlers.interrupt : Wake_SDL_Handlers.terminate;
   if (sdl_handler) sdl_handler(signal_number == SIGHUP ? SIGTERM : signal_number);
   // SDL's handler sets itself again; the game's takes the next signal too.
   Install_Quit_Handlers();

@@ -471,8 +471,8 @@ TEST(Game_Over, EverySeatButTheComputersMustBeOutOfLives) {
     model.GrimsyVypra.Set_Mode(Mode_Head_To_Head);
     model.GrimsyVypra.Set_Opponent(c.opponent);
     for (int p = 0; p < GV_Model::Max_Players; p++) model.snakes[p].Set_Lives(c.lives[p]);
-    EXPECT_EQ(GV_Game_Over(model), c.over) << "lives " << c.lives[0] << " and " << c.lives[1] << ", opponent "
-                                           << c.opponent;
+    EXPECT_EQ(GV_Game_Over(model), c.over)
+        << "lives " << c.lives[0] << " and " << c.lives[1] << ", opponent " << c.opponent;
   }
 }
 
