@@ -69,7 +69,7 @@ int Body_Hits(const GV_Snake& hunter, const GV_Snake& body) {
 // The hits of `hunter`'s head on the bodies of every other snake in play, living or dying.
 int Other_Body_Hits(const GV_Model& model, int hunter) {
   int hits = 0;
-  for (int q = 0; q < model.GrimsyVypra.Get_Players(); q++) {
+  for (int q = 0; q < model.Players(); q++) {
     if (q != hunter) hits += Body_Hits(model.snakes[hunter], model.snakes[q]);
   }
   return hits;

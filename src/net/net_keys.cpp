@@ -77,7 +77,7 @@ void GV_Net_Keys::Set_Hash(int side, uint32_t moves, uint32_t hash) {
   slot.hashed[side] = true;
   slot.hash[side] = hash;
   const int other = GV_Other_Side(side);
-  if (slot.hashed[other] && slot.hash[other] != hash) out_of_step = true;
+  if (slot.hashed[other] && slot.hash[other] != slot.hash[side]) out_of_step = true;
 }
 
 void GV_Net_Keys::Write_Report(FILE* to) const {
