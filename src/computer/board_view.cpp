@@ -81,13 +81,15 @@ void GV_Board_View::Look(const GV_Model& model, int player) {
     if (On_Grid(block.Get_X(), block.Get_Y())) other_free[Cell_Of(block.Get_X(), block.Get_Y())] = Wall;
   }
   Look_At_Snake(snakes[player], true);
-  if (settings.Get_Players() == 2) Look_At_Snake(snakes[1 - player], false);
+  for (int q = 0; q < model.Players(); q++) {
+    if (q != player) Look_At_Snake(snakes[q], false);
+  }
   const GV_Snake& own = snakes[player];
   head = On_Grid(own.parts[0].x, own.parts[0].y) ? Cell_Of(own.parts[0].x, own.parts[0].y) : 0;
   direction = own.Get_Current_Direction();
   length = own.Get_Length();
   man_growth = settings.Get_Man_Length() + 1;
-  head_to_head = settings.Get_Players() == 2;
+  head_to_head = model.Players() > 1;
   men_count = 0;
   for (int m = 0; m < settings.Get_Men() && m < Max_Men; m++) {
     const GV_Man& man = model.HottMen[m];

@@ -66,8 +66,8 @@ void GV_Draw_Score_Panel(const GV_Model& model) {
 }
 
 void GV_Draw_Panel_Lives(int players, int lives_one, int lives_two) {
-  const int lives[2] = {lives_one, lives_two};
-  for (int p = 0; p < Clamp(players, 0, 2); ++p) Draw_Panel_Lives(p, lives[p]);
+  const int lives[GV_Model::Max_Players] = {lives_one, lives_two};
+  for (int p = 0; p < Clamp(players, 0, GV_Model::Max_Players); ++p) Draw_Panel_Lives(p, lives[p]);
 }
 
 SDL_Rect GV_Panel_Lives_Area() {

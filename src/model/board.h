@@ -21,7 +21,7 @@ const int Area_Rows = (Area_Bottom - Area_Top) / Cell_Size + 1;     // 25
 
 // Where each player's snake starts (and comes back): its head's cell, heading right.
 const int Start_X = 140;
-const int Start_Y[2] = {100, 400};
+const int Start_Y[] = {100, 400};
 // A snake that starts or comes back blinks for this many ticks, immune to bodies and blocks.
 const int Blink_Ticks = 14;
 

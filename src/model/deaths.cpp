@@ -6,39 +6,59 @@
 
 namespace {
 
+bool Any_Snake_Alive(const GV_Model& model) {
+  for (int p = 0; p < GV_Model::Max_Players; p++) {
+    if (model.snakes[p].Get_Alive()) return true;
+  }
+  return false;
+}
+
+// A lone snake comes back as soon as it died; snakes together only once every one's
+// death is counted.
+bool Deaths_Counted(const GV_Model& model) {
+  if (model.Players() == 1) return true;
+  for (int p = 0; p < model.Players(); p++) {
+    if (model.snakes[p].Get_Current_Direction() != Dir_Counted) return false;
+  }
+  return true;
+}
+
 // Without instant respawn the snakes come back together once every death is counted.
 void Respawn_Together(GV_Model& model, GV_Events& events) {
-  const GV_Snake& one = model.snakes[0];
-  const GV_Snake& two = model.snakes[1];
-  const bool two_players = model.GrimsyVypra.Get_Players() == 2;
-  if (one.Get_Alive() || two.Get_Alive()) return;
-  if (two_players && (one.Get_Current_Direction() != Dir_Counted || two.Get_Current_Direction() != Dir_Counted)) {
-    return;
+  if (Any_Snake_Alive(model) || !Deaths_Counted(model)) return;
+  for (int p = 0; p < model.Players(); p++) {
+    if (model.snakes[p].Get_Lives() > 0) GV_Respawn(model, events, p);
   }
-  if (one.Get_Lives() > 0) GV_Respawn(model, events, 0);
-  if (two_players && two.Get_Lives() > 0) GV_Respawn(model, events, 1);
   events.Add(Event_Countdown);
 }
 
+// The panel shows the lives of player 1 and player 2, whoever died.
 void Show_Lives(const GV_Model& model, GV_Events& events) {
   events.Add(Event_Lives_Shown, model.snakes[0].Get_Lives(), model.snakes[1].Get_Lives());
 }
 
-// Player 1 is out of the round: the computer's snake leaves the board as it is, alive
-// (no life lost) or still shrinking from a death of its own (whose life it loses now),
-// so that both stand as counted deaths and come back together.
-void End_Round_Against_Computer(GV_Model& model, GV_Events& events) {
-  GV_Snake& computer = model.snakes[1];
+// A computer's snake leaves the board as it is, alive (no life lost) or still shrinking
+// from a death of its own (whose life it loses now), and stands as a counted death.
+void Take_Off_Computers_Snake(GV_Model& model, GV_Events& events, int player) {
+  GV_Snake& computer = model.snakes[player];
   const int first = static_cast<int>(events.cells.size());
   for (int k = 0; k <= computer.Get_Length(); k++) events.Add_Cell(computer.parts[k].x, computer.parts[k].y);
-  events.Add(Event_Snake_Erased, 1, first, computer.Get_Length() + 1);
+  events.Add(Event_Snake_Erased, player, first, computer.Get_Length() + 1);
   if (!computer.Get_Alive()) {
-    GV_Count_Unfinished_Death(model, 1);
+    GV_Count_Unfinished_Death(model, player);
     Show_Lives(model, events);
   }
   computer.Set_Alive(0);
   computer.Set_Current_Direction(Dir_Counted);
-  model.directions[1] = Dir_Counted;
+  model.directions[player] = Dir_Counted;
+}
+
+// Player 1 is out of the round: the computer's snakes leave the board too, so that all
+// stand as counted deaths and come back together.
+void End_Round_Against_Computer(GV_Model& model, GV_Events& events) {
+  for (int p = 0; p < model.Players(); p++) {
+    if (GV_Computers_Snake(model.GrimsyVypra, p)) Take_Off_Computers_Snake(model, events, p);
+  }
 }
 
 }  // namespace
@@ -53,7 +73,9 @@ void GV_Snake_Die(GV_Model& model, GV_Events& events, int index) {
     return;
   }
   dead.Set_Alive(0);
-  if (index == 0 && GV_Against_Computer(model.GrimsyVypra)) End_Round_Against_Computer(model, events);
+  if (index == GV_Model::Player_One && GV_Against_Computer(model.GrimsyVypra)) {
+    End_Round_Against_Computer(model, events);
+  }
   Respawn_Together(model, events);
 }
 

@@ -19,6 +19,8 @@ class GV_Model {
   static const int Blocks_Count = 22;
   // Snakes the game has room for; the settings' `players` say how many play.
   static const int Max_Players = 2;
+  // The seat whose score is the best score and who alone can win; the lone player's.
+  static const int Player_One = 0;
 
   // The settings record: the menu's choices and the level, its points, the men's cycle
   // and the win; a few fields (pause, update, music, snap) are the program's, kept here
@@ -28,7 +30,7 @@ class GV_Model {
   GV_Man HottMen[Men_Count];
   // The blocks, of which the settings' `obstacles` are in play.
   GV_Obstacles Ob[Blocks_Count];
-  // Player 1's and player 2's snakes.
+  // Each seat's snake, player 1's first; the settings' `players` of them are in play.
   GV_Snake snakes[Max_Players];
   // The direction each snake had in the previous frame: the neck's corner piece and the
   // men's steps follow it.
@@ -55,7 +57,11 @@ class GV_Model {
   int Blocks_In_Play() const;
   int Men_In_Play() const;
   int Players() const;
+  GV_Snake& Player_One_Snake() { return snakes[Player_One]; }
+  const GV_Snake& Player_One_Snake() const { return snakes[Player_One]; }
 };
+
+static_assert(sizeof Start_Y / sizeof Start_Y[0] == GV_Model::Max_Players, "every snake has a start row");
 
 // Folds values into one 32-bit hash (FNV-1a): two games that are in step have the same.
 class GV_State_Hash {

@@ -7,11 +7,24 @@ namespace {
 
 // The fixed formation: a symmetric layout whose first 5, 7, ... 19 blocks suit the
 // block counts of difficulties 1 to 8. None lies on a snake's start row.
-const int Fixed_Formation[19][2] = {
+struct Block_Place {
+  int x;
+  int y;
+};
+const Block_Place Fixed_Formation[] = {
     {220, 260}, {560, 260}, {380, 140}, {380, 380}, {380, 260}, {20, 20},   {760, 20},
     {20, 500},  {760, 500}, {300, 200}, {460, 320}, {300, 320}, {460, 200}, {120, 380},
     {660, 140}, {120, 140}, {660, 380}, {40, 260},  {740, 260},
 };
+const int Fixed_Formation_Blocks = sizeof Fixed_Formation / sizeof Fixed_Formation[0];
+
+// A block on a snake's start row would kill it on spawn.
+bool On_Start_Row(int y) {
+  for (int start_y : Start_Y) {
+    if (y == start_y) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -32,10 +45,9 @@ void GV_Obstacles::Set_Coords(int x_pos, int y_pos) {
 void GV_Obstacles::Arange(int formation, int index, GV_Tape& tape) {
   if (formation == 0) {
     GV_Random_Cell(tape, x, y);
-    // The snakes' start rows stay free; a block there would kill on spawn.
-    if (y == Start_Y[0] || y == Start_Y[1]) y = 300;
-  } else if (formation == 1 && index >= 0 && index < 19) {
-    Set_Coords(Fixed_Formation[index][0], Fixed_Formation[index][1]);
+    if (On_Start_Row(y)) y = 300;
+  } else if (formation == 1 && index >= 0 && index < Fixed_Formation_Blocks) {
+    Set_Coords(Fixed_Formation[index].x, Fixed_Formation[index].y);
   }
 }
 

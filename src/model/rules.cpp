@@ -50,7 +50,7 @@ void Eat(GV_Model& model, GV_Events& events, int player, int eaten) {
   man.Set_Type(model.tape.Draw(4));
   if (settings.Get_Mode() == Mode_Longest) man.Set_Type(0);
   // Only player 1 can win, whoever ate the man.
-  GV_Snake& one = model.snakes[0];
+  GV_Snake& one = model.Player_One_Snake();
   if (one.Get_Score() > Winning_Score - 1) {
     one.Set_Score(Winning_Score);
     settings.Set_Win(1);
@@ -64,6 +64,23 @@ int Body_Hits(const GV_Snake& hunter, const GV_Snake& body) {
     if (Head_On(hunter, body.parts[k].x, body.parts[k].y) && !body.Get_Blank(k)) hits++;
   }
   return hits;
+}
+
+// The hits of `hunter`'s head on the bodies of every other snake in play, living or dying.
+int Other_Body_Hits(const GV_Model& model, int hunter) {
+  int hits = 0;
+  for (int q = 0; q < model.Players(); q++) {
+    if (q != hunter) hits += Body_Hits(model.snakes[hunter], model.snakes[q]);
+  }
+  return hits;
+}
+
+// The men step the way the first living snake in seat order last went; -1 with none alive.
+int Men_Reference(const GV_Model& model) {
+  for (int p = 0; p < GV_Model::Max_Players; p++) {
+    if (model.snakes[p].Get_Alive()) return model.last_directions[p];
+  }
+  return -1;
 }
 
 }  // namespace
@@ -81,12 +98,7 @@ void GV_Step_Men(GV_Model& model) {
   GV_Game& settings = model.GrimsyVypra;
   if (settings.Get_Active() != Men_Cycle) return;
   settings.Set_Active(0);
-  int reference = -1;
-  if (model.snakes[0].Get_Alive()) {
-    reference = model.last_directions[0];
-  } else if (model.snakes[1].Get_Alive()) {
-    reference = model.last_directions[1];
-  }
+  const int reference = Men_Reference(model);
   if (reference < 0) return;
   for (int m = 0; m < settings.Get_Men(); m++) {
     model.HottMen[m].Move(reference, model.tape, model.Blocks(), settings.Get_Obstacles());
@@ -99,8 +111,7 @@ void GV_Body_Test(GV_Model& model, GV_Events& events) {
     const GV_Snake& snake = model.snakes[p];
     if (!snake.Get_Alive() || snake.Get_Blink() != 0) continue;
     // Each hit is a death sound; the loops run to their end even after a hit.
-    int hits = Body_Hits(snake, snake);
-    if (players == 2) hits += Body_Hits(snake, model.snakes[1 - p]);
+    const int hits = Body_Hits(snake, snake) + Other_Body_Hits(model, p);
     for (int h = 0; h < hits; h++) Kill(model, events, p);
   }
 }
@@ -134,9 +145,15 @@ bool GV_Against_Computer(const GV_Game& settings) {
   return settings.Get_Players() == 2 && settings.Get_Opponent() == Opponent_Computer;
 }
 
+bool GV_Computers_Snake(const GV_Game& settings, int player) {
+  return player != GV_Model::Player_One && GV_Against_Computer(settings);
+}
+
 bool GV_Game_Over(const GV_Model& model) {
-  return model.snakes[0].Get_Lives() == 0 &&
-         (model.snakes[1].Get_Lives() == 0 || GV_Against_Computer(model.GrimsyVypra));
+  for (int p = 0; p < GV_Model::Max_Players; p++) {
+    if (model.snakes[p].Get_Lives() != 0 && !GV_Computers_Snake(model.GrimsyVypra, p)) return false;
+  }
+  return true;
 }
 
 void GV_Men_Off_Blocks(GV_Model& model) {

@@ -26,8 +26,9 @@ void GV_Men_Off_Blocks(GV_Model& model);
 // True while player 2 is the computer that the menu set against player 1: the game is
 // then player 1's, and nobody stays to watch the computer play alone.
 bool GV_Against_Computer(const GV_Game& settings);
-// The game is over when neither player has a life left, or against the computer when
-// player 1 has none.
+// Against the computer, every snake but player 1's is the computer's.
+bool GV_Computers_Snake(const GV_Game& settings, int player);
+// The game is over when no player has a life left; the computer's lives do not count.
 bool GV_Game_Over(const GV_Model& model);
 
 #endif

@@ -50,17 +50,19 @@ int Tail_Sprite(const Snake_Part& ahead, const Snake_Part& tail) {
 }
 
 // The same piece with or without the swallowed lump; heads and tails have no lump form.
-// Every piece's form [without, with] the lump, worked out before the program starts
+// Every piece's form without and with the lump, worked out before the program starts
 // (snakes are made during static initialisation): a frame looks it up for every segment.
 struct Lump_Table {
-  int forms[2][Snake_Sprite_Count];
+  int plain[Snake_Sprite_Count];
+  int lumped[Snake_Sprite_Count];
 };
 constexpr Lump_Table Make_Lump_Table() {
   Lump_Table table{};
-  for (int sprite = 0; sprite < Snake_Sprite_Count; ++sprite) table.forms[0][sprite] = table.forms[1][sprite] = sprite;
+  for (int sprite = 0; sprite < Snake_Sprite_Count; ++sprite)
+    table.plain[sprite] = table.lumped[sprite] = sprite;
   for (int piece : Plain_Pieces) {
-    table.forms[1][piece] = piece + 1;
-    table.forms[0][piece + 1] = piece;
+    table.lumped[piece] = piece + 1;
+    table.plain[piece + 1] = piece;
   }
   return table;
 }
@@ -68,7 +70,7 @@ constexpr Lump_Table Lump_Forms = Make_Lump_Table();
 
 int Lump_Sprite(int sprite, bool full) {
   if (sprite < 0 || sprite >= Snake_Sprite_Count) return sprite;
-  return Lump_Forms.forms[full ? 1 : 0][sprite];
+  return full ? Lump_Forms.lumped[sprite] : Lump_Forms.plain[sprite];
 }
 
 }  // namespace

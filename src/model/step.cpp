@@ -78,7 +78,7 @@ void Advance_Level(GV_Model& model) {
   settings.Set_Level(settings.Get_Level() + 1);
   if (settings.Get_Level() != Last_Level + 1) return;
   settings.Set_Level(1);
-  GV_Snake& one = model.snakes[0];
+  GV_Snake& one = model.Player_One_Snake();
   if (settings.Get_Players() == 1 && one.Get_Lives() <= Max_Lives - 1) one.Set_Lives(one.Get_Lives() + 1);
   if (settings.Get_Difficulty() <= Max_Difficulty - 1) settings.Set_Difficulty(settings.Get_Difficulty() + 1);
 }
@@ -113,7 +113,7 @@ void GV_Setup_Game(GV_Model& model) {
   }
   if (settings.Get_Mode() == Mode_Longest) {
     for (int m = 0; m < settings.Get_Men(); m++) model.HottMen[m].Set_Type(0);
-    model.snakes[0].Set_Lives(1);
+    model.Player_One_Snake().Set_Lives(1);
   }
   for (int p = 0; p < settings.Get_Players(); p++) model.snakes[p].Reset(Start_X, Start_Y[p], 1, p + 1);
   Choose_Frame_Pieces(model);

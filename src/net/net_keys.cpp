@@ -43,7 +43,7 @@ Packet_Verdict GV_Net_Keys::Receive(const GV_Packet& packet) {
   const uint32_t back = (packet.extra & Turn_Hash_Back_Mask) >> Turn_Hash_Back_Shift;
   // A hash is of at least one move confirmed, never of moves after this one.
   if (hashed && back >= move) return Packet_Bad_Tick;
-  const int remote = 1 - local;
+  const int remote = GV_Other_Side(local);
   const uint32_t oldest = move >= Keys_Carried ? move - Keys_Carried : 0;
   // The keys the peer still owes, in order, when this packet carries the next of them.
   for (uint32_t t = remote_next >= oldest ? remote_next : move + 1; t <= move; t++) {
@@ -58,7 +58,8 @@ Packet_Verdict GV_Net_Keys::Receive(const GV_Packet& packet) {
 
 uint32_t GV_Net_Keys::Remote_Keys(uint32_t move) const {
   const Slot* slot = Find(move);
-  return slot && slot->known[1 - local] ? slot->keys[1 - local] : 0;
+  const int remote = GV_Other_Side(local);
+  return slot && slot->known[remote] ? slot->keys[remote] : 0;
 }
 
 void GV_Net_Keys::Record_Hash(uint32_t moves, uint32_t hash) {
@@ -75,7 +76,8 @@ void GV_Net_Keys::Set_Hash(int side, uint32_t moves, uint32_t hash) {
   if (side != local && slot.hashed[side]) return;
   slot.hashed[side] = true;
   slot.hash[side] = hash;
-  if (slot.hashed[0] && slot.hashed[1] && slot.hash[0] != slot.hash[1]) out_of_step = true;
+  const int other = GV_Other_Side(side);
+  if (slot.hashed[other] && slot.hash[other] != slot.hash[side]) out_of_step = true;
 }
 
 void GV_Net_Keys::Write_Report(FILE* to) const {
@@ -86,7 +88,7 @@ void GV_Net_Keys::Write_Report(FILE* to) const {
   for (uint32_t t = first; t < latest; t++) {
     const Slot* slot = Find(t);
     if (!slot) continue;
-    const int remote = 1 - local;
+    const int remote = GV_Other_Side(local);
     fprintf(to, "%u %x %x ", t, slot->keys[0], slot->keys[1]);
     if (slot->hashed[local])
       fprintf(to, "%08x ", slot->hash[local]);

@@ -7,6 +7,12 @@
 #include "net/protocol.h"
 #include "net/tick_ring.h"
 
+// A game on the network is played on two computers, its sides: the host (side 0) and
+// the joiner (side 1), each steering the snake of its own number.
+const int Net_Sides = 2;
+// The computer at the other end of the network from `side`.
+inline int GV_Other_Side(int side) { return 1 - side; }
+
 // The keys of a game played on two computers, move by move: this side's, stamped as it
 // plays each move and sent to the other side at once, and the other side's as they come.
 // Each packet of keys also carries the keys of the Keys_Carried moves before, so when one
@@ -56,10 +62,10 @@ class GV_Net_Keys {
   static const uint32_t None = 0xFFFFFFFFu;
   struct Slot {
     uint32_t tick = None;  // the move the slot holds, None while empty
-    uint32_t keys[2] = {0, 0};
-    bool known[2] = {false, false};
-    bool hashed[2] = {false, false};  // per side: the hash below is that of this move
-    uint32_t hash[2] = {0, 0};
+    uint32_t keys[Net_Sides] = {};
+    bool known[Net_Sides] = {};
+    bool hashed[Net_Sides] = {};  // per side: the hash below is that of this move
+    uint32_t hash[Net_Sides] = {};
   };
   Slot& Slot_For(uint32_t move) { return slots.For(move); }
   const Slot* Find(uint32_t move) const { return slots.Find(move); }

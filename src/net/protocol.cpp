@@ -2,6 +2,15 @@
 
 namespace {
 
+// Where each field of a packet starts (the layout of net/protocol.h).
+const int Mark_At = 0;
+const int Version_At = 2;
+const int Kind_At = 3;
+const int Tick_At = 4;
+const int Value_At = 8;
+const int Extra_At = 12;
+const int Hash_At = 16;
+
 void Put32(uint8_t* out, uint32_t value) {
   for (int i = 0; i < 4; i++) out[i] = static_cast<uint8_t>(value >> (8 * i));
 }
@@ -37,31 +46,32 @@ bool Values_In_Range(const GV_Packet& packet) {
 }  // namespace
 
 void GV_Encode_Packet(const GV_Packet& packet, uint8_t* out) {
-  out[0] = 'G';
-  out[1] = 'V';
-  out[2] = Net_Version;
-  out[3] = packet.kind;
-  Put32(out + 4, packet.tick);
-  Put32(out + 8, packet.value);
-  Put32(out + 12, packet.extra);
-  Put32(out + 16, packet.hash);
+  out[Mark_At] = 'G';
+  out[Mark_At + 1] = 'V';
+  out[Version_At] = Net_Version;
+  out[Kind_At] = packet.kind;
+  Put32(out + Tick_At, packet.tick);
+  Put32(out + Value_At, packet.value);
+  Put32(out + Extra_At, packet.extra);
+  Put32(out + Hash_At, packet.hash);
 }
 
 int GV_Packet_Version(const uint8_t* data, size_t size) {
-  if (size != Packet_Size || data[0] != 'G' || data[1] != 'V') return -1;
-  return data[2];
+  if (size != Packet_Size || data[Mark_At] != 'G' || data[Mark_At + 1] != 'V') return -1;
+  return data[Version_At];
 }
 
 Packet_Verdict GV_Decode_Packet(const uint8_t* data, size_t size, GV_Packet& packet) {
   if (size != Packet_Size) return Packet_Bad_Size;
   const int version = GV_Packet_Version(data, size);
-  const bool any_version = data[3] == Packet_Hello || data[3] == Packet_Where;
+  const uint8_t kind = data[Kind_At];
+  const bool any_version = kind == Packet_Hello || kind == Packet_Where;
   if (version < 0 || (version != Net_Version && !any_version)) return Packet_Bad_Mark;
-  if (data[3] < Packet_Hello || data[3] > Packet_Kind_Last) return Packet_Bad_Kind;
-  packet.kind = data[3];
-  packet.tick = Get32(data + 4);
-  packet.value = Get32(data + 8);
-  packet.extra = Get32(data + 12);
-  packet.hash = Get32(data + 16);
+  if (kind < Packet_Hello || kind > Packet_Kind_Last) return Packet_Bad_Kind;
+  packet.kind = kind;
+  packet.tick = Get32(data + Tick_At);
+  packet.value = Get32(data + Value_At);
+  packet.extra = Get32(data + Extra_At);
+  packet.hash = Get32(data + Hash_At);
   return Values_In_Range(packet) ? Packet_Taken : Packet_Bad_Value;
 }

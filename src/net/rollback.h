@@ -7,6 +7,7 @@
 
 #include "model/board.h"
 #include "model/events.h"
+#include "net/net_keys.h"
 
 class GV_Keys_Tap;
 class GV_Model;
@@ -135,7 +136,7 @@ class GV_Rollback {
   // Plays the next confirmed move in its parts, as the program plays a move (core/loop.h).
   void Step_Confirmed(GV_Events& events);
   void Correct();
-  int Remote() const { return 1 - local; }
+  int Remote() const { return GV_Other_Side(local); }
 
   std::unique_ptr<GV_Model> confirmed;
   std::unique_ptr<GV_Model> predicted;

@@ -15,16 +15,24 @@ namespace {
 // Written by GV_Wake_Setup (main thread), read by the main thread's sleeps.
 int Wake_Display_Fd = -1;
 
-// The self-pipe that wakes the main thread: [0] is read by its sleep, [1] written by
-// GV_Wake_Main from any thread or signal handler. Made once, kept for the whole run.
+// The self-pipe that wakes the main thread: its read end is read by the sleep, its
+// write end written by GV_Wake_Main from any thread or signal handler. Made once, kept
+// for the whole run.
 int Wake_Pipe[2] = {-1, -1};
+// The ends of a pipe as pipe() gives them.
+const int Read_End = 0;
+const int Write_End = 1;
 
 // SDL's own handlers of SIGTERM and SIGINT, called first by the game's handler so that
 // the quit request stays SDL's; null where SDL set none.
-void (*Wake_SDL_Handlers[2])(int) = {nullptr, nullptr};
+struct Quit_Handlers {
+  void (*terminate)(int) = nullptr;
+  void (*interrupt)(int) = nullptr;
+};
+Quit_Handlers Wake_SDL_Handlers;
 
 bool Make_Pipe() {
-  if (Wake_Pipe[0] >= 0) return true;
+  if (Wake_Pipe[Read_End] >= 0) return true;
   if (pipe(Wake_Pipe) != 0) return false;
   for (int end : Wake_Pipe) {
     fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
@@ -35,7 +43,7 @@ bool Make_Pipe() {
 
 void Drain_Pipe() {
   char drained[64];
-  while (read(Wake_Pipe[0], drained, sizeof drained) > 0) {
+  while (read(Wake_Pipe[Read_End], drained, sizeof drained) > 0) {
   }
 }
 
@@ -49,18 +57,19 @@ int Display_Fd() {
 void On_Quit_Signal(int signal_number);
 
 void Install_Quit_Handlers() {
-  if (Wake_SDL_Handlers[0]) {
+  if (Wake_SDL_Handlers.terminate) {
     signal(SIGTERM, On_Quit_Signal);
     signal(SIGHUP, On_Quit_Signal);
   }
-  if (Wake_SDL_Handlers[1]) signal(SIGINT, On_Quit_Signal);
+  if (Wake_SDL_Handlers.interrupt) signal(SIGINT, On_Quit_Signal);
 }
 
 // SIGTERM and SIGINT go to SDL's handler for the same signal, SIGHUP to SDL's SIGTERM
 // handler: the quit request is SDL's, the wake-up the game's.
 void On_Quit_Signal(int signal_number) {
   const int saved_errno = errno;
-  void (*sdl_handler)(int) = signal_number == SIGINT ? Wake_SDL_Handlers[1] : Wake_SDL_Handlers[0];
+  void (*sdl_handler)(int) =
+      signal_number == SIGINT ? Wake_SDL_Handlers.interrupt : Wake_SDL_Handlers.terminate;
   if (sdl_handler) sdl_handler(signal_number == SIGHUP ? SIGTERM : signal_number);
   // SDL's handler sets itself again; the game's takes the next signal too.
   Install_Quit_Handlers();
@@ -88,7 +97,7 @@ void GV_Wake_Setup(bool pads_open) {
 bool GV_Wake_Can_Sleep() { return Wake_Display_Fd >= 0; }
 
 void GV_Wake_Sleep(Uint32 ms) {
-  pollfd watched[2] = {{Wake_Display_Fd, POLLIN, 0}, {Wake_Pipe[0], POLLIN, 0}};
+  pollfd watched[2] = {{Wake_Display_Fd, POLLIN, 0}, {Wake_Pipe[Read_End], POLLIN, 0}};
   const int timeout = ms == 0xFFFFFFFFu ? -1 : static_cast<int>(ms);
   // A signal interrupts the poll (EINTR): the caller collects events and sees the quit.
   poll(watched, 2, timeout);
@@ -96,16 +105,16 @@ void GV_Wake_Sleep(Uint32 ms) {
 }
 
 void GV_Wake_Main() {
-  if (Wake_Pipe[1] < 0) return;
+  if (Wake_Pipe[Write_End] < 0) return;
   const char wake = 1;
   // A full pipe already holds a wake-up; nothing is lost when this write fails.
-  ssize_t written = write(Wake_Pipe[1], &wake, 1);
+  ssize_t written = write(Wake_Pipe[Write_End], &wake, 1);
   (void)written;
 }
 
 void GV_Wake_On_Quit_Signals() {
   Make_Pipe();
-  Wake_SDL_Handlers[0] = SDL_Handler_Of(SIGTERM);
-  Wake_SDL_Handlers[1] = SDL_Handler_Of(SIGINT);
+  Wake_SDL_Handlers.terminate = SDL_Handler_Of(SIGTERM);
+  Wake_SDL_Handlers.interrupt = SDL_Handler_Of(SIGINT);
   Install_Quit_Handlers();
 }

@@ -5,6 +5,8 @@
 
 #include <atomic>
 
+#include "model/model.h"
+
 // Gamepads beside the keyboard. The first pad steers player 1 and the second player 2;
 // with one pad and two players the pad steers player 2 and player 1 keeps the keyboard.
 // The D-pad (hat) and the left stick steer, the stick with a dead zone and its larger
@@ -40,11 +42,14 @@ class GV_Gamepads {
  private:
   int Stick_Direction(int pad) const;
 
+  // The left stick's axes as SDL numbers them: x, y.
+  static const int Stick_Axes = 2;
+
   int opened = 0;
-  // Last stick position of each pad: x, y. Input thread.
-  int stick[2][2] = {{0, 0}, {0, 0}};
+  // Last stick position of each pad (one pad a player): x, y. Input thread.
+  int stick[GV_Model::Max_Players][Stick_Axes] = {};
   // Held direction per player: written by the input thread, read by it and the tests.
-  std::atomic<int> held[2] = {{-1}, {-1}};
+  std::atomic<int> held[GV_Model::Max_Players] = {{-1}, {-1}};
 };
 
 // The pads of the run: opened by the main thread at start, then read by the input thread

@@ -35,11 +35,33 @@ const int Whole_Bits = 31;
 // Direction codes and the three bits each takes in a byte of keys.
 const int Direction_Codes[] = {Dir_Up, Dir_Right, Dir_Left, Dir_Down, Dir_Counted, Dir_Shrunk};
 const int Direction_Code_Count = 6;
+const int Code_Bits = 3;
+const int Code_Mask = (1 << Code_Bits) - 1;
+// A byte holds two codes, the first in the low bits: the direction of each of the
+// format's seats in a keys entry, a seat's direction and last direction at the start.
+const int Codes_Per_Byte = 2;
+// The snakes a file of this version holds, player 1's first.
+const int Format_Seats = Codes_Per_Byte;
+static_assert(Format_Seats == GV_Model::Max_Players, "a replay holds every snake the game has room for");
 
 int Code_Of(int direction) {
   for (int c = 0; c < Direction_Code_Count; c++)
     if (Direction_Codes[c] == direction) return c;
   return -1;
+}
+
+// The byte of direction codes for `directions`, Codes_Per_Byte of them.
+int Codes_Byte(const int* directions) {
+  int byte = 0;
+  for (int c = 0; c < Codes_Per_Byte; c++) byte |= Code_Of(directions[c]) << (Code_Bits * c);
+  return byte;
+}
+
+// The code at place `c` of a byte; the last place takes the byte's top bits, so that a
+// bit set above the codes makes it no code at all.
+int Code_At(int byte, int c) {
+  const int code = byte >> (Code_Bits * c);
+  return c == Codes_Per_Byte - 1 ? code : code & Code_Mask;
 }
 
 // Bits that hold every number below `count`.
@@ -190,21 +212,25 @@ void Settings_Of(const GV_Game& game, int music, int* fields) {
 }
 
 // The lowest and highest value each field may have as a game begins.
-const int Settings_Range[Settings_Count][2] = {{Mode_Adventure, Mode_Instant_Head_To_Head},
-                                               {Opponent_Human, Opponent_Computer},
-                                               {1, 9},
-                                               {1, 2},
-                                               {0, GV_Model::Men_Count},
-                                               {0, GV_Model::Blocks_Count},
-                                               {0, 100},
-                                               {1, 10000},
-                                               {0, 1},
-                                               {0, Music_Off},
-                                               {1, 3},
-                                               {0, Level_Points_Needed - 1},
-                                               {0, 1 << 30},
-                                               {0, 0},
-                                               {0, 1}};
+struct Field_Range {
+  int low;
+  int high;
+};
+const Field_Range Settings_Range[Settings_Count] = {{Mode_Adventure, Mode_Instant_Head_To_Head},
+                                                    {Opponent_Human, Opponent_Computer},
+                                                    {1, 9},
+                                                    {1, Format_Seats},
+                                                    {0, GV_Model::Men_Count},
+                                                    {0, GV_Model::Blocks_Count},
+                                                    {0, 100},
+                                                    {1, 10000},
+                                                    {0, 1},
+                                                    {0, Music_Off},
+                                                    {1, 3},
+                                                    {0, Level_Points_Needed - 1},
+                                                    {0, 1 << 30},
+                                                    {0, 0},
+                                                    {0, 1}};
 
 // Sets the record from the fields: the mode and difficulty first (they imply others),
 // then each field as it was; the music is the program's, not the record's.
@@ -243,17 +269,21 @@ void Write_Start(Writer& out, const GV_Model& start, int music) {
     out.Signed(block.Get_X());
     out.Signed(block.Get_Y());
   }
-  for (int p = 0; p < GV_Model::Max_Players; p++)
-    out.Byte(Code_Of(start.directions[p]) | Code_Of(start.last_directions[p]) << 3);
+  for (int p = 0; p < Format_Seats; p++) {
+    const int now_and_last[Codes_Per_Byte] = {start.directions[p], start.last_directions[p]};
+    out.Byte(Codes_Byte(now_and_last));
+  }
 }
 
-bool Read_Directions(Reader& in, int& first, int& second) {
+// A byte of direction codes into `directions`, Codes_Per_Byte of them, left alone when
+// one is unknown.
+bool Read_Codes_Byte(Reader& in, int* directions) {
   int byte = 0;
   if (!in.Byte(byte)) return false;
-  if ((byte & 7) >= Direction_Code_Count || (byte >> 3) >= Direction_Code_Count)
-    return in.Bad("an unknown direction");
-  first = Direction_Codes[byte & 7];
-  second = Direction_Codes[byte >> 3];
+  for (int c = 0; c < Codes_Per_Byte; c++) {
+    if (Code_At(byte, c) >= Direction_Code_Count) return in.Bad("an unknown direction");
+  }
+  for (int c = 0; c < Codes_Per_Byte; c++) directions[c] = Direction_Codes[Code_At(byte, c)];
   return true;
 }
 
@@ -261,7 +291,7 @@ bool Read_Start(Reader& in, GV_Model& start, int& music) {
   int fields[Settings_Count];
   for (int k = 0; k < Settings_Count; k++) {
     if (!in.Signed(fields[k])) return false;
-    if (fields[k] < Settings_Range[k][0] || fields[k] > Settings_Range[k][1])
+    if (fields[k] < Settings_Range[k].low || fields[k] > Settings_Range[k].high)
       return in.Bad("impossible settings");
   }
   const bool two = fields[0] == Mode_Head_To_Head || fields[0] == Mode_Instant_Head_To_Head;
@@ -288,8 +318,11 @@ bool Read_Start(Reader& in, GV_Model& start, int& music) {
     if (!On_Grid(x, y)) return in.Bad("impossible blocks");
     block.Set_Coords(x, y);
   }
-  for (int p = 0; p < GV_Model::Max_Players; p++) {
-    if (!Read_Directions(in, start.directions[p], start.last_directions[p])) return false;
+  for (int p = 0; p < Format_Seats; p++) {
+    int now_and_last[Codes_Per_Byte];
+    if (!Read_Codes_Byte(in, now_and_last)) return false;
+    start.directions[p] = now_and_last[0];
+    start.last_directions[p] = now_and_last[1];
     start.snakes[p] = GV_Snake();
   }
   return true;
@@ -351,7 +384,7 @@ void Write_Keys(Writer& out, const std::vector<GV_Replay::Keys>& keys) {
   for (const GV_Replay::Keys& k : keys) {
     out.Unsigned(static_cast<unsigned long>(k.part - part - 1));
     part = k.part;
-    out.Byte(Code_Of(k.directions[0]) | Code_Of(k.directions[1]) << 3);
+    out.Byte(Codes_Byte(k.directions));
   }
 }
 
@@ -365,8 +398,8 @@ bool Read_Keys(Reader& in, std::vector<GV_Replay::Keys>& keys, long parts) {
     if (!in.Count(gap, parts, "keys past the last part")) return false;
     part += gap + 1;
     if (part >= parts) return in.Bad("keys past the last part");
-    GV_Replay::Keys entry{part, {0, 0}};
-    if (!Read_Directions(in, entry.directions[0], entry.directions[1])) return false;
+    GV_Replay::Keys entry{part, {}};
+    if (!Read_Codes_Byte(in, entry.directions)) return false;
     keys.push_back(entry);
   }
   return true;

@@ -234,6 +234,10 @@ TEST_F(Replays, DamagedFilesAreRefusedWithTheReason) {
   EXPECT_EQ(read.keys[1].directions[1], Dir_Down);
   EXPECT_EQ(read.music, Music_Off);
   EXPECT_EQ(GV_Encode_Replay(read), good);
+  // The last keys' byte comes before the two scores and the hash: player 1's direction
+  // code in its low three bits (left is 2), player 2's in the next (down is 3).
+  const size_t last_keys_at = good.size() - 4 - 2 - 1;
+  EXPECT_EQ(good[last_keys_at], 2 | 3 << 3);
 
   auto with = [&](size_t at, char byte) {
     std::string bytes = good;
@@ -255,6 +259,9 @@ TEST_F(Replays, DamagedFilesAreRefusedWithTheReason) {
       {with(settings_at, 2 * 7), "impossible settings"},       // mode 7
       {with(settings_at + 2, 2 * 12), "impossible settings"},  // difficulty 12
       {with(settings_at + 3, 2 * 1), "impossible settings (players for the mode)"},
+      {with(last_keys_at, 6 | 3 << 3), "an unknown direction"},           // no seventh code for player 1
+      {with(last_keys_at, 2 | 6 << 3), "an unknown direction"},           // nor for player 2
+      {with(last_keys_at, 2 | 3 << 3 | 1 << 6), "an unknown direction"},  // a bit above both
       {good + "x", "bytes after its end"},
   };
   for (const auto& c : cases) {

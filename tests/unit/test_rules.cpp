@@ -4,6 +4,7 @@
 #include "app/main.h"
 #include "gfx/bitmap.h"
 #include "model/man.h"
+#include "model/model.h"
 #include "model/obstacles.h"
 #include "session/assets.h"
 #include "session/files.h"
@@ -419,6 +420,59 @@ TEST_F(Rules, HighScoreIsStoredOnlyWhenBeaten) {
     snakes[0].Set_Score(c.score);
     GV_End_Game(GV_Program_Model, map.get());
     EXPECT_EQ(dir.Read("data"), c.file_after);
+  }
+}
+
+// The men step the way the first living snake in seat order last went, a dying one
+// passed over; with none alive they stand.
+TEST(Men_Reference, TheFirstLivingSnakeInSeatOrderLeads) {
+  struct Case {
+    const char* name;
+    int alive[GV_Model::Max_Players];
+    int want_y;
+  } cases[] = {
+      {"both alive: player 1 leads", {1, 1}, 280},
+      {"player 1 dying: player 2 leads", {0, 1}, 320},
+      {"player 2 dying: player 1 leads", {1, 0}, 280},
+      {"none alive: the men stand", {0, 0}, 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GV_Model model;
+    model.GrimsyVypra.Set_Men(1);
+    model.GrimsyVypra.Set_Active(8);
+    model.HottMen[0].Set_Type(1);
+    model.HottMen[0].Set_X(400);
+    model.HottMen[0].Set_Y(300);
+    const int last[GV_Model::Max_Players] = {Dir_Up, Dir_Down};
+    for (int p = 0; p < GV_Model::Max_Players; p++) {
+      model.snakes[p].Set_Alive(c.alive[p]);
+      model.last_directions[p] = last[p];
+    }
+    GV_Step_Men(model);
+    EXPECT_EQ(model.HottMen[0].Get_X(), 400);
+    EXPECT_EQ(model.HottMen[0].Get_Y(), c.want_y);
+  }
+}
+
+// The game goes on while a seat has a life, unless the computer holds that seat.
+TEST(Game_Over, EverySeatButTheComputersMustBeOutOfLives) {
+  struct Case {
+    int lives[GV_Model::Max_Players];
+    int opponent;
+    bool over;
+  } cases[] = {
+      {{0, 0}, Opponent_Human, true},     {{1, 0}, Opponent_Human, false},
+      {{0, 1}, Opponent_Human, false},    {{0, 1}, Opponent_Computer, true},
+      {{1, 0}, Opponent_Computer, false}, {{1, 1}, Opponent_Computer, false},
+  };
+  for (const Case& c : cases) {
+    GV_Model model;
+    model.GrimsyVypra.Set_Mode(Mode_Head_To_Head);
+    model.GrimsyVypra.Set_Opponent(c.opponent);
+    for (int p = 0; p < GV_Model::Max_Players; p++) model.snakes[p].Set_Lives(c.lives[p]);
+    EXPECT_EQ(GV_Game_Over(model), c.over)
+        << "lives " << c.lives[0] << " and " << c.lives[1] << ", opponent " << c.opponent;
   }
 }
 
