@@ -189,7 +189,7 @@ class Demo_Driver : public GV_Local_Play {
   int Play_Tick(GV_Model& model, Map* map, bool play, SDL_Thread*& input_thread) override {
     due_from = GV_Ticks();
     const int ticked = GV_Local_Play::Play_Tick(model, map, play, input_thread);
-    if (capped && (GV_Ticks() - began > Longest_Demo_Ms || model.snakes[0].Get_Score() >= Last_Demo_Score)) Game = false;
+    if (capped && (GV_Ticks() - began > Longest_Demo_Ms || model.Player_One_Snake().Get_Score() >= Last_Demo_Score)) Game = false;
     return ticked;
   }
   bool Holds_Go_On() override {

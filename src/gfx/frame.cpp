@@ -65,9 +65,8 @@ void GV_Draw_Score_Panel(const GV_Model& model) {
   for (int p = 0; p < players; ++p) Draw_Panel_Lives(p, model.snakes[p].Get_Lives());
 }
 
-void GV_Draw_Panel_Lives(int players, int lives_one, int lives_two) {
-  const int lives[GV_Model::Max_Players] = {lives_one, lives_two};
-  for (int p = 0; p < Clamp(players, 0, GV_Model::Max_Players); ++p) Draw_Panel_Lives(p, lives[p]);
+void GV_Draw_Panel_Lives(int player, int lives) {
+  if (player >= 0 && player < GV_Model::Max_Players) Draw_Panel_Lives(player, lives);
 }
 
 SDL_Rect GV_Panel_Lives_Area() {

@@ -24,9 +24,9 @@ void GV_Draw_Board(const GV_Model& model, Map* map);
 
 // The score panel: lives icons, scores and lives digits of the playing snakes.
 void GV_Draw_Score_Panel(const GV_Model& model);
-// Draws the lives digits of the `players` playing again (a death); the caller holds
-// GV_Screen_Lock and pushes GV_Panel_Lives_Area.
-void GV_Draw_Panel_Lives(int players, int lives_one, int lives_two);
+// Draws the lives digit of one player again (a death); the caller holds GV_Screen_Lock
+// and pushes GV_Panel_Lives_Area.
+void GV_Draw_Panel_Lives(int player, int lives);
 // The strip of the panel the lives digits take.
 SDL_Rect GV_Panel_Lives_Area();
 

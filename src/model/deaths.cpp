@@ -32,9 +32,9 @@ void Respawn_Together(GV_Model& model, GV_Events& events) {
   events.Add(Event_Countdown);
 }
 
-// The panel shows the lives of player 1 and player 2, whoever died.
+// The panel shows every player's lives, whoever died.
 void Show_Lives(const GV_Model& model, GV_Events& events) {
-  events.Add(Event_Lives_Shown, model.snakes[0].Get_Lives(), model.snakes[1].Get_Lives());
+  for (int p = 0; p < model.Players(); p++) events.Add(Event_Lives_Shown, p, model.snakes[p].Get_Lives());
 }
 
 // A computer's snake leaves the board as it is, alive (no life lost) or still shrinking

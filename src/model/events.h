@@ -9,7 +9,7 @@
 enum GV_Event_Kind {
   Event_Sound,           // the effect `a` plays: 0 a death, 1 a man eaten, 2 a level done, 3 game over
   Event_Bubble,          // man `a` was eaten: his ouch bubble shows at (`b`, `c`)
-  Event_Lives_Shown,     // a death was counted: the panel shows lives `a` and `b`
+  Event_Lives_Shown,     // a death was counted: the panel shows player `a`'s lives `b`
   Event_Snake_Erased,    // player `a`'s snake left the board: cells `b` to `b + c - 1` of the list
   Event_Respawned,       // player `a`'s snake is back at its start, opaque
   Event_Countdown,       // the snakes came back together: their rows show, then the countdown

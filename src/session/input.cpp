@@ -17,21 +17,33 @@
 
 #include <cstdio>
 
-std::atomic<bool> Control_Input[2] = {{true}, {true}};
-std::atomic<int> Current_Directions[2] = {{Dir_Right}, {Dir_Right}};
+std::atomic<bool> Control_Input[GV_Model::Max_Players];
+std::atomic<int> Current_Directions[GV_Model::Max_Players];
 Uint8* keys = nullptr;
 SDL_Event event;
 std::mutex GV_Direction_Lock;
 std::atomic<bool> GV_Quit_Requested{false};
 std::atomic<unsigned> GV_Escape_Presses{0};
-std::atomic<bool> GV_Computer_Steers[2] = {{false}, {false}};
+std::atomic<bool> GV_Computer_Steers[GV_Model::Max_Players];
 std::atomic<bool> GV_Turn_Queue{false};
 
 namespace {
 
 // The turn each player keeps for the next move (turn_queue), -1 for none; guarded by
 // GV_Direction_Lock.
-int Kept_Turns[2] = {-1, -1};
+int Kept_Turns[GV_Model::Max_Players];
+
+// Every seat starts with its gate shut, heading right, steered by its keys and keeping
+// no turn; set before anything runs.
+const bool Seats_Set = [] {
+  for (int p = 0; p < GV_Model::Max_Players; p++) {
+    Control_Input[p] = true;
+    Current_Directions[p] = Dir_Right;
+    GV_Computer_Steers[p] = false;
+    Kept_Turns[p] = -1;
+  }
+  return true;
+}();
 
 const int Screenshot_Limit = 998;
 
@@ -187,7 +199,7 @@ bool GV_Take_Held_Turn(int player, unsigned pressed) {
 }
 
 void GV_Take_Kept_Turns_Locked() {
-  for (int p = 0; p < 2; p++) {
+  for (int p = 0; p < GV_Model::Max_Players; p++) {
     if (Kept_Turns[p] < 0 || Control_Input[p]) continue;
     Turn_Locked(p, Kept_Turns[p]);
     Kept_Turns[p] = -1;
@@ -287,7 +299,7 @@ void GV_Handle_Input_Event(const SDL_Event& input_event) {
     handleKey(input_event.key);
   }
   // The computer's snake is steered by the computer alone.
-  for (int p = 0; p < 2; p++) {
+  for (int p = 0; p < GV_Model::Max_Players; p++) {
     if (!GV_Computer_Steers[p]) Take_Direction(p, input_event);
   }
 }

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "model/board.h"
+#include "model/model.h"
 
 #include <atomic>
 #include <functional>
@@ -35,9 +36,9 @@
 // Per player gate: 1 = a direction has been taken for the coming move, or the player's
 // input is shut; 0 = the next direction key is accepted. Input thread shuts it, game
 // loop opens it.
-extern std::atomic<bool> Control_Input[2];
+extern std::atomic<bool> Control_Input[GV_Model::Max_Players];
 // Direction the game loop gives each snake at the next move; written by both threads.
-extern std::atomic<int> Current_Directions[2];
+extern std::atomic<int> Current_Directions[GV_Model::Max_Players];
 // SDL's key-state array (set by the menu); tests point it at an array of their own.
 extern Uint8* keys;
 // Event buffer of the input thread (the main thread uses its own).
@@ -55,7 +56,7 @@ extern std::atomic<unsigned> GV_Escape_Presses;
 
 // Which snakes the computer steers; their keys and pads then steer nothing. Written by
 // the main thread before play starts, read by the input thread and the game loop.
-extern std::atomic<bool> GV_Computer_Steers[2];
+extern std::atomic<bool> GV_Computer_Steers[GV_Model::Max_Players];
 
 // Takes a turn for the player through the same gate as the keys: only while the gate is
 // open, never the current direction nor its reverse; a turn taken shuts the gate until

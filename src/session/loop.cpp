@@ -90,7 +90,7 @@ void GV_Won_Game(const GV_Model& model, SDL_Thread*& input_thread) {
     GV_Draw(win, 208, 150);
     GV_Screen_Push_Whole();
   });
-  GV_Store_High_Score(model.snakes[0].Get_Score());
+  GV_Store_High_Score(model.Player_One_Snake().Get_Score());
   // Events are collected here but left for the input thread, which keeps its keys working
   // and counts the Escape presses it takes.
   while (GV_Escape_Presses == escapes_before && !GV_Key_Held(SDLK_ESCAPE) && !GV_Quit_Requested) GV_Sleep(GV_Wait_Forever);
@@ -216,7 +216,7 @@ void GV_Store_High_Score(int score) {
 }
 
 void GV_End_Game(const GV_Model& model, Map* map) {
-  GV_Store_High_Score(model.snakes[0].Get_Score());
+  GV_Store_High_Score(model.Player_One_Snake().Get_Score());
   // A program asked to end (a closed window, a signal) ends at once: the game-over
   // picture would only flash before the window goes.
   if (GV_Quit_Requested) return;

@@ -20,6 +20,14 @@ const char* GV_Replays_Folder = "replays";
 
 namespace {
 
+// The game ended with every player's recorded score.
+bool Same_Scores(const GV_Model& model, const GV_Replay& replay) {
+  for (int p = 0; p < GV_Model::Max_Players; p++) {
+    if (model.snakes[p].Get_Score() != replay.scores[p]) return false;
+  }
+  return true;
+}
+
 // Keeps the keys of each part played; the game's replay grows with it. Main thread.
 class Recorder : public GV_Keys_Tap {
  public:
@@ -37,8 +45,11 @@ class Recorder : public GV_Keys_Tap {
     best_at_start = f;
   }
   void Before_Part(GV_Model& model) override {
-    if (model.directions[0] != left[0] || model.directions[1] != left[1])
-      replay.keys.push_back({replay.parts, {model.directions[0], model.directions[1]}});
+    if (!std::equal(left, left + GV_Model::Max_Players, model.directions)) {
+      GV_Replay::Keys taken{replay.parts, {}};
+      std::copy(model.directions, model.directions + GV_Model::Max_Players, taken.directions);
+      replay.keys.push_back(taken);
+    }
     if (!Game && replay.stop_part < 0) replay.stop_part = replay.parts;
     replay.parts++;
   }
@@ -274,8 +285,7 @@ std::string GV_Replay_Check::Verdict(const GV_Model& model) const {
     where = "at move " + std::to_string(moves) + ": it ended there, the recorded game at move " +
             std::to_string(replay.moves);
   if (where.empty() &&
-      (GV_Hash_Model(model) != replay.hash || model.snakes[0].Get_Score() != replay.scores[0] ||
-       model.snakes[1].Get_Score() != replay.scores[1]))
+      (GV_Hash_Model(model) != replay.hash || !Same_Scores(model, replay)))
     where =
         "after move " + std::to_string(moves / Checkpoint_Moves * Checkpoint_Moves) + ": it ended otherwise";
   if (where.empty()) return "the replay ended as recorded";

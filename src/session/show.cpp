@@ -50,8 +50,8 @@ void Show_Bubble(int man, int x, int y) {
 }
 
 // A death shows the lives left at once, in its strip of the panel.
-void Show_Panel_Lives(int players, int lives_one, int lives_two) {
-  GV_Draw_Panel_Lives(players, lives_one, lives_two);
+void Show_Panel_Lives(int player, int lives) {
+  GV_Draw_Panel_Lives(player, lives);
   SDL_Rect area = GV_Panel_Lives_Area();
   GV_Screen_Push_Rects(&area, 1);
 }
@@ -98,7 +98,7 @@ void Show_Event(const GV_Model& model, const GV_Events& events, const GV_Event& 
       break;
     case Event_Lives_Shown:
       lock.lock();
-      Show_Panel_Lives(model.Players(), event.a, event.b);
+      Show_Panel_Lives(event.a, event.b);
       break;
     case Event_Snake_Erased:
       lock.lock();
