@@ -47,8 +47,6 @@ int Play_Alone(const std::string& why) {
 
 // Shows one of the meeting's pictures over what is on screen (the menu, or black).
 void Show_Picture(const char* file, bool black) {
-  static SDL_Surface* waiting = GV_Load("pixmaps/text_waiting.png");
-  static SDL_Surface* connecting = GV_Load("pixmaps/text_connecting.png");
   std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
   if (black) SDL_FillRect(screen, nullptr, 0);
   GV_Draw(std::string(file) == "waiting" ? waiting : connecting, 180, 150);

@@ -11,6 +11,8 @@ SDL_Surface* paused = nullptr;
 SDL_Surface* paused_plain = nullptr;
 SDL_Surface* defeated = nullptr;
 SDL_Surface* go = nullptr;
+SDL_Surface* waiting = nullptr;
+SDL_Surface* connecting = nullptr;
 SDL_Surface* win = nullptr;
 SDL_Surface* menu = nullptr;
 SDL_Surface* menu_difficulty = nullptr;
@@ -66,6 +68,8 @@ const Image_Slot Image_Table[] = {
     {&paused_plain, "pixmaps/text_paused_plain.png"},
     {&defeated, "pixmaps/text_defeated.png"},
     {&go, "pixmaps/text_gameover.png"},
+    {&waiting, "pixmaps/text_waiting.png"},
+    {&connecting, "pixmaps/text_connecting.png"},
     {&menu, "pixmaps/menu.png"},
     {&menu_difficulty, "pixmaps/menu_difficulty.png"},
     {&menu_players, "pixmaps/menu_players.png"},

@@ -27,6 +27,9 @@ extern SDL_Surface* paused;     // pause banner
 extern SDL_Surface* paused_plain;
 extern SDL_Surface* defeated;   // level complete banner
 extern SDL_Surface* go;         // game over banner
+// network play: the wait for the other computer, and for its answer
+extern SDL_Surface* waiting;
+extern SDL_Surface* connecting;
 extern SDL_Surface* win;        // congratulations picture
 extern SDL_Surface* menu;       // menu background
 extern SDL_Surface* menu_difficulty;

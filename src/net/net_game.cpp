@@ -27,12 +27,6 @@ GV_Net_Game GV_Network;
 
 namespace {
 
-// The network game's pictures, loaded at the first need and kept for the run.
-SDL_Surface* Waiting_Picture() {
-  static SDL_Surface* picture = GV_Load("pixmaps/text_waiting.png");
-  return picture;
-}
-
 // The hold this side shows now.
 uint32_t Local_Hold() {
   if (GV_Program.Get_Pause() != 1) return Hold_None;
@@ -352,7 +346,7 @@ void GV_Net_Game::Show_Waiting(bool show) {
   waiting_shown = show;
   std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
   if (show) {
-    GV_Draw(Waiting_Picture(), 180, 150);
+    GV_Draw(waiting, 180, 150);
     GV_Screen_Push_Whole();
   } else {
     GV_Program.Set_Update(1);  // the next frame repaints the whole field over it

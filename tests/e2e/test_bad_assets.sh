@@ -8,15 +8,8 @@ source "$GV_SRC/tests/bad_input/lib.sh"
 
 RUNS_AT_ONCE=8
 
-# Pictures the start-up does not load: the network game's waiting and connecting
-# pictures (a game over the network). Every other picture a game can show, every theme's
-# and both players' included, is read before the menu, and its damage is told there.
-loaded_later() {
-  case $1 in
-    pixmaps/text_waiting.png | pixmaps/text_connecting.png) return 0 ;;
-    *) return 1 ;;
-  esac
-}
+# Every picture a game can show, every theme's, both players' and the network game's
+# included, is read before the menu, and its damage is told there.
 
 # One start-up with FILE broken as KIND; leaves "ok" or the reason in the result file.
 start_damaged() {
@@ -36,8 +29,7 @@ start_damaged() {
     return
   fi
   case $file in
-    *.png) loaded_later "$file" || want="Error: Couldn't load $file" ;;
-    *.ogg) want="Error: Couldn't load $file" ;;
+    *.png | *.ogg) want="Error: Couldn't load $file" ;;
   esac
   local got
   got=$(our_lines "$dir/err")
