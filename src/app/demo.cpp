@@ -40,39 +40,36 @@ namespace {
 const Uint32 Longest_Demo_Ms = 3u * 60u * 1000u;
 const int Last_Demo_Score = 1300;
 
-// What the menu had when the demo began: the program's game whole (settings, men,
-// blocks, snakes, the record of draws), and beside it the best score it shows and the
-// gates of the keys.
+// What the menu had when the demo began, beside its game (which the demo does not
+// touch: it plays a model of its own): the best score it shows and the gates of the keys.
 struct Kept_Menu {
-  std::unique_ptr<GV_Model> game;
   int best;
   bool gates[GV_Model::Max_Players];
 };
 
 Kept_Menu Keep() {
   Kept_Menu kept;
-  kept.game = std::make_unique<GV_Model>(GV_Program_Model);
   kept.best = f;
   for (int p = 0; p < GV_Model::Max_Players; p++) kept.gates[p] = Control_Input[p];
   return kept;
 }
 
 void Give_Back(const Kept_Menu& kept) {
-  GV_Program_Model = *kept.game;
   GV_Program.Set_Update(0);
-  for (GV_Man& man : HottMen) man.Set_Ouch(0, 0, 0);
   f = kept.best;
   for (int p = 0; p < GV_Model::Max_Players; p++) {
     GV_Computer_Steers[p] = false;
     GV_Record_Direction(p, Dir_Right);
     Control_Input[p] = kept.gates[p];
-    Last_Directions[p] = Dir_Right;
   }
   Move_Now = false;
   Game = true;
   // The menu's own tune again, from its start, or silence.
   GV_Music_Choose(GV_Program.Get_Music());
 }
+
+// The game of the demo playing now; null between demos. Main thread.
+const GV_Model* Playing = nullptr;
 
 // The refusal of a damaged best game is said once a run, not at every demo; main thread.
 bool Said_Best_Refused = false;
@@ -92,32 +89,33 @@ bool Read_Best(int mode, GV_Replay& best) {
 
 // The demo of two computer snakes, head to head at the menu's difficulty: the rules of
 // a human against the computer (the game is player 1's) do not hold.
-void Set_Up_Computers() {
-  const int difficulty = GrimsyVypra.Get_Difficulty();
-  GrimsyVypra.Set_Level(1);
-  GrimsyVypra.Set_Level_Points(0);
-  GrimsyVypra.Set_Win(0);
-  GrimsyVypra.Set_Active(0);
-  GrimsyVypra.Set_Obstacle_Formation(0);
-  GrimsyVypra.Set_Mode(Mode_Head_To_Head);
-  GrimsyVypra.Set_Opponent(Opponent_Human);
-  GrimsyVypra.Set_Difficulty(difficulty);
+void Set_Up_Computers(GV_Model& demo) {
+  GV_Game& settings = demo.GrimsyVypra;
+  const int difficulty = settings.Get_Difficulty();
+  settings.Set_Level(1);
+  settings.Set_Level_Points(0);
+  settings.Set_Win(0);
+  settings.Set_Active(0);
+  settings.Set_Obstacle_Formation(0);
+  settings.Set_Mode(Mode_Head_To_Head);
+  settings.Set_Opponent(Opponent_Human);
+  settings.Set_Difficulty(difficulty);
   for (int p = 0; p < GV_Model::Max_Players; p++) {
     GV_Computer_Steers[p] = true;
     GV_Record_Direction(p, Dir_Right, true);
-    Last_Directions[p] = Dir_Right;
+    demo.last_directions[p] = Dir_Right;
   }
   GV_Computer_Seat(difficulty, static_cast<uint32_t>(time(nullptr)));
-  for (GV_Snake& snake : GV_Program_Model.snakes) snake = GV_Snake();
+  for (GV_Snake& snake : demo.snakes) snake = GV_Snake();
 }
 
-// The best game as it began, with its draws; the menu's music and screenshot count stay.
-void Set_Up_Best(const GV_Replay& best) {
-  GV_Replay_Start(best, GV_Program_Model);
+// The best game as it began, with its draws.
+void Set_Up_Best(const GV_Replay& best, GV_Model& demo) {
+  GV_Replay_Start(best, demo);
   GV_Program.Set_Pause(0);
   for (int p = 0; p < GV_Model::Max_Players; p++) {
     GV_Computer_Steers[p] = false;
-    GV_Record_Direction(p, GV_Program_Model.directions[p], true);
+    GV_Record_Direction(p, demo.directions[p], true);
   }
 }
 
@@ -216,28 +214,34 @@ Uint32 GV_Demo_Idle_Ms() {
   return seconds > 0 ? static_cast<Uint32>(seconds) * 1000u : GV_Wait_Forever;
 }
 
+const GV_Model* GV_Demo_Game() { return Playing; }
+
 int GV_Demo_Play() {
   const Kept_Menu kept = Keep();
   // No score of the demo's can beat this, so none is ever stored.
   f = INT_MAX;
   GV_Replay best;
   const bool shows_best = Read_Best(GrimsyVypra.Get_Mode(), best);
+  // The demo's game starts from the menu's (its settings, men and blocks) and is its own.
+  auto demo_game = std::make_unique<GV_Model>(GV_Program_Model);
   if (shows_best) {
-    Set_Up_Best(best);
+    Set_Up_Best(best, *demo_game);
   } else {
-    Set_Up_Computers();
+    Set_Up_Computers(*demo_game);
   }
   GV_Replay_Keys best_keys(best, true);
   if (shows_best) GV_Part_Keys = &best_keys;
   Game = true;
-  GV_Music_Start_Level();
+  GV_Music_Start_Level(demo_game->GrimsyVypra.Get_Level());
   Map map(1);
   GV_Panel_Mark = demo_mark;
   Demo_Driver demo(!shows_best);
   {
     GV_Driving driving(&demo);
     SDL_Thread* no_thread = nullptr;
-    GV_Play(GV_Program_Model, &map, no_thread);
+    Playing = demo_game.get();
+    GV_Play(*demo_game, &map, no_thread);
+    Playing = nullptr;
   }
   GV_Panel_Mark = nullptr;
   GV_Part_Keys = nullptr;

@@ -16,7 +16,12 @@ const int Demo_Quit = 1;
 // Milliseconds without a key before the demo plays (the settings' demo_idle), or
 // GV_Wait_Forever (core/clock.h) when it never plays.
 Uint32 GV_Demo_Idle_Ms();
-// Plays a demo game; the caller draws the menu again afterwards.
+// Plays a demo game, on a game of its own that starts from the menu's; the caller draws
+// the menu again afterwards.
 int GV_Demo_Play();
+
+class GV_Model;
+// The demo's game while a demo plays (what it shows), else null.
+const GV_Model* GV_Demo_Game();
 
 #endif

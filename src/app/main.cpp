@@ -202,7 +202,7 @@ void GV_New_Round(GV_Round& round) {
 }
 
 int GV_Play_Round(GV_Round& round) {
-  GV_Music_Start_Level();
+  GV_Music_Start_Level(GrimsyVypra.Get_Level());
   GV_Computer_Take_Menu_Seats();
   SDL_Thread* input_thread = GV_Input_Start();
   GV_Delay(Menu_To_Play_Ms);

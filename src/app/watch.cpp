@@ -141,7 +141,7 @@ void GV_Watch() {
   GV_Part_Keys = &keys;
   Watch_Driver watching(Watched);
   GV_Driving driving(&watching);
-  GV_Music_Start_Level();
+  GV_Music_Start_Level(GrimsyVypra.Get_Level());
   SDL_Thread* no_thread = nullptr;
   const int played = GV_Play(model, round.map.get(), no_thread);
   GV_Part_Keys = nullptr;

@@ -395,14 +395,14 @@ Uint32 GV_Net_Game::Silence() const {
   return static_cast<int32_t>(now - heard_at) > 0 ? now - heard_at : 0;
 }
 
-Uint32 GV_Net_Game::Due_In(Uint32 tick_start, Uint32 carry_over, Uint32 hold_back) const {
+Uint32 GV_Net_Game::Due_In(const GV_Model& shown, Uint32 tick_start, Uint32 carry_over, Uint32 hold_back) const {
   switch (hold.At(ledger.Stamped(), Local_Hold())) {
     case GV_Hold_Sync::Hold:
       return GV_Wait_Forever;
     case GV_Hold_Sync::Catch_Up:
       return 0;  // under this side's banner, up to the tick both stop before
     default:
-      return GV_Move_Due_In(tick_start, carry_over, hold_back);
+      return GV_Move_Due_In(shown, tick_start, carry_over, hold_back);
   }
 }
 
@@ -483,7 +483,7 @@ int GV_Net_Game::Wait_For_Move(const GV_Model& shown, Uint32 tick_start, Uint32 
     // What came is shown at once, but a move waiting for its confirmation shows nothing
     // until it is confirmed.
     if (rollback.Has_News() && !rollback.Waits_For_Confirmation()) return Wait_Show;
-    const Uint32 due_in = Due_In(tick_start, carry_over, hold_back);
+    const Uint32 due_in = Due_In(shown, tick_start, carry_over, hold_back);
     if (due_in == 0 && !due) {
       due = true;
       due_at = GV_Ticks();

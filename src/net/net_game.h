@@ -147,7 +147,7 @@ class GV_Net_Game : public GV_Play_Driver {
   Uint32 Stall() const;
   // When the next move is due: as in a local game, at once while this side catches up
   // with a hold, never while both hold.
-  Uint32 Due_In(Uint32 tick_start, Uint32 carry_over, Uint32 hold_back) const;
+  Uint32 Due_In(const GV_Model& shown, Uint32 tick_start, Uint32 carry_over, Uint32 hold_back) const;
   // Ends play for good on this side: one line, the report if out of step.
   bool Break_Off(const char* why);
   // Either side went back to its menu before the game had begun.

@@ -120,9 +120,9 @@ void Show_Countdown_Picture(SDL_Surface* picture) {
 
 }  // namespace
 
-void GV_Level_Reset() {
+void GV_Level_Reset(int level) {
   GV_Program.Set_Update(1);
-  Select_Countdown(GrimsyVypra.Get_Level());
+  Select_Countdown(level);
   Show_Countdown_Picture(ready);
   Show_Countdown_Picture(largenum[2]);
   Show_Countdown_Picture(largenum[1]);

@@ -11,7 +11,7 @@ extern SDL_Surface* largenum[3];
 // The level's countdown: ready, 3, 2, 1 in the current theme, one second each, then a
 // full redraw at the next frame. Shown at a game's start, after a level change and when
 // the snakes of a head-to-head game come back together.
-void GV_Level_Reset();
+void GV_Level_Reset(int level);
 
 // Waits `ms` while play stands still for a countdown or a level change, or less once
 // play ends meanwhile (a closed window, a signal, a key that ends the demo), so the end

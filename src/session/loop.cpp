@@ -77,9 +77,9 @@ void Mark_Moving(const GV_Model& model, Map* map) {
 }  // namespace
 
 void GV_Show_Level_Begun(const GV_Model& model, Map* map) {
-  GV_Music_Start_Level();
+  GV_Music_Start_Level(model.GrimsyVypra.Get_Level());
   GV_Draw_Without_Banner([&] { Show_Whole_Board(model, map); });
-  GV_Level_Reset();
+  GV_Level_Reset(model.GrimsyVypra.Get_Level());
 }
 
 void GV_Won_Game(const GV_Model& model, SDL_Thread*& input_thread) {
@@ -140,30 +140,30 @@ void GV_Setup_Play(GV_Model& model, Map* map) {
     map->Reset(model.GrimsyVypra.Get_Level());
     Show_Whole_Board(model, map);
   });
-  GV_Level_Reset();
+  GV_Level_Reset(model.GrimsyVypra.Get_Level());
   // Play begins once the countdown is over: a key pressed from now on turns the snake
   // at its first move (the gates used to open only with that move, and a quick press
   // in the first period was lost).
   GV_Play_Keyed(model, map, Open_Gates);
 }
 
-Uint32 GV_Move_Due_In(Uint32 tick_start, Uint32 carry_over, Uint32 hold_back) {
+Uint32 GV_Move_Due_In(const GV_Model& model, Uint32 tick_start, Uint32 carry_over, Uint32 hold_back) {
   if (GV_Program.Get_Pause() == 1) return GV_Wait_Forever;
-  const Uint32 period = static_cast<Uint32>(GrimsyVypra.Get_Speed());
+  const Uint32 period = static_cast<Uint32>(model.GrimsyVypra.Get_Speed());
   if (period <= carry_over) carry_over = 0;
   const Uint32 due = period - carry_over + hold_back;
   const Uint32 waited = GV_Ticks() - tick_start;
   return waited < due ? due - waited : 0;
 }
 
-void GV_Wait_For_Move(Uint32 tick_start, Uint32 carry_over) {
+void GV_Wait_For_Move(const GV_Model& model, Uint32 tick_start, Uint32 carry_over) {
   // Asleep until the move is due, or for as long as a pause holds the game; a key or a
   // banner wakes the main thread early to hand it over or show it. The events are
   // collected at least once a move, however late it is.
-  Uint32 due_in = GV_Move_Due_In(tick_start, carry_over);
+  Uint32 due_in = GV_Move_Due_In(model, tick_start, carry_over);
   do {
     GV_Sleep(due_in);
-    due_in = GV_Move_Due_In(tick_start, carry_over);
+    due_in = GV_Move_Due_In(model, tick_start, carry_over);
   } while (due_in > 0);
   Move_Now = true;
 }
@@ -228,8 +228,8 @@ void GV_End_Game(const GV_Model& model, Map* map) {
   GV_Screen_Push_Whole();
 }
 
-int GV_Local_Play::Wait_For_Move(const GV_Model&, Uint32 tick_start, Uint32 carry_over) {
-  GV_Wait_For_Move(tick_start, carry_over);
+int GV_Local_Play::Wait_For_Move(const GV_Model& shown, Uint32 tick_start, Uint32 carry_over) {
+  GV_Wait_For_Move(shown, tick_start, carry_over);
   return Wait_Move;
 }
 

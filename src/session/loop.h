@@ -55,11 +55,11 @@ void GV_Setup_Play(GV_Model& model, Map* map);
 
 // Waits until the next move is due: `period - carry_over` after `tick_start`, never
 // while paused; asleep meanwhile unless events arrive. Sets Move_Now.
-void GV_Wait_For_Move(Uint32 tick_start, Uint32 carry_over);
+void GV_Wait_For_Move(const GV_Model& model, Uint32 tick_start, Uint32 carry_over);
 
 // Milliseconds until that move is due, held back `hold_back` more: 0 once it is due,
 // GV_Wait_Forever (core/clock.h) while the game is paused.
-Uint32 GV_Move_Due_In(Uint32 tick_start, Uint32 carry_over, Uint32 hold_back = 0);
+Uint32 GV_Move_Due_In(const GV_Model& model, Uint32 tick_start, Uint32 carry_over, Uint32 hold_back = 0);
 
 // What a tick did: played on, or won the game and waited on the congratulations
 // picture until the player closed it (`input_thread` is then stopped).

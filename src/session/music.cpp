@@ -17,9 +17,8 @@ std::mutex Music_Lock;
 GV_Track* Track(int value) { return value >= 0 && value < Music_Off ? music[value] : nullptr; }
 
 // With the lock held: the level's track, unless the music is off.
-void Start_Level_Track() {
+void Start_Level_Track(int level) {
   if (GV_Program.Get_Music() == Music_Off) return;
-  const int level = GrimsyVypra.Get_Level();
   GV_Program.Set_Music(level);
   // Stopped first, so the track starts now even if the last one is still fading out.
   GV_Audio_Music_Stop();
@@ -46,9 +45,9 @@ void GV_Music_Choose(int value) {
   GV_Program.Set_Music(value);
 }
 
-void GV_Music_Start_Level() {
+void GV_Music_Start_Level(int level) {
   std::lock_guard<std::mutex> lock(Music_Lock);
-  Start_Level_Track();
+  Start_Level_Track(level);
 }
 
 void GV_Music_Toggle() {
@@ -59,7 +58,7 @@ void GV_Music_Toggle() {
     return;
   }
   GV_Program.Set_Music(GrimsyVypra.Get_Level());
-  Start_Level_Track();
+  Start_Level_Track(GrimsyVypra.Get_Level());
 }
 
 void GV_Music_Fade_Out() { GV_Audio_Music_Fade_Out(Fade_Out_Ms); }

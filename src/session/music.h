@@ -11,9 +11,9 @@
 void GV_Music_Start_Menu();
 // The menu's music row: the chosen tune at once, or silence for off.
 void GV_Music_Choose(int value);
-// Play begins or a new level starts: the level's track fades in in place of what played,
-// unless the music is off.
-void GV_Music_Start_Level();
+// Play begins or a new level starts: the track of `level` (1 to 3) fades in in place of
+// what played, unless the music is off.
+void GV_Music_Start_Level(int level);
 // M during play: off, or back on with the current level's track.
 void GV_Music_Toggle();
 // A level is complete or the game is over: the track fades out over a second.

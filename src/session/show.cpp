@@ -69,12 +69,12 @@ void Show_Snake_Erased(const GV_Events& events, const GV_Event& erased, Map* map
 }
 
 // The snakes came back together: their start rows show them, then the countdown.
-void Show_Countdown() {
+void Show_Countdown(const GV_Model& model) {
   {
     std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
     for (int p = 0; p < GV_Model::Max_Players; p++) GV_Screen_Push_Area(2 * Cell_Size, Start_Y[p], 6 * Cell_Size, Cell_Size);
   }
-  GV_Level_Reset();
+  GV_Level_Reset(model.GrimsyVypra.Get_Level());
 }
 
 // The level is complete: the board as the rules left it, under the level-complete banner.
@@ -108,7 +108,7 @@ void Show_Event(const GV_Model& model, const GV_Events& events, const GV_Event& 
       lock.lock();
       Show_Respawned(model, event.a);
       break;
-    case Event_Countdown: Show_Countdown(); break;
+    case Event_Countdown: Show_Countdown(model); break;
     case Event_Level_Complete: Show_Level_Complete(level_end, map); break;
     case Event_Game_Over:
     case Event_Win:

@@ -128,7 +128,7 @@ void Start_Play() {
   GV_Current_Settings.Take_Menu_Choices();
   GV_Settings_Store();
   GV_Keep_Now();
-  GV_Music_Start_Level();
+  GV_Music_Start_Level(GrimsyVypra.Get_Level());
   GV_Computer_Take_Menu_Seats();
   // No input thread: a hold of play takes the events itself while it lasts.
   GV_Input_Events.Open();

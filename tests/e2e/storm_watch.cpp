@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
   long ticks = 0, turns = 0;
   Uint32 tick_start = GV_Ticks();
   while (Game && GV_Ticks() < end) {
-    GV_Wait_For_Move(tick_start, 0);
+    GV_Wait_For_Move(GV_Program_Model, tick_start, 0);
     tick_start = GV_Ticks();
     Before_Tick before[Players] = {Record(snakes[0]), Record(snakes[1])};
     const int level = GrimsyVypra.Get_Level();

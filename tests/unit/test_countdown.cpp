@@ -26,11 +26,11 @@ TEST_F(Countdown, ShowsReadyThenThreeTwoOneOfTheTheme) {
     GrimsyVypra.Set_Level(level);
     GV_Program.Set_Update(0);
     const Uint32 before = GV_Fake_Clock::Now();
-    GV_Level_Reset();
+    GV_Level_Reset(GrimsyVypra.Get_Level());
     EXPECT_EQ(GV_Fake_Clock::Now() - before, 4000u);
     EXPECT_EQ(GV_Program.Get_Update(), 1);
     SDL_Surface* first_ready = ready;
-    GV_Level_Reset();
+    GV_Level_Reset(GrimsyVypra.Get_Level());
     EXPECT_EQ(ready, first_ready) << "a theme's pictures are loaded once and kept";
     ASSERT_NE(largenum[0], nullptr);
     // The last picture shown is "1", entry 0, at (300, 200); the screen has 16-bit colour.
@@ -133,7 +133,7 @@ TEST_F(Countdown, APauseBannerCoversTheCountdownPicture) {
   Seen.pause_at = GV_Fake_Clock::Now() + 1500;  // "3" shows
   SDL_Thread* input_thread = GV_Input_Start();
   GV_Fake_Clock::on_wait = Pause_And_Resume;
-  GV_Level_Reset();
+  GV_Level_Reset(GrimsyVypra.Get_Level());
   GV_Fake_Clock::on_wait = nullptr;
   GV_Input_Stop(input_thread);
   EXPECT_EQ(Seen.stage, 3);

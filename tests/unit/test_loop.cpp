@@ -310,7 +310,7 @@ TEST_F(Loop, WaitCarriesOverTheLastProcessingTime) {
     GrimsyVypra.Set_Speed(c.speed);
     GV_Fake_Clock::Set(c.start);
     Move_Now = false;
-    GV_Wait_For_Move(c.start, c.carry_over);
+    GV_Wait_For_Move(GV_Program_Model, c.start, c.carry_over);
     EXPECT_TRUE(Move_Now);
     EXPECT_EQ(GV_Fake_Clock::Now(), c.moves_at);
   }
@@ -323,7 +323,7 @@ TEST_F(Loop, NoMoveIsDueWhilePaused) {
   GV_Fake_Clock::on_wait = [] {
     if (GV_Fake_Clock::Now() >= 5000) GV_Program.Set_Pause(0);
   };
-  GV_Wait_For_Move(1000, 0);
+  GV_Wait_For_Move(GV_Program_Model, 1000, 0);
   EXPECT_EQ(GV_Fake_Clock::Now(), 5000u) << "the time spent paused counts as waited";
 }
 

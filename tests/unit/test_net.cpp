@@ -1238,7 +1238,7 @@ TEST_F(NetGame, EscapeInTheCountdownSendsBothComputersBackToTheirMenus) {
     EXPECT_EQ(GV_Program.Get_Pause(), 0) << "the quit prompt opened";
     Uint32 from = SDL_GetTicks();
     GrimsyVypra.Set_Level(1);
-    GV_Level_Reset();  // the countdown, "READY? 3 2 1"
+    GV_Level_Reset(GrimsyVypra.Get_Level());  // the countdown, "READY? 3 2 1"
     EXPECT_LT(SDL_GetTicks() - from, 1000u) << "the countdown went on";
     EXPECT_EQ(GV_Network.Wait_For_Move(GV_Program_Model, GV_Ticks(), 0), Wait_Broken) << "a move was played";
     // A joiner back where it waits for START says at once that its player is there.

@@ -286,8 +286,10 @@ TEST_F(Replays, DamagedFilesAreRefusedWithTheReason) {
 int Demo_Best_Seen = 0;
 bool Demo_Alone_Seen = false;
 void Watch_Demo() {
-  if (GV_Program_Model.snakes[0].Get_Score() > Demo_Best_Seen) Demo_Best_Seen = GV_Program_Model.snakes[0].Get_Score();
-  if (GrimsyVypra.Get_Players() == 1) Demo_Alone_Seen = true;
+  const GV_Model* demo = GV_Demo_Game();
+  if (!demo) return;
+  if (demo->snakes[0].Get_Score() > Demo_Best_Seen) Demo_Best_Seen = demo->snakes[0].Get_Score();
+  if (demo->GrimsyVypra.Get_Players() == 1) Demo_Alone_Seen = true;
 }
 
 // After the menu's idle time the demo shows the best game kept for the menu's mode, to its
