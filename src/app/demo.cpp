@@ -41,15 +41,18 @@ const Uint32 Longest_Demo_Ms = 3u * 60u * 1000u;
 const int Last_Demo_Score = 1300;
 
 // What the menu had when the demo began, beside its game (which the demo does not
-// touch: it plays a model of its own): the best score it shows and the gates of the keys.
+// touch: it plays a model of its own): the best score it shows, its music row (the demo
+// plays a level's track) and the gates of the keys.
 struct Kept_Menu {
   int best;
+  int music;
   bool gates[GV_Model::Max_Players];
 };
 
 Kept_Menu Keep() {
   Kept_Menu kept;
   kept.best = f;
+  kept.music = GV_Program.Get_Music();
   for (int p = 0; p < GV_Model::Max_Players; p++) kept.gates[p] = Control_Input[p];
   return kept;
 }
@@ -65,7 +68,7 @@ void Give_Back(const Kept_Menu& kept) {
   Move_Now = false;
   Game = true;
   // The menu's own tune again, from its start, or silence.
-  GV_Music_Choose(GV_Program.Get_Music());
+  GV_Music_Choose(kept.music);
 }
 
 // The game of the demo playing now; null between demos. Main thread.

@@ -364,7 +364,9 @@ TEST_F(Computer, ADemoStoresNothingAndGivesTheMenuBack) {
   for (int run = 0; run < 2; run++) {
     GrimsyVypra.Set_Mode(Mode_Longest);
     GrimsyVypra.Set_Difficulty(6);
-    GV_Program.Set_Music(Music_Off);
+    // The demo plays a level's track; the menu's row comes back, silent or its tune.
+    const int music = run == 0 ? Music_Off : Music_Menu;
+    GV_Program.Set_Music(music);
     GrimsyVypra.Set_Opponent(Opponent_Computer);
     GV_Program.Set_Menu_Location(2);
     GV_Program.Set_Snap(7);
@@ -383,7 +385,7 @@ TEST_F(Computer, ADemoStoresNothingAndGivesTheMenuBack) {
     EXPECT_EQ(GrimsyVypra.Get_Mode(), Mode_Longest);
     EXPECT_EQ(GrimsyVypra.Get_Difficulty(), 6);
     EXPECT_EQ(GrimsyVypra.Get_Players(), 1);
-    EXPECT_EQ(GV_Program.Get_Music(), Music_Off);
+    EXPECT_EQ(GV_Program.Get_Music(), music);
     EXPECT_EQ(GrimsyVypra.Get_Opponent(), Opponent_Computer);
     EXPECT_EQ(GV_Program.Get_Menu_Location(), 2);
     EXPECT_EQ(GrimsyVypra.Get_Level(), 1);
