@@ -29,7 +29,7 @@ const int Panel_Lives_Left = 20;
 const int Panel_Lives_Width = 740;
 const int Panel_Lives_Height = 40;
 // The two rows of cells under the playing area that the panel is drawn on.
-const int Panel_Rows_Y[2] = {540, 560};
+const int Panel_Rows_Y[] = {540, 560};
 
 // Where the panel's mark shows: between the two players' scores.
 const int Panel_Mark_X = 350;

@@ -97,10 +97,10 @@ void GV_Wake_Setup(bool pads_open) {
 bool GV_Wake_Can_Sleep() { return Wake_Display_Fd >= 0; }
 
 void GV_Wake_Sleep(Uint32 ms) {
-  pollfd watched[2] = {{Wake_Display_Fd, POLLIN, 0}, {Wake_Pipe[Read_End], POLLIN, 0}};
+  pollfd watched[] = {{Wake_Display_Fd, POLLIN, 0}, {Wake_Pipe[Read_End], POLLIN, 0}};
   const int timeout = ms == 0xFFFFFFFFu ? -1 : static_cast<int>(ms);
   // A signal interrupts the poll (EINTR): the caller collects events and sees the quit.
-  poll(watched, 2, timeout);
+  poll(watched, sizeof watched / sizeof watched[0], timeout);
   if (watched[1].revents & POLLIN) Drain_Pipe();
 }
 

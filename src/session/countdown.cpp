@@ -8,6 +8,7 @@
 #include "session/input.h"
 
 #include <cstdio>
+#include <string>
 
 SDL_Surface* ready = nullptr;
 SDL_Surface* largenum[3] = {};
@@ -53,9 +54,9 @@ void Load_Countdown_Set(int level) {
   if (set.loaded) return;
   const char* theme = Theme_Names[level - 1];
   set.ready = Load_Countdown(theme, "ready");
-  set.numbers[2] = Load_Countdown(theme, "3");
-  set.numbers[1] = Load_Countdown(theme, "2");
-  set.numbers[0] = Load_Countdown(theme, "1");
+  // Read as the countdown shows them: 3, 2, 1.
+  for (int number = 3; number >= 1; number--)
+    set.numbers[number - 1] = Load_Countdown(theme, std::to_string(number).c_str());
   set.loaded = true;
 }
 
@@ -124,9 +125,7 @@ void GV_Level_Reset(int level) {
   GV_Program.Set_Update(1);
   Select_Countdown(level);
   Show_Countdown_Picture(ready);
-  Show_Countdown_Picture(largenum[2]);
-  Show_Countdown_Picture(largenum[1]);
-  Show_Countdown_Picture(largenum[0]);
+  for (int number = 3; number >= 1; number--) Show_Countdown_Picture(largenum[number - 1]);
   // The next countdown may be over another board (a level changed its theme).
   GV_Free(Under_Picture);
   Shown_Picture = nullptr;
