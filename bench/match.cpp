@@ -218,7 +218,7 @@ void Set_Up(GV_Model& model, const Options& options) {
   for (GV_Man& man : model.HottMen) {
     int x = 0;
     int y = 0;
-    GV_Random_Cell(draws, x, y);
+    GV_Random_Cell(model.board, draws, x, y);
     man.Set_X(x);
     man.Set_Y(y);
     man.Set_Type(draws.Draw() % 4);

@@ -10,10 +10,8 @@
 
 namespace {
 
-bool In_Area(int column, int row) {
-  return column >= Area_Left / Cell_Size && column <= Area_Right / Cell_Size && row >= Area_Top / Cell_Size &&
-         row <= Area_Bottom / Cell_Size;
-}
+// The computer sees the open field: its empty board is made once.
+bool In_Area(int column, int row) { return GV_Open_Field.Inside(column * Cell_Size, row * Cell_Size); }
 
 int Cell_Of(int x, int y) { return GV_Board_View::Cell(x / Cell_Size, y / Cell_Size); }
 

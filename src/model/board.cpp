@@ -2,9 +2,26 @@
 
 #include "model/tape.h"
 
-void GV_Random_Cell(GV_Tape& tape, int& x, int& y) {
-  x = Area_Left + Cell_Size * tape.Draw(Area_Columns);
-  y = Area_Top + Cell_Size * tape.Draw(Area_Rows);
+void GV_Random_Cell(const GV_Board& board, GV_Tape& tape, int& x, int& y) {
+  x = board.left + Cell_Size * tape.Draw(board.Columns());
+  y = board.top + Cell_Size * tape.Draw(board.Rows());
+}
+
+bool GV_Board::On_Start_Row(int y) const {
+  for (const GV_Start& start : starts) {
+    if (y == start.y) return true;
+  }
+  return false;
+}
+
+bool GV_Board::operator==(const GV_Board& other) const {
+  if (left != other.left || top != other.top || right != other.right || bottom != other.bottom) return false;
+  for (int s = 0; s < Board_Most_Snakes; s++) {
+    const GV_Start& mine = starts[s];
+    const GV_Start& theirs = other.starts[s];
+    if (mine.x != theirs.x || mine.y != theirs.y) return false;
+  }
+  return true;
 }
 
 int GV_Opposite(int direction) {

@@ -92,7 +92,8 @@ void GV_Respawn(GV_Model& model, GV_Events& events, int player) {
   GV_Snake& snake = model.snakes[player];
   snake.Set_Alive(1);
   snake.Set_Blink(Blink_Ticks);
-  snake.Reset(Start_X, Start_Y[player], 1, player + 1);
+  const GV_Start& start = model.board.starts[player];
+  snake.Reset(start.x, start.y, Dir_Right, player + 1);
   snake.Set_Current_Direction(Dir_Right);
   model.directions[player] = Dir_Right;
   model.gates_shut[player] = true;

@@ -4,20 +4,9 @@
 #include "model/obstacles.h"
 #include "model/tape.h"
 
-namespace {
-
-// A man may not step past the playing area: the cell corners he stands on at its top
-// and left edge, and the far edges of its last row and column.
-const int Top_Edge = Area_Top;
-const int Bottom_Edge = Area_Bottom + Cell_Size;
-const int Left_Edge = Area_Left;
-const int Right_Edge = Area_Right + Cell_Size;
-
-}  // namespace
-
-void GV_Man::Draw_First_Place() {
+void GV_Man::Draw_First_Place(const GV_Board& board) {
   GV_Tape draws;
-  GV_Random_Cell(draws, x, y);
+  GV_Random_Cell(board, draws, x, y);
   size = Cell_Size;
   type = draws.Draw(4);
 }
@@ -31,7 +20,7 @@ int GV_Man::Get_Size() const { return size; }
 void GV_Man::Set_Type(int value) { type = value; }
 int GV_Man::Get_Type() const { return type; }
 
-void GV_Man::Move(int direction, GV_Tape& tape, const GV_Obstacles* blocks, int count) {
+void GV_Man::Move(int direction, GV_Tape& tape, const GV_Obstacles* blocks, int count, const GV_Board& board) {
   if (type == 2) direction = tape.Draw(4);  // one draw per move, even when blocked
   if (type != 1 && type != 2 && type != 3) return;
   // Followers and wanderers step the given way; fleers step against the reference
@@ -46,15 +35,21 @@ void GV_Man::Move(int direction, GV_Tape& tape, const GV_Obstacles* blocks, int 
       default: return;
     }
   }
+  // He may not step past the playing area: the cell corners he stands on at its top and
+  // left edge, and the far edges of its last row and column.
+  const int top_edge = board.top;
+  const int bottom_edge = board.bottom + Cell_Size;
+  const int left_edge = board.left;
+  const int right_edge = board.right + Cell_Size;
   int next_x = x;
   int next_y = y;
-  if (step == Dir_Up && y != Top_Edge)
+  if (step == Dir_Up && y != top_edge)
     next_y -= size;
-  else if (step == Dir_Down && y + size != Bottom_Edge)
+  else if (step == Dir_Down && y + size != bottom_edge)
     next_y += size;
-  else if (step == Dir_Left && x != Left_Edge)
+  else if (step == Dir_Left && x != left_edge)
     next_x -= size;
-  else if (step == Dir_Right && x + size != Right_Edge)
+  else if (step == Dir_Right && x + size != right_edge)
     next_x += size;
   // A block stops a man as the border does: on it he could be neither reached nor eaten
   // safely.
@@ -63,7 +58,9 @@ void GV_Man::Move(int direction, GV_Tape& tape, const GV_Obstacles* blocks, int 
   y = next_y;
 }
 
-void GV_Man::Step_Off_Blocks(const GV_Obstacles* blocks, int count) { GV_Step_Off_Blocks(blocks, count, x, y); }
+void GV_Man::Step_Off_Blocks(const GV_Obstacles* blocks, int count, const GV_Board& board) {
+  GV_Step_Off_Blocks(blocks, count, x, y, board);
+}
 
 void GV_Man::Set_Ouch(int ouch, int x_pos, int y_pos) {
   ouch_shown = ouch;

@@ -51,7 +51,7 @@ int GV_Model::Men_In_Play() const { return Clamp(GrimsyVypra.Get_Men(), 0, Men_C
 int GV_Model::Players() const { return Clamp(GrimsyVypra.Get_Players(), 0, Max_Players); }
 
 bool GV_Model::operator==(const GV_Model& other) const {
-  if (GrimsyVypra != other.GrimsyVypra || level_change_due != other.level_change_due ||
+  if (GrimsyVypra != other.GrimsyVypra || board != other.board || level_change_due != other.level_change_due ||
       tape.Place() != other.tape.Place()) {
     return false;
   }
@@ -104,6 +104,6 @@ uint32_t GV_Hash_Model(const GV_Model& model) {
 }
 
 void GV_Model::Draw_First_Places() {
-  for (GV_Man& man : HottMen) man.Draw_First_Place();
-  for (GV_Obstacles& block : Ob) block.Draw_First_Place();
+  for (GV_Man& man : HottMen) man.Draw_First_Place(board);
+  for (GV_Obstacles& block : Ob) block.Draw_First_Place(board);
 }

@@ -23,9 +23,10 @@ class GV_Model {
   static const int Player_One = 0;
 
   // The settings record: the menu's choices and the level, its points, the men's cycle
-  // and the win; a few fields (pause, update, music, snap) are the program's, kept here
-  // because the record is one.
+  // and the win.
   GV_Game GrimsyVypra;
+  // The board the game is played on: its playing area and each snake's start.
+  GV_Board board = GV_Open_Field;
   // The men, of which the settings' `men` are in play.
   GV_Man HottMen[Men_Count];
   // The blocks, of which the settings' `obstacles` are in play.
@@ -61,7 +62,7 @@ class GV_Model {
   const GV_Snake& Player_One_Snake() const { return snakes[Player_One]; }
 };
 
-static_assert(sizeof Start_Y / sizeof Start_Y[0] == GV_Model::Max_Players, "every snake has a start row");
+static_assert(Board_Most_Snakes == GV_Model::Max_Players, "a board has a start for every snake");
 
 // Folds values into one 32-bit hash (FNV-1a): two games that are in step have the same.
 class GV_State_Hash {

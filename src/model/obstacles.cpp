@@ -18,19 +18,11 @@ const Block_Place Fixed_Formation[] = {
 };
 const int Fixed_Formation_Blocks = sizeof Fixed_Formation / sizeof Fixed_Formation[0];
 
-// A block on a snake's start row would kill it on spawn.
-bool On_Start_Row(int y) {
-  for (int start_y : Start_Y) {
-    if (y == start_y) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
-void GV_Obstacles::Draw_First_Place() {
+void GV_Obstacles::Draw_First_Place(const GV_Board& board) {
   GV_Tape draws;
-  Arange(0, 0, draws);
+  Arange(0, 0, draws, board);
 }
 
 void GV_Obstacles::Set_X(int value) { x = value; }
@@ -42,17 +34,17 @@ void GV_Obstacles::Set_Coords(int x_pos, int y_pos) {
   y = y_pos;
 }
 
-void GV_Obstacles::Arange(int formation, int index, GV_Tape& tape) {
+void GV_Obstacles::Arange(int formation, int index, GV_Tape& tape, const GV_Board& board) {
   if (formation == 0) {
-    GV_Random_Cell(tape, x, y);
-    if (On_Start_Row(y)) y = 300;
+    GV_Random_Cell(board, tape, x, y);
+    if (board.On_Start_Row(y)) y = 300;
   } else if (formation == 1 && index >= 0 && index < Fixed_Formation_Blocks) {
     Set_Coords(Fixed_Formation[index].x, Fixed_Formation[index].y);
   }
 }
 
-void GV_Arrange_Obstacles(GV_Obstacles* blocks, int count, int formation, GV_Tape& tape) {
-  for (int k = 0; k < count; k++) blocks[k].Arange(formation, k, tape);
+void GV_Arrange_Obstacles(GV_Obstacles* blocks, int count, int formation, GV_Tape& tape, const GV_Board& board) {
+  for (int k = 0; k < count; k++) blocks[k].Arange(formation, k, tape, board);
 }
 
 bool GV_Block_At(const GV_Obstacles* blocks, int count, int x, int y) {
@@ -62,12 +54,12 @@ bool GV_Block_At(const GV_Obstacles* blocks, int count, int x, int y) {
   return false;
 }
 
-void GV_Step_Off_Blocks(const GV_Obstacles* blocks, int count, int& x, int& y) {
+void GV_Step_Off_Blocks(const GV_Obstacles* blocks, int count, int& x, int& y, const GV_Board& board) {
   // At most 22 blocks stand among 950 cells: a free cell is always found.
-  for (int tries = 0; tries < Area_Columns * Area_Rows && GV_Block_At(blocks, count, x, y); tries++) {
+  for (int tries = 0; tries < board.Columns() * board.Rows() && GV_Block_At(blocks, count, x, y); tries++) {
     x += Cell_Size;
-    if (x <= Area_Right) continue;
-    x = Area_Left;
-    y = y >= Area_Bottom ? Area_Top : y + Cell_Size;
+    if (x <= board.right) continue;
+    x = board.left;
+    y = y >= board.bottom ? board.top : y + Cell_Size;
   }
 }

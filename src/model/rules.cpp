@@ -24,10 +24,10 @@ bool Head_On(const GV_Snake& snake, int x, int y) { return snake.parts[0].y == y
 void Replace_Man(GV_Model& model, GV_Man& man) {
   int x = 0;
   int y = 0;
-  GV_Random_Cell(model.tape, x, y);
+  GV_Random_Cell(model.board, model.tape, x, y);
   man.Set_X(x);
   man.Set_Y(y);
-  man.Step_Off_Blocks(model.Blocks(), model.GrimsyVypra.Get_Obstacles());
+  man.Step_Off_Blocks(model.Blocks(), model.GrimsyVypra.Get_Obstacles(), model.board);
 }
 
 void Eat(GV_Model& model, GV_Events& events, int player, int eaten) {
@@ -101,7 +101,7 @@ void GV_Step_Men(GV_Model& model) {
   const int reference = Men_Reference(model);
   if (reference < 0) return;
   for (int m = 0; m < settings.Get_Men(); m++) {
-    model.HottMen[m].Move(reference, model.tape, model.Blocks(), settings.Get_Obstacles());
+    model.HottMen[m].Move(reference, model.tape, model.Blocks(), settings.Get_Obstacles(), model.board);
   }
 }
 
@@ -132,7 +132,7 @@ void GV_Border_Test(GV_Model& model, GV_Events& events) {
     if (!model.snakes[p].Get_Alive()) continue;
     const int x = model.snakes[p].parts[0].x;
     const int y = model.snakes[p].parts[0].y;
-    if (y < Area_Top || x < Area_Left || x > Area_Right || y > Area_Bottom) Kill(model, events, p);
+    if (!model.board.Inside(x, y)) Kill(model, events, p);
   }
 }
 
@@ -158,6 +158,6 @@ bool GV_Game_Over(const GV_Model& model) {
 
 void GV_Men_Off_Blocks(GV_Model& model) {
   for (int m = 0; m < model.GrimsyVypra.Get_Men(); m++) {
-    model.HottMen[m].Step_Off_Blocks(model.Blocks(), model.GrimsyVypra.Get_Obstacles());
+    model.HottMen[m].Step_Off_Blocks(model.Blocks(), model.GrimsyVypra.Get_Obstacles(), model.board);
   }
 }

@@ -93,7 +93,7 @@ void Advance_Formation(GV_Game& settings) {
 
 void Arrange_Blocks(GV_Model& model) {
   const GV_Game& settings = model.GrimsyVypra;
-  GV_Arrange_Obstacles(model.Ob, settings.Get_Obstacles(), settings.Get_Obstacle_Formation(), model.tape);
+  GV_Arrange_Obstacles(model.Ob, settings.Get_Obstacles(), settings.Get_Obstacle_Formation(), model.tape, model.board);
   GV_Men_Off_Blocks(model);
 }
 
@@ -115,7 +115,10 @@ void GV_Setup_Game(GV_Model& model) {
     for (int m = 0; m < settings.Get_Men(); m++) model.HottMen[m].Set_Type(0);
     model.Player_One_Snake().Set_Lives(1);
   }
-  for (int p = 0; p < settings.Get_Players(); p++) model.snakes[p].Reset(Start_X, Start_Y[p], 1, p + 1);
+  for (int p = 0; p < settings.Get_Players(); p++) {
+    const GV_Start& start = model.board.starts[p];
+    model.snakes[p].Reset(start.x, start.y, Dir_Right, p + 1);
+  }
   Choose_Frame_Pieces(model);
 }
 

@@ -54,7 +54,7 @@ void Place_Men() {
   GV_Tape draws;
   for (GV_Man& man : HottMen) {
     int x = 0, y = 0;
-    GV_Random_Cell(draws, x, y);
+    GV_Random_Cell(GV_Program_Model.board, draws, x, y);
     man.Set_X(x);
     man.Set_Y(y);
     man.Set_Type(draws.Draw(4));

@@ -59,7 +59,8 @@ void Show_Panel_Lives(int player, int lives) {
 // A snake back at its start shows there at once, opaque, as freshly put down.
 void Show_Respawned(const GV_Model& model, int player) {
   GV_Snake fresh = model.snakes[player];
-  fresh.Reset(Start_X, Start_Y[player], 1, player + 1);
+  const GV_Start& start = model.board.starts[player];
+  fresh.Reset(start.x, start.y, Dir_Right, player + 1);
   GV_Blit_Snake(fresh);
 }
 
@@ -72,7 +73,9 @@ void Show_Snake_Erased(const GV_Events& events, const GV_Event& erased, Map* map
 void Show_Countdown(const GV_Model& model) {
   {
     std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
-    for (int p = 0; p < GV_Model::Max_Players; p++) GV_Screen_Push_Area(2 * Cell_Size, Start_Y[p], 6 * Cell_Size, Cell_Size);
+    // A snake back at its start lies on the six cells that end at its head.
+    for (const GV_Start& start : model.board.starts)
+      GV_Screen_Push_Area(start.x - 5 * Cell_Size, start.y, 6 * Cell_Size, Cell_Size);
   }
   GV_Level_Reset(model.GrimsyVypra.Get_Level());
 }

@@ -319,7 +319,7 @@ TEST_F(Computer, AgainstTheComputerPlayerOnesDeathsDecide) {
     EXPECT_EQ(snakes[1].Get_Lives(), 3) << "the computer lost a life";
     EXPECT_TRUE(snakes[0].Get_Alive()) << "player 1 waits for the computer";
     EXPECT_TRUE(snakes[1].Get_Alive());
-    const bool computer_at_start = snakes[1].parts[0].x == Start_X && snakes[1].parts[0].y == Start_Y[1];
+    const bool computer_at_start = snakes[1].parts[0].x == GV_Open_Field.starts[1].x && snakes[1].parts[0].y == GV_Open_Field.starts[1].y;
     EXPECT_EQ(computer_at_start, mode == Mode_Head_To_Head)
         << "the round ended for both only in head to head";
     while (Game && ticks++ < 1000) Tick();

@@ -36,7 +36,7 @@ GV_Man Man_At(int type, int x, int y) {
 // One step of the man on the program's blocks in play; a wanderer draws from rand().
 void Step(GV_Man& man, int direction) {
   GV_Tape draws;
-  man.Move(direction, draws, Ob, GrimsyVypra.Get_Obstacles());
+  man.Move(direction, draws, Ob, GrimsyVypra.Get_Obstacles(), GV_Open_Field);
 }
 
 std::vector<int> Rand_Sequence(unsigned seed, int count) {
@@ -164,7 +164,7 @@ TEST(Men, FirstPlaceDrawsCellThenTypeAndNothingElse) {
   GV_Man man;
   EXPECT_EQ(rand(), reference[0]) << "a man made draws nothing";
   srand(9);
-  man.Draw_First_Place();
+  man.Draw_First_Place(GV_Open_Field);
   EXPECT_EQ(man.Get_X(), 20 + 20 * (reference[0] % 38));
   EXPECT_EQ(man.Get_Y(), 20 + 20 * (reference[1] % 25));
   EXPECT_EQ(man.Get_Type(), reference[2] % 4);
@@ -174,7 +174,7 @@ TEST(Men, FirstPlaceDrawsCellThenTypeAndNothingElse) {
 
   for (int i = 0; i < 2000; ++i) {
     GV_Man placed;
-    placed.Draw_First_Place();
+    placed.Draw_First_Place(GV_Open_Field);
     ASSERT_TRUE(placed.Get_X() >= 20 && placed.Get_X() <= 760 && placed.Get_X() % 20 == 0) << placed.Get_X();
     ASSERT_TRUE(placed.Get_Y() >= 20 && placed.Get_Y() <= 500 && placed.Get_Y() % 20 == 0) << placed.Get_Y();
     ASSERT_TRUE(placed.Get_Type() >= 0 && placed.Get_Type() <= 3) << placed.Get_Type();

@@ -19,7 +19,7 @@ TEST(Obstacles, RandomFormationKeepsOffTheStartRows) {
   std::map<int, int> rows;
   const int placements = 100000;
   for (int i = 0; i < placements; ++i) {
-    block.Arange(0, i % 22, draws);
+    block.Arange(0, i % 22, draws, GV_Open_Field);
     const int x = block.Get_X(), y = block.Get_Y();
     ASSERT_TRUE(x >= 20 && x <= 760 && x % 20 == 0) << x;
     ASSERT_TRUE(y >= 20 && y <= 500 && y % 20 == 0) << y;
@@ -46,13 +46,13 @@ TEST(Obstacles, RandomFormationDrawsXThenYAndIgnoresTheIndex) {
   for (int index : {0, 13, 21}) {
     srand(5);
     GV_Obstacles block;  // a block made draws nothing; its first place takes the same two
-    block.Draw_First_Place();
+    block.Draw_First_Place(GV_Open_Field);
     EXPECT_EQ(block.Get_X(), 20 + 20 * (x_draw % 38)) << index;
     EXPECT_EQ(block.Get_Y(), want_y) << index;
     srand(5);
     GV_Tape draws;
     block.Set_Coords(0, 0);
-    block.Arange(0, index, draws);
+    block.Arange(0, index, draws, GV_Open_Field);
     EXPECT_EQ(block.Get_X(), 20 + 20 * (x_draw % 38)) << index;
     EXPECT_EQ(block.Get_Y(), want_y) << index;
     EXPECT_EQ(rand(), next) << index;
@@ -73,7 +73,7 @@ TEST(Obstacles, SteppingOffBlocksTakesTheNextFreeCellInReadingOrder) {
   };
   for (const auto& c : cases) {
     int x = c.x, y = c.y;
-    GV_Step_Off_Blocks(Ob, GrimsyVypra.Get_Obstacles(), x, y);
+    GV_Step_Off_Blocks(Ob, GrimsyVypra.Get_Obstacles(), x, y, GV_Open_Field);
     EXPECT_EQ(x, c.want_x) << c.x << "," << c.y;
     EXPECT_EQ(y, c.want_y) << c.x << "," << c.y;
   }
@@ -89,7 +89,7 @@ TEST(Obstacles, FixedFormationPlacesEachIndexAndLeavesTheRest) {
   GV_Obstacles block;
   for (int index = 0; index < 19; ++index) {
     block.Set_Coords(600, 480);
-    block.Arange(1, index, draws);
+    block.Arange(1, index, draws, GV_Open_Field);
     EXPECT_EQ(block.Get_X(), cells[index][0]) << index;
     EXPECT_EQ(block.Get_Y(), cells[index][1]) << index;
   }
@@ -101,7 +101,7 @@ TEST(Obstacles, FixedFormationPlacesEachIndexAndLeavesTheRest) {
   srand(8);
   for (const auto& k : kept) {
     block.Set_Coords(600, 480);
-    block.Arange(k.formation, k.index, draws);
+    block.Arange(k.formation, k.index, draws, GV_Open_Field);
     EXPECT_EQ(block.Get_X(), 600) << k.formation << "/" << k.index;
     EXPECT_EQ(block.Get_Y(), 480) << k.formation << "/" << k.index;
   }

@@ -6,6 +6,7 @@
 #include "model/man.h"
 #include "model/model.h"
 #include "model/obstacles.h"
+#include "model/step.h"
 #include "session/assets.h"
 #include "session/files.h"
 #include "session/game.h"
@@ -21,6 +22,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -477,3 +479,41 @@ TEST(Game_Over, EverySeatButTheComputersMustBeOutOfLives) {
 }
 
 }  // namespace
+
+// A game is played on the board it is given, not on the open field: its snakes start at
+// its starts; its men and blocks are put down on its playing area; and
+// its border kills where the open field's would not.
+TEST(Board, AGameIsPlayedOnTheBoardItIsGiven) {
+  GV_Board small = GV_Open_Field;
+  small.left = 200;
+  small.top = 200;
+  small.right = 400;
+  small.bottom = 300;
+  small.starts[0] = {300, 220};
+  small.starts[1] = {340, 280};
+  auto model = std::make_unique<GV_Model>();
+  model->board = small;
+  model->GrimsyVypra.Set_Mode(Mode_Head_To_Head);
+  model->GrimsyVypra.Set_Difficulty(9);
+  srand(7);
+  model->Draw_First_Places();
+  GV_Setup_Game(*model);
+  for (int p = 0; p < GV_Model::Max_Players; p++) {
+    SCOPED_TRACE(p);
+    EXPECT_EQ(model->snakes[p].parts[0].x, small.starts[p].x);
+    EXPECT_EQ(model->snakes[p].parts[0].y, small.starts[p].y);
+  }
+  for (int m = 0; m < model->Men_In_Play(); m++)
+    EXPECT_TRUE(small.Inside(model->HottMen[m].Get_X(), model->HottMen[m].Get_Y())) << "man " << m;
+  for (int k = 0; k < model->Blocks_In_Play(); k++) {
+    EXPECT_TRUE(small.Inside(model->Ob[k].Get_X(), model->Ob[k].Get_Y())) << "block " << k;
+    EXPECT_FALSE(small.On_Start_Row(model->Ob[k].Get_Y())) << "block " << k;
+  }
+
+  model->snakes[0].parts[0].x = 380;  // on this board's last column
+  model->snakes[1].parts[0].x = 420;  // past it, on the open field
+  GV_Events events;
+  GV_Border_Test(*model, events);
+  EXPECT_EQ(model->snakes[0].Get_Alive(), 1);
+  EXPECT_EQ(model->snakes[1].Get_Alive(), 0);
+}
