@@ -120,6 +120,18 @@ mergeInto(LibraryManager.library, {
     };
     Module['screenCellsChanging'] = changing;
     Module['screenCellsFlush'] = flush;
+    // For the page's test: every cell whose list starts with its cover, drawn again from
+    // that list on `ctx`, and where they are.
+    Module['screenCellsRedraw'] = function(ctx) {
+      flush();
+      var redrawn = [];
+      cells.forEach(function(cell, index) {
+        if (!cell.covered) return;
+        cell.pending.forEach(function(op) { draw(ctx, op); });
+        redrawn.push([(index % columns) * Cell, Math.floor(index / columns) * Cell]);
+      });
+      return redrawn;
+    };
 
     var blit = SDL.blitSurface;
     SDL.blitSurface = function(src, srcrect, dst, dstrect, scale) {
