@@ -179,6 +179,15 @@ mergeInto(LibraryManager.library, {
     var freeSurface = SDL.freeSurface;
     SDL.freeSurface = function(surf) {
       changing(surf);
+      // The cells that still list a draw of it no longer know their picture but by the
+      // canvas (its canvas goes to the next picture made).
+      cells.forEach(function(cell) {
+        if (cell.pending.some(function(op) { return op.surf === surf; })) {
+          cell.pending = [];
+          cell.covered = false;
+          cell.shown = [];
+        }
+      });
       return freeSurface(surf);
     };
 
