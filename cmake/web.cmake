@@ -28,12 +28,14 @@ target_link_options(gv PRIVATE
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/music@/play/music"
   "SHELL:--js-library ${PROJECT_SOURCE_DIR}/src/web/keep.js"
   "SHELL:--js-library ${PROJECT_SOURCE_DIR}/src/web/keys.js"
-  "SHELL:--js-library ${PROJECT_SOURCE_DIR}/src/web/frames.js")
+  "SHELL:--js-library ${PROJECT_SOURCE_DIR}/src/web/frames.js"
+  "SHELL:--js-library ${PROJECT_SOURCE_DIR}/src/web/cells.js"
+  "SHELL:--js-library ${PROJECT_SOURCE_DIR}/src/web/sound.js")
 # The page's files go in a folder of their own, page/, so a server of that folder shows
 # nothing of the build (its cache, Makefiles and objects).
 set(GV_PAGE_DIR ${PROJECT_BINARY_DIR}/page)
 set_target_properties(gv PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${GV_PAGE_DIR}
-  LINK_DEPENDS "${PROJECT_SOURCE_DIR}/src/web/keep.js;${PROJECT_SOURCE_DIR}/src/web/keys.js;${PROJECT_SOURCE_DIR}/src/web/frames.js")
+  LINK_DEPENDS "${PROJECT_SOURCE_DIR}/src/web/keep.js;${PROJECT_SOURCE_DIR}/src/web/keys.js;${PROJECT_SOURCE_DIR}/src/web/frames.js;${PROJECT_SOURCE_DIR}/src/web/cells.js;${PROJECT_SOURCE_DIR}/src/web/sound.js")
 # The page of our own (Emscripten's minified shell is not shipped by Debian), and the
 # game's icon as the tab's.
 configure_file(${PROJECT_SOURCE_DIR}/src/web/index.html ${GV_PAGE_DIR}/index.html COPYONLY)

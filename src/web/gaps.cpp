@@ -6,6 +6,9 @@
 #include <string.h>
 
 extern "C" {
+// A picture's pixels are about to change: the screen's cells still to draw from it are
+// drawn first (cells.js).
+void GV_Screen_Cells_Changing(SDL_Surface* surface);
 
 // Pictures are converted to the screen's format once, so each draw is a plain copy.
 SDL_Surface* SDL_DisplayFormat(SDL_Surface* surface) {
@@ -103,6 +106,7 @@ const char* SDL_GetKeyName(SDL_Keycode sym) {
 int SDL_SetColorKey(SDL_Surface* surface, int flag, Uint32 key) {
   if (!surface || !(flag & SDL_SRCCOLORKEY) || surface->format->BytesPerPixel != 4) return 0;
   const Uint32 colour = surface->format->Rmask | surface->format->Gmask | surface->format->Bmask;
+  GV_Screen_Cells_Changing(surface);
   SDL_LockSurface(surface);
   Uint8* row = static_cast<Uint8*>(surface->pixels);
   for (int y = 0; y < surface->h; y++, row += surface->pitch) {

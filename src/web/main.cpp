@@ -14,6 +14,10 @@
 #include <string>
 
 extern "C" {
+// The screen drawn on the canvas cell by cell, only where its picture changed (cells.js).
+void GV_Screen_Cells_Start();
+// The browser's audio suspended while nothing sounds (sound.js).
+void GV_Sound_Rest_When_Silent();
 
 // What the page shows now, as JSON, for the page's script and its tests: the stage, the
 // best score the menu read, the menu's choices and row, and player 1's snake (score, heading, how opaque it shows, head,
@@ -64,6 +68,8 @@ int main() {
     printf("Unable to set 800x600x16 video: %s\n", SDL_GetError());
     return 1;
   }
+  GV_Screen_Cells_Start();
+  GV_Sound_Rest_When_Silent();
   keys = SDL_GetKeyState(nullptr);
   GV_Page_Start();
   return 0;

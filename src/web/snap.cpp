@@ -27,6 +27,8 @@ void GV_Snap_Save(SDL_Surface*, const char* name) {
   EM_ASM(
       {
         var name = UTF8ToString($0);
+        // The cells drawn since are on the canvas before it is read.
+        if (Module['screenCellsFlush']) Module['screenCellsFlush']();
         Module['canvas'].toBlob(
             function(blob) {
               if (!blob) return console.warn('Unable to save the screenshot ' + name);

@@ -265,6 +265,24 @@ const Head_Check = `(async () => {
   return { differing, keyedShown, x: probe.x, y: probe.y };
 })()`;
 
+// The canvas draws only the cells whose picture changed: each cell it shows, drawn again
+// from the draws the page wrote down for it, is the same to the pixel, and the cells are
+// the whole picture (every cell starts with its tile in play).
+const Cells_Check = `(() => {
+  const shown = document.getElementById('canvas').getContext('2d').getImageData(0, 0, 800, 600).data;
+  const again = document.createElement('canvas');
+  again.width = 800; again.height = 600;
+  const context = again.getContext('2d');
+  const cells = Module.screenCellsRedraw(context);
+  const drawn = context.getImageData(0, 0, 800, 600).data;
+  let differing = 0;
+  for (const [x, y] of cells)
+    for (let row = y; row < y + 20; row++)
+      for (let i = (row * 800 + x) * 4; i < (row * 800 + x + 20) * 4; i += 4)
+        if (shown[i] !== drawn[i] || shown[i + 1] !== drawn[i + 1] || shown[i + 2] !== drawn[i + 2]) differing++;
+  return { cells: cells.length, differing };
+})()`;
+
 // CPU seconds of every process of the browser (its own process group) so far.
 function browserCpuSeconds(group) {
   let ticks = 0;
@@ -888,6 +906,12 @@ async function main() {
     if (head.differing !== 0 || head.keyedShown !== 0)
       fail(`the snake's head differs from pixmaps/vypra_head-R.png: ${JSON.stringify(head)}`);
     if (before.direction !== 1) fail(`the snake starts heading ${before.direction}, not right`);
+    // Drawn after moves that changed the snake's cells and left the score panel as it was.
+    await tab.untilPage('moves after the head', `Module.moves.length > ${first} + 6`);
+    const cells = await tab.eval(Cells_Check);
+    if (cells.cells !== 1200 || cells.differing !== 0)
+      fail(`the canvas is not the picture of its cells in play: ${JSON.stringify(cells)}`);
+    console.log(`the canvas in play: all ${cells.cells} cells the same to the pixel as their draws drawn again`);
     await tab.press(...Keys.I);
     const turned = await tab.until('the turn up on I', (probe) => probe.direction === 0 && probe.y < before.y);
     console.log(`the snake turned up on I: head from (${before.x}, ${before.y}) to (${turned.x}, ${turned.y})`);
