@@ -138,7 +138,7 @@ void GV_Countdown::Begin(int level) {
 Uint32 GV_Countdown::Frame(Uint32 now) {
   if (done) return 0;
   if (showing) {
-    const Uint32 shown_for = now - shown_at;
+    const Uint32 shown_for = GV_Phase_Since(now, shown_at);
     if (shown_for < Countdown_Step_Ms) {
       if (Step_Goes_On()) return Countdown_Step_Ms - shown_for;
       Finish();
@@ -179,7 +179,29 @@ void GV_Level_Reset(int level) {
   GV_Run_Phase(countdown);
 }
 
-void GV_Play_Wait(Uint32 ms) { GV_Delay_While(ms, Play_Goes_On); }
+void GV_Play_Hold::Begin(Uint32 ms) {
+  length = ms;
+  begun = GV_Ticks();
+  looked = false;
+  done = false;
+}
+
+Uint32 GV_Play_Hold::Frame(Uint32 now) {
+  if (done) return 0;
+  const Uint32 waited = GV_Phase_Since(now, begun);
+  if (waited >= length || (looked && !Play_Goes_On())) {
+    done = true;
+    return 0;
+  }
+  looked = true;
+  return length - waited;
+}
+
+void GV_Play_Wait(Uint32 ms) {
+  GV_Play_Hold hold;
+  hold.Begin(ms);
+  GV_Run_Phase(hold);
+}
 
 void GV_Load_Countdowns() {
   for (int level = 1; level <= 3; level++) Load_Countdown_Set(level);

@@ -33,6 +33,22 @@ class GV_Countdown : public GV_Phase {
 // the snakes of a head-to-head game come back together.
 void GV_Level_Reset(int level);
 
+// A wait while play stands still (the level-complete picture's time) as a phase: over
+// once its time is up, or earlier once play ends meanwhile (a closed window, a signal, a
+// key that ends the demo), so the end comes at once.
+class GV_Play_Hold : public GV_Phase {
+ public:
+  void Begin(Uint32 ms);
+  Uint32 Frame(Uint32 now) override;
+  bool Done() const override { return done; }
+
+ private:
+  Uint32 length = 0;
+  Uint32 begun = 0;
+  bool looked = false;  // a frame has answered: the next ones ask whether play goes on
+  bool done = true;
+};
+
 // Waits `ms` while play stands still for a countdown or a level change, or less once
 // play ends meanwhile (a closed window, a signal, a key that ends the demo), so the end
 // comes at once rather than after the countdown. Main thread.

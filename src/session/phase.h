@@ -16,6 +16,12 @@ class GV_Phase {
   virtual bool Done() const = 0;
 };
 
+// Milliseconds from `from` to `now`, 0 when `now` is earlier: a frame's time is read as
+// it begins, and a phase it begins on the way counts from a later reading.
+inline Uint32 GV_Phase_Since(Uint32 now, Uint32 from) {
+  return static_cast<Sint32>(now - from) > 0 ? now - from : 0;
+}
+
 // Runs a phase to its end, asleep between its frames (for those who wait on it whole:
 // network play, the page's moves, the tests).
 void GV_Run_Phase(GV_Phase& phase);

@@ -114,6 +114,28 @@ TEST_F(Countdown, AsAPhaseAHeldBannerHoldsThePictureBack) {
   Game = true;
 }
 
+// The level-complete picture's hold lasts its time from when it began (a frame whose time
+// was read just before counts from there too), and ends early once play ends.
+TEST_F(Countdown, TheHoldOfPlayLastsItsTimeOrEndsWithPlay) {
+  GV_Game_Reset();
+  Start(0, 1);
+  GV_Play_Hold hold;
+  const Uint32 begun = GV_Fake_Clock::Now();
+  hold.Begin(3000);
+  EXPECT_EQ(hold.Frame(begun - 5), 3000u);
+  EXPECT_EQ(hold.Frame(begun + 1000), 2000u);
+  EXPECT_FALSE(hold.Done());
+  hold.Frame(begun + 3000);
+  EXPECT_TRUE(hold.Done());
+  hold.Begin(3000);
+  hold.Frame(begun);
+  Game = false;
+  hold.Frame(begun + 1500);
+  EXPECT_TRUE(hold.Done()) << "the hold went on after play ended";
+  Game = true;
+  EXPECT_EQ(GV_Fake_Clock::Now(), begun) << "a frame waited";
+}
+
 // When the window closes (or a signal comes) the fake clock's time of it; then, at the
 // next wait, the quit request goes to the input thread, which ends the game.
 Uint32 Quit_At = 0;
