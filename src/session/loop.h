@@ -29,9 +29,8 @@ const int Wait_Broken = 2;
 
 // This computer's own keys and clock driving play: the wait until each move is due,
 // then the move played here and recorded. What plays when no other driver is registered;
-// the demo, a watched replay and tests build on it.
-// Its ticks play in phases (GV_Move_Phases); Play_Tick plays one whole, for those who
-// wait on it (the page, tests).
+// the demo, a watched replay and tests build on it. Its ticks play in phases
+// (GV_Move_Phases); Play_Tick plays one whole, for those who wait on it (the page, tests).
 class GV_Local_Play : public GV_Play_Driver {
  public:
   int Wait_For_Move(const GV_Model& shown, Uint32 tick_start, Uint32 carry_over) override;
