@@ -187,11 +187,10 @@ class Demo_Driver : public GV_Local_Play {
     if (answer < 0) answer = ::Wait_For_Move(due_from);
     return answer >= 0 ? Wait_Broken : Wait_Move;
   }
-  int Play_Tick(GV_Model& model, Map* map, bool play, SDL_Thread*& input_thread) override {
-    due_from = GV_Ticks();
-    const int ticked = GV_Local_Play::Play_Tick(model, map, play, input_thread);
-    if (capped && (GV_Ticks() - began > Longest_Demo_Ms || model.Player_One_Snake().Get_Score() >= Last_Demo_Score)) Game = false;
-    return ticked;
+  void Move_Begins(GV_Model&) override { due_from = GV_Ticks(); }
+  void Move_Played(GV_Model& model) override {
+    const bool too_long = GV_Ticks() - began > Longest_Demo_Ms;
+    if (capped && (too_long || model.Player_One_Snake().Get_Score() >= Last_Demo_Score)) Game = false;
   }
   bool Holds_Go_On() override {
     answer = Take_Pending();

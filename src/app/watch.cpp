@@ -103,10 +103,8 @@ class Watch_Driver : public GV_Local_Play {
   int Wait_For_Move(const GV_Model&, Uint32, Uint32) override {
     return ::Wait_For_Move(GV_Ticks()) ? Wait_Move : Wait_Broken;
   }
-  int Play_Tick(GV_Model& model, Map* map, bool play, SDL_Thread*& input_thread) override {
-    const int ticked = GV_Local_Play::Play_Tick(model, map, play, input_thread);
+  void Move_Played(GV_Model& model) override {
     if (!check.Moved(model)) Game = false;
-    return ticked;
   }
   bool Holds_Go_On() override { return Listen_While_Held(); }
   bool Records_Game() const override { return false; }

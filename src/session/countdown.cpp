@@ -101,38 +101,107 @@ bool Step_Goes_On() {
   return Play_Goes_On();
 }
 
+// The countdown's steps: "ready", then the numbers 3, 2 and 1.
+const int Countdown_Steps = 4;
+
+SDL_Surface* Step_Picture(int step) { return step == 0 ? ready : largenum[Countdown_Steps - 1 - step]; }
+
+// What became of a step's picture: on screen, held back by a banner, or passed over as
+// play has ended (or a network game went back to the menu).
+enum class Picture_Fate { Shown, Held, Passed };
+
 // A pause holds the countdown: the next picture waits until the banner is gone, the
-// listener hearing meanwhile. Once play has ended (or a network game went back to the
-// menu) no picture shows.
-void Show_Countdown_Picture(SDL_Surface* picture) {
-  if (!Play_Goes_On()) return;
-  const bool shown = GV_Draw_Without_Banner(
-      [picture] {
-        const SDL_Rect area = {Picture_X, Picture_Y, Picture_W, Picture_H};
-        if (!Under_Picture) Under_Picture = GV_Screen_Copy(&area);
-        Shown_Picture = picture;
-        Picture_Hidden = false;
-        GV_Draw(picture, Picture_X, Picture_Y);
-        Push_Picture_Area();
-      },
-      Play_Goes_On);
-  if (shown) GV_Delay_While(Countdown_Step_Ms, Step_Goes_On);
+// listener asked at every look meanwhile.
+Picture_Fate Show_Countdown_Picture(SDL_Surface* picture) {
+  if (!Play_Goes_On()) return Picture_Fate::Passed;
+  const bool shown = GV_Draw_If_No_Banner([picture] {
+    const SDL_Rect area = {Picture_X, Picture_Y, Picture_W, Picture_H};
+    if (!Under_Picture) Under_Picture = GV_Screen_Copy(&area);
+    Shown_Picture = picture;
+    Picture_Hidden = false;
+    GV_Draw(picture, Picture_X, Picture_Y);
+    Push_Picture_Area();
+  });
+  return shown ? Picture_Fate::Shown : Picture_Fate::Held;
 }
 
 }  // namespace
 
-void GV_Level_Reset(int level) {
+void GV_Countdown::Begin(int level) {
   GV_Program.Set_Update(1);
   Select_Countdown(level);
-  Show_Countdown_Picture(ready);
-  for (int number = 3; number >= 1; number--) Show_Countdown_Picture(largenum[number - 1]);
+  step = 0;
+  showing = false;
+  done = false;
+}
+
+Uint32 GV_Countdown::Frame(Uint32 now) {
+  if (done) return 0;
+  if (showing) {
+    const Uint32 shown_for = GV_Phase_Since(now, shown_at);
+    if (shown_for < Countdown_Step_Ms) {
+      if (Step_Goes_On()) return Countdown_Step_Ms - shown_for;
+      Finish();
+      return 0;
+    }
+    showing = false;
+    step++;
+  }
+  return Show_Due_Picture();
+}
+
+Uint32 GV_Countdown::Show_Due_Picture() {
+  for (; step < Countdown_Steps; step++) {
+    const Picture_Fate fate = Show_Countdown_Picture(Step_Picture(step));
+    if (fate == Picture_Fate::Held) return Listen_Every_Ms;
+    if (fate == Picture_Fate::Shown) {
+      // The second counts from when the picture is on screen.
+      showing = true;
+      shown_at = GV_Ticks();
+      return Countdown_Step_Ms;
+    }
+  }
+  Finish();
+  return 0;
+}
+
+void GV_Countdown::Finish() {
   // The next countdown may be over another board (a level changed its theme).
   GV_Free(Under_Picture);
   Shown_Picture = nullptr;
   Picture_Hidden = false;
+  done = true;
 }
 
-void GV_Play_Wait(Uint32 ms) { GV_Delay_While(ms, Play_Goes_On); }
+void GV_Level_Reset(int level) {
+  GV_Countdown countdown;
+  countdown.Begin(level);
+  GV_Run_Phase(countdown);
+}
+
+void GV_Play_Hold::Begin(Uint32 ms) {
+  length = ms;
+  begun = GV_Ticks();
+  looked = false;
+  done = false;
+}
+
+Uint32 GV_Play_Hold::Frame(Uint32 now) {
+  if (done) return 0;
+  const Uint32 waited = GV_Phase_Since(now, begun);
+  if (waited >= length || (looked && !Play_Goes_On())) {
+    done = true;
+    return 0;
+  }
+  looked = true;
+  return length - waited;
+}
+
+void GV_Play_Wait(Uint32 ms) {
+  GV_Play_Hold hold;
+  hold.Begin(ms);
+  GV_Run_Phase(hold);
+}
 
 void GV_Load_Countdowns() {
   for (int level = 1; level <= 3; level++) Load_Countdown_Set(level);

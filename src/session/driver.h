@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 class GV_Model;
+class GV_Phase;
 class Map;
 
 // Who drives the games in play: the wait before each move, the move itself, and what the
@@ -22,6 +23,13 @@ class GV_Play_Driver {
   // The tick after the wait, with the move (`play`) or only what came meanwhile shown:
   // session/loop.h Tick_Played, Tick_Won or Tick_Shown. Main thread.
   virtual int Play_Tick(GV_Model& shown, Map* map, bool play, SDL_Thread*& input_thread) = 0;
+  // The tick after the wait as a phase that never sleeps, for a driver that plays its
+  // ticks so (this computer's own, and those built on it): the play loop plays its frames
+  // as they come due, asleep only between them, then End_Phased_Tick. Null (network
+  // play): Play_Tick plays the tick whole. Main thread.
+  virtual GV_Phase* Begin_Phased_Tick(GV_Model&, Map*, bool /*play*/, SDL_Thread*&) { return nullptr; }
+  // The phased tick is done: as Play_Tick answers. Main thread.
+  virtual int End_Phased_Tick(GV_Model&) { return 0; }
   // A tick was played (benches and tests listen). Main thread.
   virtual void After_Tick(const GV_Model&) {}
   // Asked while a countdown or a level change holds play: false once play is to end

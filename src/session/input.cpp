@@ -47,9 +47,6 @@ const bool Seats_Set = [] {
 
 const int Screenshot_Limit = 998;
 
-// How often a wait for a banner to go asks the one who listens beside it (ms).
-const Uint32 Listen_Every_Ms = 500;
-
 // A closed window (or a request to end the program) during play: the game ends as after
 // a confirmed quit prompt, and the program then ends cleanly.
 void End_On_Quit() {
@@ -236,15 +233,16 @@ bool GV_Key_Held(int sym) {
   return keys[sym] != 0;
 }
 
+bool GV_Draw_If_No_Banner(const std::function<void()>& draw) {
+  std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+  if (Held.image) return false;
+  draw();
+  return true;
+}
+
 bool GV_Draw_Without_Banner(const std::function<void()>& draw, bool (*go_on)()) {
   for (;;) {
-    {
-      std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
-      if (!Held.image) {
-        draw();
-        return true;
-      }
-    }
+    if (GV_Draw_If_No_Banner(draw)) return true;
     // The input thread wakes the main thread when the hold ends; one who listens beside
     // it is asked at least this often, so it notices a peer gone silent.
     GV_Sleep(go_on ? Listen_Every_Ms : GV_Wait_Forever);

@@ -113,6 +113,11 @@ void GV_Redraw_Held_Banner();
 // `go_on`, when given, is asked at every wake-up of that wait (a network game hears the
 // other computer there); once it says no, nothing is drawn and false returned.
 bool GV_Draw_Without_Banner(const std::function<void()>& draw, bool (*go_on)() = nullptr);
+// The same drawing for a phase that never sleeps: runs `draw` under GV_Screen_Lock and
+// returns true when no banner shows; false (nothing drawn) while one does.
+bool GV_Draw_If_No_Banner(const std::function<void()>& draw);
+// How often a wait for a banner to go asks the one who listens beside it (ms).
+const Uint32 Listen_Every_Ms = 500;
 // Starts the input thread and opens the hand-over of events to it; stops it by clearing
 // Game, closing the hand-over (which wakes it) and joining it.
 SDL_Thread* GV_Input_Start();

@@ -13,6 +13,7 @@
 #include "session/game.h"
 #include "session/input.h"
 #include "session/music.h"
+#include "session/phase.h"
 #include "session/replay.h"
 #include "session/show.h"
 #include "session/steer.h"
@@ -29,32 +30,6 @@ struct Tick_Times {
 };
 
 void Open_Gates(GV_Model& model, GV_Events&) { GV_Open_Gates(model); }
-
-// The whole board afresh: the map and the panel shown first, then the frame of play.
-void Show_Whole_Board(const GV_Model& model, Map* map) {
-  map->Draw(0, 0);
-  GV_Draw_Score_Panel(model);
-  GV_Screen_Push_Whole();
-  GV_Draw_Game(model, map, GV_Program.Get_Update() == 1);
-  GV_Screen_Push_Whole();
-}
-
-// The level is complete and its picture shows: the level changes, its picture stays
-// until its time is up and no pause holds it, then the snakes are back at their starts
-// on the next theme and count down.
-void Change_Level(GV_Model& model, Map* map) {
-  GV_Play_Keyed(model, map, GV_Change_Level);
-  {
-    std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
-    map->Reset(model.GrimsyVypra.Get_Level());
-  }
-  GV_Play_Wait(Level_Banner_Ms);
-  // A game ended meanwhile (a closed window, a signal) shows no next level.
-  const bool going = Game;
-  if (!(GV_Part_Keys ? GV_Part_Keys->Level_Goes_On(going) : going)) return;
-  GV_Play_Keyed(model, map, GV_Begin_Level);
-  GV_Show_Level_Begun(model, map);
-}
 
 void Mark(Map* map, int x, int y) { map->Set_Modified(1, x / Cell_Size, y / Cell_Size); }
 
@@ -76,25 +51,24 @@ void Mark_Moving(const GV_Model& model, Map* map) {
 
 }  // namespace
 
+void GV_Show_Whole_Board(const GV_Model& model, Map* map) {
+  map->Draw(0, 0);
+  GV_Draw_Score_Panel(model);
+  GV_Screen_Push_Whole();
+  GV_Draw_Game(model, map, GV_Program.Get_Update() == 1);
+  GV_Screen_Push_Whole();
+}
+
 void GV_Show_Level_Begun(const GV_Model& model, Map* map) {
-  GV_Music_Start_Level(model.GrimsyVypra.Get_Level());
-  GV_Draw_Without_Banner([&] { Show_Whole_Board(model, map); });
-  GV_Level_Reset(model.GrimsyVypra.Get_Level());
+  GV_Level_Begun begun;
+  begun.Begin(model, map);
+  GV_Run_Phase(begun);
 }
 
 void GV_Won_Game(const GV_Model& model, SDL_Thread*& input_thread) {
-  // Only an Escape pressed once the picture shows ends it.
-  const unsigned escapes_before = GV_Escape_Presses;
-  GV_Draw_Without_Banner([] {
-    GV_Set_Key(win);
-    GV_Draw(win, 208, 150);
-    GV_Screen_Push_Whole();
-  });
-  GV_Store_High_Score(model.Player_One_Snake().Get_Score());
-  // Events are collected here but left for the input thread, which keeps its keys working
-  // and counts the Escape presses it takes.
-  while (GV_Escape_Presses == escapes_before && !GV_Key_Held(SDLK_ESCAPE) && !GV_Quit_Requested) GV_Sleep(GV_Wait_Forever);
-  GV_Input_Stop(input_thread);
+  GV_Won_Shown won;
+  won.Begin(model, input_thread);
+  GV_Run_Phase(won);
 }
 
 void GV_Show_Frame(const GV_Model& model, Map* map) {
@@ -112,6 +86,14 @@ void GV_Show_Frame(const GV_Model& model, Map* map) {
 GV_Events GV_Play_Keyed(GV_Model& model, Map* map, const std::function<void(GV_Model&, GV_Events&)>& part,
                         bool computer_turns_first) {
   GV_Events events;
+  GV_Play_Part(model, part, events, computer_turns_first);
+  GV_Show_Events(model, events, map);
+  return events;
+}
+
+void GV_Play_Part(GV_Model& model, const std::function<void(GV_Model&, GV_Events&)>& part, GV_Events& events,
+                  bool computer_turns_first) {
+  events.Clear();
   {
     std::lock_guard<std::mutex> lock(GV_Direction_Lock);
     for (int p = 0; p < GV_Model::Max_Players; p++) {
@@ -128,8 +110,6 @@ GV_Events GV_Play_Keyed(GV_Model& model, Map* map, const std::function<void(GV_M
     }
     GV_Take_Kept_Turns_Locked();
   }
-  GV_Show_Events(model, events, map);
-  return events;
 }
 
 void GV_Setup_Play(GV_Model& model, Map* map) {
@@ -138,7 +118,7 @@ void GV_Setup_Play(GV_Model& model, Map* map) {
     map->SetXOffset(0);
     map->SetYOffset(0);
     map->Reset(model.GrimsyVypra.Get_Level());
-    Show_Whole_Board(model, map);
+    GV_Show_Whole_Board(model, map);
   });
   GV_Level_Reset(model.GrimsyVypra.Get_Level());
   // Play begins once the countdown is over: a key pressed from now on turns the snake
@@ -169,22 +149,11 @@ void GV_Wait_For_Move(const GV_Model& model, Uint32 tick_start, Uint32 carry_ove
 }
 
 int GV_Tick(GV_Model& model, Map* map, SDL_Thread*& input_thread) {
-  GV_Erase_Moving(model, map);
-  // The computer decides on the board as the last move left it, before the move begins.
-  GV_Play_Keyed(model, map, GV_Begin_Move, true);
-  // The level change and a counted death wait for seconds; they lock the screen only
-  // while they draw, so the pause and quit banners still show at once.
-  if (model.level_change_due) Change_Level(model, map);
-  const GV_Events ended = GV_Play_Keyed(model, map, GV_End_Move);
-  const bool won = ended.Has(Event_Win);
-  const bool over = ended.Has(Event_Game_Over);
-  GV_Show_Frame(model, map);
-  if (won) {
-    GV_Won_Game(model, input_thread);
-    return Tick_Won;
-  }
-  if (over) Game = false;
-  return Tick_Played;
+  // One move at a time, on the main thread: its events keep their room from move to move.
+  static GV_Move_Phases move;
+  move.Begin(model, map, input_thread);
+  GV_Run_Phase(move);
+  return move.Ticked();
 }
 
 namespace {
@@ -233,11 +202,74 @@ int GV_Local_Play::Wait_For_Move(const GV_Model& shown, Uint32 tick_start, Uint3
   return Wait_Move;
 }
 
-int GV_Local_Play::Play_Tick(GV_Model& model, Map* map, bool, SDL_Thread*& input_thread) {
-  const int ticked = GV_Tick(model, map, input_thread);
-  GV_Record_Move(model);
-  return ticked;
+GV_Phase* GV_Local_Play::Begin_Phased_Tick(GV_Model& model, Map* map, bool, SDL_Thread*& input_thread) {
+  Move_Begins(model);
+  move.Begin(model, map, input_thread);
+  return &move;
 }
+
+int GV_Local_Play::End_Phased_Tick(GV_Model& model) {
+  GV_Record_Move(model);
+  Move_Played(model);
+  return move.Ticked();
+}
+
+int GV_Local_Play::Play_Tick(GV_Model& model, Map* map, bool play, SDL_Thread*& input_thread) {
+  GV_Run_Phase(*Begin_Phased_Tick(model, map, play, input_thread));
+  return End_Phased_Tick(model);
+}
+
+namespace {
+
+// What a turn of the play loop came to besides a tick's own answers: a tick going on in
+// phases, or the wait broken off.
+const int Tick_Phased = -1;
+const int Tick_Broken = -2;
+
+// A game in play as the play loop sees it: its driver, the timings its waits carry
+// over, and the tick that plays in phases, between their frames.
+struct Playing {
+  GV_Play_Driver& driver;
+  GV_Model& model;
+  Map* map;
+  SDL_Thread*& input_thread;
+  Tick_Times times;
+  bool shown_only = false;     // the tick before showed only what came: the move is still due
+  GV_Phase* phased = nullptr;  // the tick in phases, null between ticks
+
+  // The wait until the move is due, then its tick: begun in phases (Tick_Phased), or
+  // played whole and answered as the driver's Play_Tick; Tick_Broken.
+  int Wait_And_Tick() {
+    if (!shown_only) times.start = GV_Ticks();
+    const int waited = driver.Wait_For_Move(model, times.start, times.end - times.move);
+    if (waited == Wait_Broken) return Tick_Broken;
+    if (waited == Wait_Move) times.move = GV_Ticks();
+    phased = driver.Begin_Phased_Tick(model, map, waited == Wait_Move, input_thread);
+    if (phased) return Tick_Phased;
+    return driver.Play_Tick(model, map, waited == Wait_Move, input_thread);
+  }
+
+  // The frame of the phased tick that is due, then asleep until its next one; once it
+  // is done, its answer.
+  int Phased_Frame() {
+    const Uint32 due_in = phased->Frame(GV_Ticks());
+    if (!phased->Done()) {
+      GV_Sleep(due_in);
+      return Tick_Phased;
+    }
+    phased = nullptr;
+    return driver.End_Phased_Tick(model);
+  }
+
+  void After_Tick(int ticked) {
+    shown_only = ticked == Tick_Shown;
+    if (shown_only) return;
+    driver.After_Tick(model);
+    times.end = GV_Ticks();
+  }
+};
+
+}  // namespace
 
 int GV_Play(GV_Model& model, Map* map, SDL_Thread*& input_thread) {
   GV_Local_Play local;
@@ -247,27 +279,22 @@ int GV_Play(GV_Model& model, Map* map, SDL_Thread*& input_thread) {
   const bool records = driver.Records_Game();
   if (records) GV_Record_Begin(model);
   GV_Setup_Play(model, map);
-  Tick_Times times;
-  bool shown_only = false;  // the tick before showed only what came: the move is still due
-  while (Game) {
-    if (!shown_only) times.start = GV_Ticks();
-    const Uint32 carry_over = times.end - times.move;
-    const int waited = driver.Wait_For_Move(model, times.start, carry_over);
-    if (waited == Wait_Broken) {
+  // One loop for every driver: a tick in phases plays on to its end once begun, even
+  // when the game ended in it.
+  Playing playing{driver, model, map, input_thread, Tick_Times(), false, nullptr};
+  while (Game || playing.phased) {
+    const int ticked = playing.phased ? playing.Phased_Frame() : playing.Wait_And_Tick();
+    if (ticked == Tick_Phased) continue;
+    if (ticked == Tick_Broken) {
       GV_Input_Stop(input_thread);
       if (records) GV_Record_End(model, stores_best);
       return Play_Broken;
     }
-    if (waited == Wait_Move) times.move = GV_Ticks();
-    const int ticked = driver.Play_Tick(model, map, waited == Wait_Move, input_thread);
     if (ticked == Tick_Won) {
       if (records) GV_Record_End(model, stores_best);
       return Play_Won;
     }
-    shown_only = ticked == Tick_Shown;
-    if (shown_only) continue;
-    driver.After_Tick(model);
-    times.end = GV_Ticks();
+    playing.After_Tick(ticked);
   }
   // The input thread stops before the game-over picture shows: a Return pressed once it
   // shows must reach the wait for the next game, not the input thread's last event wait.

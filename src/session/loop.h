@@ -8,6 +8,7 @@
 #include "model/events.h"
 #include "session/driver.h"
 #include "session/keys_tap.h"
+#include "session/move_phases.h"
 
 class GV_Model;
 class Map;
@@ -28,11 +29,23 @@ const int Wait_Broken = 2;
 
 // This computer's own keys and clock driving play: the wait until each move is due,
 // then the move played here and recorded. What plays when no other driver is registered;
-// the demo, a watched replay and tests build on it.
+// the demo, a watched replay and tests build on it. Its ticks play in phases
+// (GV_Move_Phases); Play_Tick plays one whole, for those who wait on it (the page, tests).
 class GV_Local_Play : public GV_Play_Driver {
  public:
   int Wait_For_Move(const GV_Model& shown, Uint32 tick_start, Uint32 carry_over) override;
   int Play_Tick(GV_Model& shown, Map* map, bool play, SDL_Thread*& input_thread) override;
+  GV_Phase* Begin_Phased_Tick(GV_Model& model, Map* map, bool play, SDL_Thread*& input_thread) override;
+  int End_Phased_Tick(GV_Model& model) override;
+
+ protected:
+  // The move is about to begin; it was played and recorded (the demo's and a watched
+  // replay's clocks and checks). Main thread.
+  virtual void Move_Begins(GV_Model&) {}
+  virtual void Move_Played(GV_Model&) {}
+
+ private:
+  GV_Move_Phases move;
 };
 
 // Sets up the playfield and runs ticks, as the registered driver (or this computer's own
@@ -48,6 +61,13 @@ int GV_Play(GV_Model& model, Map* map, SDL_Thread*& input_thread);
 // and heard, and returned. Main thread.
 GV_Events GV_Play_Keyed(GV_Model& model, Map* map, const std::function<void(GV_Model&, GV_Events&)>& part,
                         bool computer_turns_first = false);
+// The same part played with the keys, its events (cleared first) left in `events` to be
+// shown by the caller.
+void GV_Play_Part(GV_Model& model, const std::function<void(GV_Model&, GV_Events&)>& part, GV_Events& events,
+                  bool computer_turns_first = false);
+
+// The whole board afresh: the map and the panel shown first, then the frame of play.
+void GV_Show_Whole_Board(const GV_Model& model, Map* map);
 
 // The set-up of play: the model's game set up, the map, score panel and snakes shown,
 // the first countdown, then the gates open.
@@ -70,13 +90,15 @@ const int Tick_Shown = 2;
 
 // One tick of play after its wait: the computer's keys, the move played on the model
 // (in its parts, the level change between them), its events shown and heard, the frame
-// and the push of the changed cells, the won game and the game over.
+// and the push of the changed cells, the won game and the game over. Its phases
+// (GV_Move_Phases) run to their end.
 int GV_Tick(GV_Model& model, Map* map, SDL_Thread*& input_thread);
 
 // How long the level-complete picture shows before the next theme counts down.
 const Uint32 Level_Banner_Ms = 3000;
 
-// The next level shows, its music starts and the snakes count down at their starts.
+// The next level shows, its music starts and the snakes count down at their starts
+// (GV_Level_Begun run to its end).
 void GV_Show_Level_Begun(const GV_Model& model, Map* map);
 
 // The frame of the move: the game drawn, the held banner over it, the push of what
@@ -84,7 +106,8 @@ void GV_Show_Level_Begun(const GV_Model& model, Map* map);
 void GV_Show_Frame(const GV_Model& model, Map* map);
 
 // The won game freezes play on the congratulations picture until Escape (or a closed
-// window); then the input thread stops, and the caller ends the program.
+// window); then the input thread stops, and the caller ends the program (GV_Won_Shown run
+// to its end).
 void GV_Won_Game(const GV_Model& model, SDL_Thread*& input_thread);
 
 // Pushes every cell marked modified to the display in one call and clears the marks;

@@ -9,6 +9,7 @@
 #include "platform/audio.h"
 #include "platform/screen.h"
 #include "session/assets.h"
+#include "session/clock.h"
 #include "session/countdown.h"
 #include "session/game.h"
 #include "session/input.h"
@@ -69,28 +70,27 @@ void Show_Snake_Erased(const GV_Events& events, const GV_Event& erased, Map* map
   GV_Screen_Push_Whole();
 }
 
-// The snakes came back together: their start rows show them, then the countdown.
-void Show_Countdown(const GV_Model& model) {
-  {
-    std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
-    // A snake back at its start lies on the six cells that end at its head.
-    for (const GV_Start& start : model.board.starts)
-      GV_Screen_Push_Area(start.x - 5 * Cell_Size, start.y, 6 * Cell_Size, Cell_Size);
-  }
-  GV_Level_Reset(model.GrimsyVypra.Get_Level());
+// The snakes came back together: their start rows show them; the countdown comes next.
+void Show_Start_Rows(const GV_Model& model) {
+  std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+  // A snake back at its start lies on the six cells that end at its head.
+  for (const GV_Start& start : model.board.starts)
+    GV_Screen_Push_Area(start.x - 5 * Cell_Size, start.y, 6 * Cell_Size, Cell_Size);
 }
 
-// The level is complete: the board as the rules left it, under the level-complete banner.
-void Show_Level_Complete(const GV_Model& model, Map* map) {
-  GV_Draw_Without_Banner([&] {
+// The level is complete: the board as the rules left it, under the level-complete banner;
+// false while a banner holds it back.
+bool Show_Level_Complete(const GV_Model& model, Map* map) {
+  return GV_Draw_If_No_Banner([&] {
     GV_Draw_Game(model, map, GV_Program.Get_Update() == 1);
     GV_Draw(defeated, 208, 150);
     GV_Screen_Push_Whole();
   });
 }
 
-void Show_Event(const GV_Model& model, const GV_Events& events, const GV_Event& event, Map* map,
-                const GV_Model& level_end) {
+// Shows one event; returns where showing stops (Events_All_Shown: it goes on).
+int Show_Event(const GV_Model& model, const GV_Events& events, const GV_Event& event, Map* map,
+               const GV_Model& level_end) {
   std::unique_lock<std::recursive_mutex> lock(GV_Screen_Lock, std::defer_lock);
   switch (event.kind) {
     case Event_Sound: GV_Play_Sfx(event.a); break;
@@ -111,12 +111,15 @@ void Show_Event(const GV_Model& model, const GV_Events& events, const GV_Event& 
       lock.lock();
       Show_Respawned(model, event.a);
       break;
-    case Event_Countdown: Show_Countdown(model); break;
-    case Event_Level_Complete: Show_Level_Complete(level_end, map); break;
+    case Event_Countdown:
+      Show_Start_Rows(model);
+      return Events_Countdown_Due;
+    case Event_Level_Complete: return Show_Level_Complete(level_end, map) ? Events_All_Shown : Events_Held;
     case Event_Game_Over:
     case Event_Win:
       break;  // the loop's: after the move's frame
   }
+  return Events_All_Shown;
 }
 
 }  // namespace
@@ -137,6 +140,24 @@ void GV_Erase_Moving(const GV_Model& model, Map* map) {
   }
 }
 
+int GV_Show_Events_On(const GV_Model& model, const GV_Events& events, Map* map, std::size_t& next,
+                      const GV_Model* level_end) {
+  while (next < events.list.size()) {
+    const int stop = Show_Event(model, events, events.list[next], map, level_end ? *level_end : model);
+    // A picture held back is shown again; the countdown comes after its event.
+    if (stop != Events_Held) next++;
+    if (stop != Events_All_Shown) return stop;
+  }
+  return Events_All_Shown;
+}
+
 void GV_Show_Events(const GV_Model& model, const GV_Events& events, Map* map, const GV_Model* level_end) {
-  for (const GV_Event& event : events.list) Show_Event(model, events, event, map, level_end ? *level_end : model);
+  std::size_t next = 0;
+  for (;;) {
+    const int stop = GV_Show_Events_On(model, events, map, next, level_end);
+    if (stop == Events_All_Shown) return;
+    // The input thread wakes the main thread when the banner goes.
+    if (stop == Events_Held) GV_Sleep(GV_Wait_Forever);
+    if (stop == Events_Countdown_Due) GV_Level_Reset(model.GrimsyVypra.Get_Level());
+  }
 }

@@ -57,6 +57,85 @@ bool Shows(SDL_Surface* picture, int x, int y) {
   return true;
 }
 
+// The countdown as a phase is played frame by frame at the times it asks for: each
+// frame says when the next picture is due, shows it then, and never waits itself (the
+// fake clock only moves when the game waits).
+TEST_F(Countdown, AsAPhaseItShowsEachPictureWhenDueAndNeverWaits) {
+  GV_Game_Reset();
+  Start(0, 1);
+  GV_Countdown countdown;
+  countdown.Begin(GrimsyVypra.Get_Level());
+  const Uint32 begun = GV_Fake_Clock::Now();
+  struct Look {
+    Uint32 at;      // ms after the countdown began
+    Uint32 due_in;  // what the frame answers
+    int showing;    // the picture on screen: 0 "ready", else the number
+  };
+  const Look looks[] = {{0, 1000, 0},    {1, 999, 0},     {999, 1, 0},    {1000, 1000, 3}, {1500, 500, 3},
+                        {2000, 1000, 2}, {2999, 1, 2},    {3000, 1000, 1}, {3999, 1, 1}};
+  for (const Look& look : looks) {
+    SCOPED_TRACE(look.at);
+    GV_Fake_Clock::Set(begun + look.at);
+    EXPECT_EQ(countdown.Frame(GV_Fake_Clock::Now()), look.due_in);
+    EXPECT_EQ(GV_Fake_Clock::Now(), begun + look.at) << "a frame waited";
+    EXPECT_FALSE(countdown.Done());
+    EXPECT_TRUE(Shows(look.showing == 0 ? ready : largenum[look.showing - 1], 300, 200));
+  }
+  GV_Fake_Clock::Set(begun + 4000);
+  countdown.Frame(GV_Fake_Clock::Now());
+  EXPECT_TRUE(countdown.Done());
+}
+
+// A pause held when a picture is due holds it back: the frame draws nothing and asks to
+// be looked at again within the listening time; once R lifted the banner the picture
+// shows, and its second counts from then.
+TEST_F(Countdown, AsAPhaseAHeldBannerHoldsThePictureBack) {
+  GV_Game_Reset();
+  Start(0, 1);
+  map->Draw(0, 0);  // the set-up's own countdown left its last picture
+  SDL_Thread* input_thread = GV_Input_Start();
+  GV_Test_Hand_To_Input(GV_Test_Key_Down(SDLK_p));
+  for (int i = 0; i < 5000 && !GV_Held_Banner(); i++) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(GV_Held_Banner());
+  GV_Countdown countdown;
+  countdown.Begin(GrimsyVypra.Get_Level());
+  const Uint32 begun = GV_Fake_Clock::Now();
+  EXPECT_EQ(countdown.Frame(begun), Listen_Every_Ms);
+  EXPECT_EQ(countdown.Frame(begun + 2000), Listen_Every_Ms);
+  EXPECT_FALSE(Shows(ready, 300, 200)) << "the picture showed under the banner";
+  GV_Test_Hand_To_Input(GV_Test_Key_Down(SDLK_r));
+  for (int i = 0; i < 5000 && GV_Held_Banner(); i++) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  GV_Fake_Clock::Set(begun + 2500);
+  EXPECT_EQ(countdown.Frame(begun + 2500), 1000u);
+  EXPECT_TRUE(Shows(ready, 300, 200));
+  GV_Fake_Clock::Set(begun + 3400);
+  EXPECT_EQ(countdown.Frame(begun + 3400), 100u) << "the second did not count from the picture";
+  GV_Input_Stop(input_thread);
+  Game = true;
+}
+
+// The level-complete picture's hold lasts its time from when it began (a frame whose time
+// was read just before counts from there too), and ends early once play ends.
+TEST_F(Countdown, TheHoldOfPlayLastsItsTimeOrEndsWithPlay) {
+  GV_Game_Reset();
+  Start(0, 1);
+  GV_Play_Hold hold;
+  const Uint32 begun = GV_Fake_Clock::Now();
+  hold.Begin(3000);
+  EXPECT_EQ(hold.Frame(begun - 5), 3000u);
+  EXPECT_EQ(hold.Frame(begun + 1000), 2000u);
+  EXPECT_FALSE(hold.Done());
+  hold.Frame(begun + 3000);
+  EXPECT_TRUE(hold.Done());
+  hold.Begin(3000);
+  hold.Frame(begun);
+  Game = false;
+  hold.Frame(begun + 1500);
+  EXPECT_TRUE(hold.Done()) << "the hold went on after play ended";
+  Game = true;
+  EXPECT_EQ(GV_Fake_Clock::Now(), begun) << "a frame waited";
+}
+
 // When the window closes (or a signal comes) the fake clock's time of it; then, at the
 // next wait, the quit request goes to the input thread, which ends the game.
 Uint32 Quit_At = 0;

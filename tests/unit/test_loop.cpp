@@ -9,6 +9,8 @@
 #include "platform/events.h"
 #include "platform/screen.h"
 #include "session/assets.h"
+#include "session/clock.h"
+#include "session/countdown.h"
 #include "session/game.h"
 #include "session/input.h"
 #include "support/keyboard.h"
@@ -241,6 +243,79 @@ TEST_F(Loop, SnakeStillShrinkingAtALevelChangeLosesItsLifeOnce) {
     Tick(10);
     EXPECT_EQ(snakes[1].Get_Lives(), 2) << "the death is counted once";
   }
+}
+
+// True when the middle row of `picture` shows at (x, y) on the 16-bit screen.
+bool Picture_Shows(SDL_Surface* picture, int x, int y) {
+  for (int dx = picture->w / 8; dx < picture->w; dx += picture->w / 4) {
+    const Uint32 shown = GV_Test_Pixel(x + dx, y + picture->h / 2);
+    const Uint32 drawn = GV_Test_Surface_Pixel(picture, dx, picture->h / 2);
+    for (int shift : {0, 8, 16}) {
+      const int difference = static_cast<int>(shown >> shift & 0xff) - static_cast<int>(drawn >> shift & 0xff);
+      if (difference > 8 || difference < -8) return false;
+    }
+  }
+  return true;
+}
+
+// A move that completes the level plays as phases, each frame answering when the next is
+// due and none of them waiting: the level-complete picture for its three seconds, the
+// next level's countdown a second a picture, then the move's frame.
+TEST_F(Loop, ALevelChangePlaysAsPhasesThatNeverWait) {
+  Start_Quiet();
+  Tick();
+  GrimsyVypra.Set_Level_Points(50);
+  SDL_Thread* no_thread = nullptr;
+  GV_Move_Phases move;
+  const Uint32 begun = GV_Fake_Clock::Now();
+  move.Begin(GV_Program_Model, map.get(), no_thread);
+  struct Look {
+    Uint32 at;      // ms after the move began
+    Uint32 due_in;  // what the frame answers
+    int showing;    // -1 the level-complete picture, 0 "ready", else the countdown's number
+  };
+  const Look looks[] = {{0, 3000, -1}, {1200, 1800, -1}, {3000, 1000, 0},
+                        {4000, 1000, 3}, {5000, 1000, 2},  {6000, 1000, 1}};
+  for (const Look& look : looks) {
+    SCOPED_TRACE(look.at);
+    GV_Fake_Clock::Set(begun + look.at);
+    EXPECT_EQ(move.Frame(GV_Fake_Clock::Now()), look.due_in);
+    EXPECT_EQ(GV_Fake_Clock::Now(), begun + look.at) << "a frame waited";
+    ASSERT_FALSE(move.Done());
+    if (look.showing < 0) {
+      EXPECT_TRUE(Picture_Shows(defeated, 208, 150));
+    } else {
+      EXPECT_TRUE(Picture_Shows(look.showing == 0 ? ready : largenum[look.showing - 1], 300, 200));
+    }
+  }
+  EXPECT_EQ(GrimsyVypra.Get_Level(), 2);
+  GV_Fake_Clock::Set(begun + 7000);
+  move.Frame(GV_Fake_Clock::Now());
+  EXPECT_TRUE(move.Done());
+  EXPECT_EQ(move.Ticked(), Tick_Played);
+  EXPECT_EQ(One().parts[0].x, 140) << "the snake is back at its start";
+}
+
+// The won game's congratulations are the move's last phase: its frames answer that only
+// an input moves it on, and the next Escape the input thread takes closes it.
+TEST_F(Loop, AWonMoveHoldsOnItsCongratulationsUntilEscape) {
+  Start_Quiet();
+  Tick();
+  GrimsyVypra.Set_Win(1);
+  SDL_Thread* no_thread = nullptr;
+  GV_Move_Phases move;
+  move.Begin(GV_Program_Model, map.get(), no_thread);
+  const Uint32 begun = GV_Fake_Clock::Now();
+  for (Uint32 at : {0u, 5000u}) {
+    EXPECT_EQ(move.Frame(begun + at), GV_Wait_Forever);
+    EXPECT_FALSE(move.Done());
+  }
+  EXPECT_TRUE(Picture_Shows(win, 208, 150));
+  GV_Escape_Presses++;
+  move.Frame(begun + 5000);
+  EXPECT_TRUE(move.Done());
+  EXPECT_EQ(move.Ticked(), Tick_Won);
+  EXPECT_EQ(GV_Fake_Clock::Now(), begun) << "a frame waited";
 }
 
 // The input thread of the game being played, and whether it had stopped at each whole
