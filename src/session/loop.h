@@ -8,6 +8,7 @@
 #include "model/events.h"
 #include "session/driver.h"
 #include "session/keys_tap.h"
+#include "session/move_parts.h"
 #include "session/move_phases.h"
 
 class GV_Model;
@@ -54,21 +55,6 @@ class GV_Local_Play : public GV_Play_Driver {
 // closed the congratulations picture (the input thread stopped too).
 int GV_Play(GV_Model& model, Map* map, SDL_Thread*& input_thread);
 
-// Plays a part of a move (or any step of the model) with the players' keys: the model
-// takes the directions and gates the input thread keeps (the computer's turns taken
-// first when asked), plays, and gives them back, all under the direction lock, so a turn
-// taken meanwhile is neither lost nor half applied. The part's events are then shown
-// and heard, and returned. Main thread.
-GV_Events GV_Play_Keyed(GV_Model& model, Map* map, const std::function<void(GV_Model&, GV_Events&)>& part,
-                        bool computer_turns_first = false);
-// The same part played with the keys, its events (cleared first) left in `events` to be
-// shown by the caller.
-void GV_Play_Part(GV_Model& model, const std::function<void(GV_Model&, GV_Events&)>& part, GV_Events& events,
-                  bool computer_turns_first = false);
-
-// The whole board afresh: the map and the panel shown first, then the frame of play.
-void GV_Show_Whole_Board(const GV_Model& model, Map* map);
-
 // The set-up of play: the model's game set up, the map, score panel and snakes shown,
 // the first countdown, then the gates open.
 void GV_Setup_Play(GV_Model& model, Map* map);
@@ -81,44 +67,23 @@ void GV_Wait_For_Move(const GV_Model& model, Uint32 tick_start, Uint32 carry_ove
 // GV_Wait_Forever (core/clock.h) while the game is paused.
 Uint32 GV_Move_Due_In(const GV_Model& model, Uint32 tick_start, Uint32 carry_over, Uint32 hold_back = 0);
 
-// What a tick did: played on, or won the game and waited on the congratulations
-// picture until the player closed it (`input_thread` is then stopped).
-const int Tick_Played = 0;
-const int Tick_Won = 1;
-// A network game's tick that played no move, only showed what its game said meanwhile.
-const int Tick_Shown = 2;
-
 // One tick of play after its wait: the computer's keys, the move played on the model
 // (in its parts, the level change between them), its events shown and heard, the frame
 // and the push of the changed cells, the won game and the game over. Its phases
 // (GV_Move_Phases) run to their end.
 int GV_Tick(GV_Model& model, Map* map, SDL_Thread*& input_thread);
 
-// How long the level-complete picture shows before the next theme counts down.
-const Uint32 Level_Banner_Ms = 3000;
-
 // The next level shows, its music starts and the snakes count down at their starts
 // (GV_Level_Begun run to its end).
 void GV_Show_Level_Begun(const GV_Model& model, Map* map);
-
-// The frame of the move: the game drawn, the held banner over it, the push of what
-// changed.
-void GV_Show_Frame(const GV_Model& model, Map* map);
 
 // The won game freezes play on the congratulations picture until Escape (or a closed
 // window); then the input thread stops, and the caller ends the program (GV_Won_Shown run
 // to its end).
 void GV_Won_Game(const GV_Model& model, SDL_Thread*& input_thread);
 
-// Pushes every cell marked modified to the display in one call and clears the marks;
-// returns how many cells were pushed.
-int GV_Push_Changed_Cells(Map* map);
-
 // Shows the game-over picture over the whole board as the game ended, after storing a
 // better score of player 1; only the score when the program was asked to end.
 void GV_End_Game(const GV_Model& model, Map* map);
-
-// Stores player 1's score when it beats the best score the menu last read.
-void GV_Store_High_Score(int score);
 
 #endif

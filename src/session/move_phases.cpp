@@ -9,7 +9,7 @@
 #include "session/game.h"
 #include "session/input.h"
 #include "session/keys_tap.h"
-#include "session/loop.h"
+#include "session/move_parts.h"
 #include "session/music.h"
 #include "session/show.h"
 
