@@ -245,19 +245,6 @@ TEST_F(Loop, SnakeStillShrinkingAtALevelChangeLosesItsLifeOnce) {
   }
 }
 
-// True when the middle row of `picture` shows at (x, y) on the 16-bit screen.
-bool Picture_Shows(SDL_Surface* picture, int x, int y) {
-  for (int dx = picture->w / 8; dx < picture->w; dx += picture->w / 4) {
-    const Uint32 shown = GV_Test_Pixel(x + dx, y + picture->h / 2);
-    const Uint32 drawn = GV_Test_Surface_Pixel(picture, dx, picture->h / 2);
-    for (int shift : {0, 8, 16}) {
-      const int difference = static_cast<int>(shown >> shift & 0xff) - static_cast<int>(drawn >> shift & 0xff);
-      if (difference > 8 || difference < -8) return false;
-    }
-  }
-  return true;
-}
-
 // A move that completes the level plays as phases, each frame answering when the next is
 // due and none of them waiting: the level-complete picture for its three seconds, the
 // next level's countdown a second a picture, then the move's frame.
@@ -283,9 +270,9 @@ TEST_F(Loop, ALevelChangePlaysAsPhasesThatNeverWait) {
     EXPECT_EQ(GV_Fake_Clock::Now(), begun + look.at) << "a frame waited";
     ASSERT_FALSE(move.Done());
     if (look.showing < 0) {
-      EXPECT_TRUE(Picture_Shows(defeated, 208, 150));
+      EXPECT_TRUE(GV_Test_Picture_Shows(defeated, 208, 150));
     } else {
-      EXPECT_TRUE(Picture_Shows(look.showing == 0 ? ready : largenum[look.showing - 1], 300, 200));
+      EXPECT_TRUE(GV_Test_Picture_Shows(look.showing == 0 ? ready : largenum[look.showing - 1], 300, 200));
     }
   }
   EXPECT_EQ(GrimsyVypra.Get_Level(), 2);
@@ -310,7 +297,7 @@ TEST_F(Loop, AWonMoveHoldsOnItsCongratulationsUntilEscape) {
     EXPECT_EQ(move.Frame(begun + at), GV_Wait_Forever);
     EXPECT_FALSE(move.Done());
   }
-  EXPECT_TRUE(Picture_Shows(win, 208, 150));
+  EXPECT_TRUE(GV_Test_Picture_Shows(win, 208, 150));
   GV_Escape_Presses++;
   move.Frame(begun + 5000);
   EXPECT_TRUE(move.Done());

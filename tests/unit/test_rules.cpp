@@ -333,19 +333,6 @@ TEST_F(Rules, PlayerOneWinsBeforeTheLevelCompletesAndStoresTheScore) {
   EXPECT_EQ(GrimsyVypra.Get_Level(), 1);
 }
 
-// True when the middle row of `picture` shows at (x, y) on the 16-bit screen.
-bool Picture_Shows(SDL_Surface* picture, int x, int y) {
-  for (int dx = picture->w / 8; dx < picture->w; dx += picture->w / 4) {
-    const Uint32 shown = GV_Test_Pixel(x + dx, y + picture->h / 2);
-    const Uint32 drawn = GV_Test_Surface_Pixel(picture, dx, picture->h / 2);
-    for (int shift : {0, 8, 16}) {
-      const int difference = static_cast<int>(shown >> shift & 0xff) - static_cast<int>(drawn >> shift & 0xff);
-      if (difference > 8 || difference < -8) return false;
-    }
-  }
-  return true;
-}
-
 // A quick Escape tap on the congratulations picture, collected whole (press and release)
 // by the input thread, ends it: the held state never shows such a tap.
 TEST_F(Rules, AnEscapeTapTakenByTheInputThreadClosesTheCongratulations) {
@@ -364,7 +351,7 @@ TEST_F(Rules, AnEscapeTapTakenByTheInputThreadClosesTheCongratulations) {
     for (int i = 0; i < 5000 && !shown; i++) {
       {
         std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
-        shown = Picture_Shows(win, 208, 150);
+        shown = GV_Test_Picture_Shows(win, 208, 150);
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -84,3 +84,15 @@ void GV_Test_Close_Audio() {
   while (Mix_QuerySpec(nullptr, nullptr, nullptr) > 0) Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
+
+bool GV_Test_Picture_Shows(SDL_Surface* picture, int x, int y) {
+  for (int dx = picture->w / 8; dx < picture->w; dx += picture->w / 4) {
+    const Uint32 shown = GV_Test_Pixel(x + dx, y + picture->h / 2);
+    const Uint32 drawn = GV_Test_Surface_Pixel(picture, dx, picture->h / 2);
+    for (int shift : {0, 8, 16}) {
+      const int difference = static_cast<int>(shown >> shift & 0xff) - static_cast<int>(drawn >> shift & 0xff);
+      if (difference > 8 || difference < -8) return false;
+    }
+  }
+  return true;
+}

@@ -11,6 +11,9 @@ void GV_Test_Open_Screen();
 // Pixel of `screen` (or of any surface) as 0xRRGGBB.
 Uint32 GV_Test_Pixel(int x, int y);
 Uint32 GV_Test_Surface_Pixel(SDL_Surface* surface, int x, int y);
+// True when the middle row of `picture` shows at (x, y) on the 16-bit screen, each colour
+// within 8 of the picture's.
+bool GV_Test_Picture_Shows(SDL_Surface* picture, int x, int y);
 
 // The colour 0xRRGGBB as the 16-bit screen shows it, read back as 0xRRGGBB: what
 // GV_Test_Pixel returns where that colour was drawn.
