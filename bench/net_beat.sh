@@ -19,19 +19,8 @@ source "$root/bench/two_x.sh"
 
 use_sdl_runtime
 port=$((20000 + RANDOM % 20000))
-mkdir -p "$ROOT/host" "$ROOT/joiner"
-WORK=$ROOT/host GV_LOG=$ROOT/host/gv.log
-start_x
-prepare_work
-printf 'music = off\n' >"$WORK/settings"
-GV_ARGS="--window --host $port" launch_game GV_NET_TRACE="$ROOT/host.trace" || fail "no host window"
-HOST_PID=$GV_PID HOST_X=$XVFB_PID HOST_DISPLAY=$DISPLAY
-XVFB_PID="" GV_PID=""
-WORK=$ROOT/joiner GV_LOG=$ROOT/joiner/gv.log
-start_x
-prepare_work
-printf 'music = off\n' >"$WORK/settings"
-GV_ARGS="--window --join 127.0.0.1 $port" launch_game GV_NET_TRACE="$ROOT/joiner.trace" || fail "no joiner window"
+start_side host "--host $port" GV_NET_TRACE="$ROOT/host.trace"
+start_side joiner "--join 127.0.0.1 $port" GV_NET_TRACE="$ROOT/joiner.trace"
 # Difficulty 4, instant head to head, START.
 DISPLAY=$HOST_DISPLAY press 4 Down Right Right Right Down Down Return
 sleep 6

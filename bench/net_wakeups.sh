@@ -69,18 +69,8 @@ kill "$GV_PID"
 wait_ended "$GV_PID" 5 || true
 
 # Two computers: the host in this X server, the joiner in a second one.
-mkdir -p "$ROOT/host" "$ROOT/joiner"
-WORK=$ROOT/host GV_LOG=$ROOT/host/gv.log
-prepare_work
-printf 'music = off\n' >"$WORK/settings"
-GV_ARGS="--window --host $port" launch_game || fail "no host window"
-HOST_PID=$GV_PID HOST_X=$XVFB_PID HOST_DISPLAY=$DISPLAY
-XVFB_PID="" GV_PID=""
-WORK=$ROOT/joiner GV_LOG=$ROOT/joiner/gv.log
-start_x
-prepare_work
-printf 'music = off\n' >"$WORK/settings"
-GV_ARGS="--window --join 127.0.0.1 $port" launch_game || fail "no joiner window"
+start_side host "--host $port"
+start_side joiner "--join 127.0.0.1 $port"
 DISPLAY=$HOST_DISPLAY start_instant_head_to_head
 sleep 6
 echo "host, joiner:   $(measure "$HOST_PID $GV_PID" "$HOST_DISPLAY $DISPLAY" "Down,Left,Up,Right Up,Right,Down,Left")"

@@ -21,3 +21,22 @@ cleanup_both() {
   cleanup
 }
 trap cleanup_both EXIT
+
+# Starts one computer of a network game, SIDE (host or joiner), with the command line's
+# network ARGS and the environment NAME=VALUE arguments after them: a folder of its own
+# under ROOT with the music off, in an X server of its own. The host's game and server
+# are kept in HOST_PID, HOST_X and HOST_DISPLAY, so the joiner starts on a second server.
+start_side() {
+  local side=$1 args=$2
+  shift 2
+  WORK=$ROOT/$side GV_LOG=$ROOT/$side/gv.log
+  mkdir -p "$WORK"
+  start_x
+  prepare_work
+  printf 'music = off\n' >"$WORK/settings"
+  GV_ARGS="--window $args" launch_game "$@" || fail "no $side window"
+  if [ "$side" = host ]; then
+    HOST_PID=$GV_PID HOST_X=$XVFB_PID HOST_DISPLAY=$DISPLAY
+    XVFB_PID="" GV_PID=""
+  fi
+}

@@ -603,6 +603,12 @@ class NetGame : public ::testing::Test {
     return SDL_GetTicks() - from;
   }
   // The joiner is there and the host started: the joiner's Start packet (the game's seed).
+  // A new round's game set up on this side, its gates open for the first move's keys.
+  void Set_Up_Play() {
+    GV_New_Round(round);
+    GV_Setup_Game(GV_Program_Model);
+    GV_Open_Gates(GV_Program_Model);
+  }
   GV_Packet Start_With(GV_Net_Link& joiner) {
     GV_Packet start;
     if (!Join(joiner)) return start;
@@ -817,9 +823,7 @@ TEST_F(NetGame, OwnKeysActAtTheNextMoveAndTheOthersCorrectTheGameShown) {
   GV_Net_Link joiner;
   const GV_Packet start = Start_With(joiner);
   ASSERT_EQ(start.kind, Packet_Start);
-  GV_New_Round(round);
-  GV_Setup_Game(GV_Program_Model);
-  GV_Open_Gates(GV_Program_Model);
+  Set_Up_Play();
   const GV_Model set_up = GV_Program_Model;
   Play_Next_Move();
   game.Local_Keys(2);  // down
@@ -854,9 +858,7 @@ TEST_F(NetGame, AQuickSecondTurnIsKeptForTheMoveAfter) {
   GV_Net_Link joiner;
   const GV_Packet start = Start_With(joiner);
   ASSERT_EQ(start.kind, Packet_Start);
-  GV_New_Round(round);
-  GV_Setup_Game(GV_Program_Model);
-  GV_Open_Gates(GV_Program_Model);
+  Set_Up_Play();
   GV_Turn_Queue = true;
   Play_Next_Move();
   game.Local_Keys(2);      // down
@@ -875,9 +877,7 @@ TEST_F(NetGame, TheOtherSidesKeysAreTimedAsTheyArrive) {
   GV_Net_Link joiner;
   const GV_Packet start = Start_With(joiner);
   ASSERT_EQ(start.kind, Packet_Start);
-  GV_New_Round(round);
-  GV_Setup_Game(GV_Program_Model);
-  GV_Open_Gates(GV_Program_Model);
+  Set_Up_Play();
   Play_Next_Move();
   joiner.Send(Joiner_Turns(start, 0, 0));
   const Uint32 slept_ms = 300;
@@ -1014,9 +1014,7 @@ TEST_F(NetGame, AClosedProgramIsSaidOnTheOtherSide) {
   GV_Net_Link joiner;
   const GV_Packet start = Start_With(joiner);
   ASSERT_EQ(start.kind, Packet_Start);
-  GV_New_Round(round);
-  GV_Setup_Game(GV_Program_Model);
-  GV_Open_Gates(GV_Program_Model);
+  Set_Up_Play();
   GV_Quit_Requested = true;
   Game = false;
   EXPECT_EQ(game.Wait_For_Move(GV_Program_Model, GV_Ticks(), 0), Wait_Show);
