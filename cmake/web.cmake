@@ -17,11 +17,12 @@ target_include_directories(gv PRIVATE ${PROJECT_SOURCE_DIR}/src)
 # decoders and Web Audio).
 target_compile_options(gv PRIVATE -O2 -include ${PROJECT_SOURCE_DIR}/src/web/sdl12.h)
 # The pictures and sounds ride in one package beside the page, decoded by the browser
-# as it loads them, in the game's working folder as on the desktop. The pause and quit prompt, the countdowns and the level change hold
-# the game as on the desktop: their waits yield to the browser (asyncify) while play
-# itself moves from the frame callback.
+# as it loads them, in the game's working folder as on the desktop. Nothing in the page
+# waits: the game's sessions (play, the demo) play from the frame callback what is due
+# and say when they are next due, the countdowns, level changes, pause and quit prompt
+# included.
 target_link_options(gv PRIVATE
-  -O2 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_IMPORTS=['GV_Frames_Sleep_Until_Input'] -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+  -O2 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   -sEXPORTED_RUNTIME_METHODS=['ccall'] -sEXPORTED_FUNCTIONS=['_main','_GV_Page_Probe','_GV_Page_Touch']
   --use-preload-plugins
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/pixmaps@/play/pixmaps"

@@ -19,6 +19,7 @@
 #include "session/music.h"
 #include "session/replay.h"
 #include "session/replay_file.h"
+#include "session/session.h"
 #include "session/settings.h"
 #include "session/steer.h"
 
@@ -72,7 +73,7 @@ void Give_Back(const Kept_Menu& kept) {
 }
 
 // The game of the demo playing now; null between demos. Main thread.
-const GV_Model* Playing = nullptr;
+const GV_Model* Shown = nullptr;
 
 // The refusal of a damaged best game is said once a run, not at every demo; main thread.
 bool Said_Best_Refused = false;
@@ -145,58 +146,39 @@ int Answer(const SDL_Event& demo_event) {
   return Demo_Ended;
 }
 
-// Waits until the next move is due, `period` after `due_from`; an event that ends the
-// demo ends the wait too. Returns -1 to play on.
-int Wait_For_Move(Uint32 due_from) {
-  const Uint32 period = static_cast<Uint32>(GrimsyVypra.Get_Speed());
-  SDL_Event demo_event;
-  for (;;) {
-    const Uint32 waited = GV_Ticks() - due_from;
-    if (waited >= period) return -1;
-    if (!GV_Wait_Event(&demo_event, period - waited)) return -1;
-    const int answer = Answer(demo_event);
-    if (answer >= 0) return answer;
-  }
-}
-
-// Events that came since the last look; -1 when none ends the demo.
-int Take_Pending() {
-  SDL_Event demo_event;
-  while (SDL_PollEvent(&demo_event) == 1) {
-    const int answer = Answer(demo_event);
-    if (answer >= 0) return answer;
-  }
-  return -1;
-}
-
 // The demo drives its game as the menu's: a move each period, a key or a click ending
 // it (during a countdown or a level change too), nothing recorded and no game-over
 // picture; the computers' demo also stops after a while, and before player 1 could win
-// (`capped`).
+// (`capped`). No input thread runs: the demo takes the window's events itself.
 class Demo_Driver : public GV_Local_Play {
  public:
   explicit Demo_Driver(bool capped) : capped(capped) {}
   // How the demo ended: Demo_Ended, Demo_Quit, or -1 while it plays.
   int answer = -1;
 
-  int Wait_For_Move(const GV_Model&, Uint32, Uint32) override {
+  bool Hears_Own_Events() const override { return true; }
+  void Hear_Events() override {
+    SDL_Event demo_event;
+    while (answer < 0 && SDL_PollEvent(&demo_event) == 1) answer = Answer(demo_event);
+    if (answer >= 0) Game = false;
+  }
+  int Look_For_Move(const GV_Model&, Uint32, Uint32, Uint32& due_in) override {
     // The demo's time and its first move count from the end of its first countdown.
-    if (!moved) began = due_from = GV_Ticks();
+    const Uint32 now = GV_Ticks();
+    if (!moved) began = due_from = now;
     moved = true;
-    answer = Take_Pending();
-    if (answer < 0) answer = ::Wait_For_Move(due_from);
-    return answer >= 0 ? Wait_Broken : Wait_Move;
+    if (answer >= 0) return Wait_Broken;
+    const Uint32 period = static_cast<Uint32>(GrimsyVypra.Get_Speed());
+    const Uint32 waited = now - due_from;
+    due_in = waited < period ? period - waited : 0;
+    return due_in > 0 ? Wait_Pending : Wait_Move;
   }
   void Move_Begins(GV_Model&) override { due_from = GV_Ticks(); }
   void Move_Played(GV_Model& model) override {
     const bool too_long = GV_Ticks() - began > Longest_Demo_Ms;
     if (capped && (too_long || model.Player_One_Snake().Get_Score() >= Last_Demo_Score)) Game = false;
   }
-  bool Holds_Go_On() override {
-    answer = Take_Pending();
-    if (answer >= 0) Game = false;
-    return answer < 0;
-  }
+  bool Holds_Go_On() override { return answer < 0; }
   bool Records_Game() const override { return false; }
   bool Shows_Game_Over() const override { return false; }
 
@@ -216,37 +198,72 @@ Uint32 GV_Demo_Idle_Ms() {
   return seconds > 0 ? static_cast<Uint32>(seconds) * 1000u : GV_Wait_Forever;
 }
 
-const GV_Model* GV_Demo_Game() { return Playing; }
+const GV_Model* GV_Demo_Game() { return Shown; }
 
-int GV_Demo_Play() {
-  const Kept_Menu kept = Keep();
+// One demo, from its start to its end, as frames.
+struct GV_Demo::Playing {
+  Kept_Menu kept;
+  GV_Replay best;
+  bool shows_best = false;
+  std::unique_ptr<GV_Model> game;
+  GV_Replay_Keys best_keys{best, true};
+  Map map{1};
+  std::unique_ptr<Demo_Driver> driver;
+  std::unique_ptr<GV_Driving> driving;
+  SDL_Thread* no_thread = nullptr;
+  GV_Session session;
+};
+
+GV_Demo::GV_Demo() = default;
+GV_Demo::~GV_Demo() {
+  if (playing) End();
+}
+
+void GV_Demo::Begin() {
+  playing = std::make_unique<Playing>();
+  Playing& demo = *playing;
+  demo.kept = Keep();
   // No score of the demo's can beat this, so none is ever stored.
   f = INT_MAX;
-  GV_Replay best;
-  const bool shows_best = Read_Best(GrimsyVypra.Get_Mode(), best);
+  demo.shows_best = Read_Best(GrimsyVypra.Get_Mode(), demo.best);
   // The demo's game starts from the menu's (its settings, men and blocks) and is its own.
-  auto demo_game = std::make_unique<GV_Model>(GV_Program_Model);
-  if (shows_best) {
-    Set_Up_Best(best, *demo_game);
+  demo.game = std::make_unique<GV_Model>(GV_Program_Model);
+  if (demo.shows_best) {
+    Set_Up_Best(demo.best, *demo.game);
   } else {
-    Set_Up_Computers(*demo_game);
+    Set_Up_Computers(*demo.game);
   }
-  GV_Replay_Keys best_keys(best, true);
-  if (shows_best) GV_Part_Keys = &best_keys;
+  if (demo.shows_best) GV_Part_Keys = &demo.best_keys;
   Game = true;
-  GV_Music_Start_Level(demo_game->GrimsyVypra.Get_Level());
-  Map map(1);
+  GV_Music_Start_Level(demo.game->GrimsyVypra.Get_Level());
   GV_Panel_Mark = demo_mark;
-  Demo_Driver demo(!shows_best);
-  {
-    GV_Driving driving(&demo);
-    SDL_Thread* no_thread = nullptr;
-    Playing = demo_game.get();
-    GV_Play(*demo_game, &map, no_thread);
-    Playing = nullptr;
-  }
+  demo.driver = std::make_unique<Demo_Driver>(!demo.shows_best);
+  demo.driving = std::make_unique<GV_Driving>(demo.driver.get());
+  Shown = demo.game.get();
+  demo.session.Begin(*demo.driver, *demo.game, &demo.map, demo.no_thread);
+}
+
+Uint32 GV_Demo::Frame(Uint32 now) { return playing->session.Frame(now); }
+
+bool GV_Demo::Done() const { return playing->session.Done(); }
+
+int GV_Demo::End() {
+  const int answer = playing->driver->answer;
+  Shown = nullptr;
   GV_Panel_Mark = nullptr;
   GV_Part_Keys = nullptr;
+  const Kept_Menu kept = playing->kept;
+  playing.reset();
   Give_Back(kept);
-  return demo.answer >= 0 ? demo.answer : Demo_Ended;
+  return answer >= 0 ? answer : Demo_Ended;
+}
+
+int GV_Demo_Play() {
+  GV_Demo demo;
+  demo.Begin();
+  for (;;) {
+    const Uint32 due_in = demo.Frame(GV_Ticks());
+    if (demo.Done()) return demo.End();
+    GV_Sleep_Or_Event(due_in);
+  }
 }

@@ -60,20 +60,6 @@ bool Listen_While_Held() {
   return !Left;
 }
 
-// Waits until the next move is due, `period` after `due_from` (a quarter of it while
-// Right is held), for as long as a pause holds it. False when the watcher left.
-bool Wait_For_Move(Uint32 due_from) {
-  SDL_Event watch_event;
-  for (;;) {
-    Take_Pending();
-    if (Left || GV_Quit_Requested) return false;
-    const Uint32 period = static_cast<Uint32>(GrimsyVypra.Get_Speed()) / (Fast ? Fast_Factor : 1);
-    const Uint32 waited = GV_Ticks() - due_from;
-    if (!Paused && waited >= period) return true;
-    if (GV_Wait_Event(&watch_event, Paused ? GV_Wait_Forever : period - waited)) Answer(watch_event);
-  }
-}
-
 // True for the Return (or keypad Enter) that the game-over picture asks for.
 bool Is_Enter(const SDL_Event& watch_event) {
   if (watch_event.type != SDL_KEYDOWN || GV_Is_Switch_Key(watch_event)) return false;
@@ -91,8 +77,8 @@ void Wait_For_Leaving() {
   }
 }
 
-// A watched replay drives its game from the replay's keys: a move each period after the
-// last (four times faster while Right is held, none while paused), the watcher's keys
+// A watched replay drives its game from the replay's keys, with no input thread (the
+// watcher's events are taken here): a move each period after the last (four times faster while Right is held, none while paused), the watcher's keys
 // heard in the countdowns and level changes too, the game stopped where it went apart
 // from its record. Nothing is recorded and no score is a best score.
 class Watch_Driver : public GV_Local_Play {
@@ -100,8 +86,20 @@ class Watch_Driver : public GV_Local_Play {
   explicit Watch_Driver(const GV_Replay& replay) : check(replay) {}
   GV_Replay_Check check;
 
-  int Wait_For_Move(const GV_Model&, Uint32, Uint32) override {
-    return ::Wait_For_Move(GV_Ticks()) ? Wait_Move : Wait_Broken;
+  bool Hears_Own_Events() const override { return true; }
+  void Hear_Events() override { Listen_While_Held(); }
+  // The next move is due a period after the wait began (a quarter of it while Right is
+  // held), never while paused.
+  int Look_For_Move(const GV_Model&, Uint32 wait_start, Uint32, Uint32& due_in) override {
+    if (Left || GV_Quit_Requested) return Wait_Broken;
+    const Uint32 period = static_cast<Uint32>(GrimsyVypra.Get_Speed()) / (Fast ? Fast_Factor : 1);
+    const Uint32 waited = GV_Ticks() - wait_start;
+    if (Paused) {
+      due_in = GV_Wait_Forever;
+      return Wait_Pending;
+    }
+    due_in = waited < period ? period - waited : 0;
+    return due_in > 0 ? Wait_Pending : Wait_Move;
   }
   void Move_Played(GV_Model& model) override {
     if (!check.Moved(model)) Game = false;

@@ -64,6 +64,8 @@ Uint32 GV_Ticks() { return Clock_Ticks(); }
 
 void GV_Sleep(Uint32 at_most_ms) { Sleep_Once(at_most_ms, false); }
 
+void GV_Sleep_Or_Event(Uint32 at_most_ms) { Sleep_Once(at_most_ms, true); }
+
 void GV_Delay(Uint32 ms) { GV_Delay_While(ms, nullptr); }
 
 bool GV_Delay_While(Uint32 ms, bool (*go_on)()) {

@@ -25,6 +25,9 @@ const Uint32 GV_Wait_Forever = 0xFFFFFFFFu;
 // events. Where it cannot sleep on the display, one step of at most 10 ms. Callers
 // check what they wait for and sleep again.
 void GV_Sleep(Uint32 at_most_ms);
+// The same sleep for a caller that takes SDL's events itself (no input thread): it
+// does not sleep while an event waits in SDL's queue.
+void GV_Sleep_Or_Event(Uint32 at_most_ms);
 
 // Main thread: waits at most `timeout_ms` for the next event, collecting events as
 // GV_Delay does. True with the event in `out`; false when the time ran out first.

@@ -10,6 +10,11 @@ std::atomic<GV_Play_Driver*> Registered{nullptr};
 
 }  // namespace
 
+int GV_Play_Driver::Look_For_Move(const GV_Model& shown, Uint32 tick_start, Uint32 carry_over, Uint32& due_in) {
+  due_in = 0;
+  return Wait_For_Move(shown, tick_start, carry_over);
+}
+
 void GV_Drive_Play(GV_Play_Driver* driver) { Registered = driver; }
 
 GV_Play_Driver* GV_Play_Driven() { return Registered; }

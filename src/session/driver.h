@@ -20,6 +20,16 @@ class GV_Play_Driver {
   // began at `tick_start`): session/loop.h Wait_Move, Wait_Show or Wait_Broken. `shown`
   // is the game as shown. Main thread.
   virtual int Wait_For_Move(const GV_Model& shown, Uint32 tick_start, Uint32 carry_over) = 0;
+  // The same wait looked at once, never asleep: Wait_Pending with `due_in` set to the
+  // milliseconds until the next look (GV_Wait_Forever, session/clock.h: until an input),
+  // or as Wait_For_Move answers. By default (network play) it is Wait_For_Move. Main
+  // thread.
+  virtual int Look_For_Move(const GV_Model& shown, Uint32 tick_start, Uint32 carry_over, Uint32& due_in);
+  // Whether the driver takes the window's events itself, with no input thread (the demo,
+  // a watched replay): the session hands them over at each frame (Hear_Events), and
+  // whoever runs it wakes for an event queued. Main thread.
+  virtual bool Hears_Own_Events() const { return false; }
+  virtual void Hear_Events() {}
   // The tick after the wait, with the move (`play`) or only what came meanwhile shown:
   // session/loop.h Tick_Played, Tick_Won or Tick_Shown. Main thread.
   virtual int Play_Tick(GV_Model& shown, Map* map, bool play, SDL_Thread*& input_thread) = 0;

@@ -88,13 +88,17 @@ void Take_Direction(int player, const SDL_Event& input_event) {
   if (!driver || !driver->Take_Turn_Keys(player, pressed)) GV_Take_Held_Turn(player, pressed);
 }
 
-// The banner of the hold in progress, its place, and a copy of what it covers; empty
-// while nothing holds the game. Guarded by GV_Screen_Lock.
+// What answers a hold: true once the event ends it.
+using Hold_Answer = bool (*)(const SDL_Event&);
+
+// The hold in progress: its banner, its place, a copy of what it covers and what answers
+// it; empty while nothing holds the game. Guarded by GV_Screen_Lock.
 struct Held_Banner {
   SDL_Surface* image = nullptr;
   short x = 0;
   short y = 0;
   SDL_Surface* under = nullptr;
+  Hold_Answer answer = nullptr;
 } Held;
 
 // A copy of the part of `screen` that `banner` drawn at (x, y) will cover; null without
@@ -103,14 +107,6 @@ SDL_Surface* Copy_Under(SDL_Surface* banner, short x, short y) {
   if (!banner) return nullptr;
   const SDL_Rect area = {x, y, static_cast<Uint16>(banner->w), static_cast<Uint16>(banner->h)};
   return GV_Screen_Copy(&area);
-}
-
-// Shows a banner over the playfield; the main thread pushes it to the window.
-void Show_Banner(SDL_Surface* banner, short x, short y) {
-  std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
-  Held = {banner, x, y, Copy_Under(banner, x, y)};
-  GV_Draw(banner, x, y);
-  GV_Screen_Ask_Whole_Push();
 }
 
 // Ends the hold's banner: what it covered comes back at once, whatever shows (the
@@ -128,51 +124,64 @@ void Lift_Banner() {
   Held = {};
 }
 
-// Holds the game until `answer` says the hold is over. The wait also ends when the
-// game itself has ended, so a stopping game never waits on a player, and when the window
-// is closed (or the program asked to end), which ends the game as everywhere else.
-template <typename Answer>
-void Hold_Game(Answer answer) {
+// The answer of the hold in progress, or null.
+Hold_Answer Hold_In_Progress() {
+  std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+  return Held.answer;
+}
+
+// Holds the game behind `banner` drawn at (x, y) until `answer` says the hold is over: the
+// events from now on go to the answer alone (GV_Handle_Input_Event); the main thread
+// pushes the banner to the window.
+void Begin_Hold(SDL_Surface* banner, short x, short y, Hold_Answer answer) {
+  std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+  Held = {banner, x, y, Copy_Under(banner, x, y), answer};
+  GV_Draw(banner, x, y);
+  GV_Screen_Ask_Whole_Push();
   GV_Program.Set_Pause(1);
-  SDL_Event hold_event;
-  while (GV_Program.Get_Pause() == 1) {
-    // A closed hand-over means the input thread is being stopped: the game is over.
-    const bool taken = GV_Input_Events.Take(&hold_event);
-    if (taken && hold_event.type == SDL_QUIT) End_On_Quit();
-    if (taken && GV_Is_Switch_Key(hold_event)) GV_Screen_Ask_Switch();
-    if (!taken || answer(hold_event) || !Game) {
-      std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
-      Lift_Banner();
-      GV_Program.Set_Pause(0);
-      GV_Program.Set_Update(1);
-    }
-  }
-  // The main thread may sleep on the hold (a picture waiting for the banner to go).
-  GV_Wake_Main();
+}
+
+// An event while a hold lasts: a closed window ends the game as everywhere else, the
+// window switch switches, and the hold ends once answered or once the game itself has
+// ended, so a stopping game never waits on a player. True when the hold ended.
+bool Answer_Hold(Hold_Answer answer, const SDL_Event& hold_event) {
+  if (hold_event.type == SDL_QUIT) End_On_Quit();
+  if (GV_Is_Switch_Key(hold_event)) GV_Screen_Ask_Switch();
+  if (!answer(hold_event) && Game) return false;
+  GV_Hold_Lift();
+  return true;
 }
 
 // The pause banner tells to press R; with the resume bound to another key, the banner
 // that names no key, so it never sends a player to a key that does nothing.
 SDL_Surface* Pause_Banner() { return GV_Keys.Key(Action_Resume) == SDLK_r ? paused : paused_plain; }
 
-void Pause() {
-  Show_Banner(Pause_Banner(), 208, 150);
-  Hold_Game([](const SDL_Event& answer) {
-    return GV_Pads.Take(answer) || GV_Key_Pressed(answer, GV_Keys.Key(Action_Resume));
-  });
+bool Pause_Answered(const SDL_Event& answer) {
+  return GV_Pads.Take(answer) || GV_Key_Pressed(answer, GV_Keys.Key(Action_Resume));
+}
+
+void Pause() { Begin_Hold(Pause_Banner(), 208, 150, Pause_Answered); }
+
+bool Quit_Answered(const SDL_Event& answer) {
+  if (GV_Key_Pressed(answer, SDLK_y)) {
+    Game = false;
+    return true;
+  }
+  return GV_Key_Pressed(answer, SDLK_n);
 }
 
 void Quit_Prompt() {
   GV_Play_Driver* driver = GV_Play_Driven();
   if (driver && driver->Take_Quit_Key()) return;
-  Show_Banner(quit, 180, 150);
-  Hold_Game([](const SDL_Event& answer) {
-    if (GV_Key_Pressed(answer, SDLK_y)) {
-      Game = false;
-      return true;
-    }
-    return GV_Key_Pressed(answer, SDLK_n);
-  });
+  Begin_Hold(quit, 180, 150, Quit_Answered);
+}
+
+// Each player's direction from the held keys (the computer's snakes are steered by the
+// computer alone).
+void Take_Directions(const SDL_Event& input_event) {
+  for (int p = 0; p < GV_Model::Max_Players; p++) {
+    if (!GV_Computer_Steers[p]) Take_Direction(p, input_event);
+  }
 }
 
 }  // namespace
@@ -205,7 +214,7 @@ void GV_Take_Kept_Turns_Locked() {
 
 void GV_Forget_Kept_Turns() {
   std::lock_guard<std::mutex> lock(GV_Direction_Lock);
-  Kept_Turns[0] = Kept_Turns[1] = -1;
+  for (int& kept : Kept_Turns) kept = -1;
 }
 
 SDL_Surface* GV_Held_Banner() {
@@ -282,13 +291,19 @@ void handleKey(SDL_KeyboardEvent key) {
 }
 
 void GV_Handle_Input_Event(const SDL_Event& input_event) {
+  // While a pause or the quit prompt holds the game, every event is its answer or
+  // nothing; the event that ends it still steers with the keys held then.
+  if (const Hold_Answer answer = Hold_In_Progress()) {
+    if (Answer_Hold(answer, input_event)) Take_Directions(input_event);
+    return;
+  }
   if (input_event.type == SDL_QUIT) End_On_Quit();
   // A player who switches to another window is not there to steer: the game holds as
   // after the pause key, until the resume key.
   if (input_event.type == SDL_ACTIVEEVENT && !input_event.active.gain &&
       (input_event.active.state & SDL_APPINPUTFOCUS))
-    Pause();
-  if (GV_Pads.Take(input_event)) Pause();
+    return Pause();
+  if (GV_Pads.Take(input_event)) return Pause();
   if (input_event.type == SDL_KEYDOWN && input_event.key.keysym.sym == SDLK_ESCAPE) GV_Escape_Presses++;
   // The switch between window and whole screen is the main thread's, which owns the display.
   if (GV_Is_Switch_Key(input_event)) {
@@ -296,10 +311,19 @@ void GV_Handle_Input_Event(const SDL_Event& input_event) {
   } else if (input_event.type == SDL_KEYDOWN) {
     handleKey(input_event.key);
   }
-  // The computer's snake is steered by the computer alone.
-  for (int p = 0; p < GV_Model::Max_Players; p++) {
-    if (!GV_Computer_Steers[p]) Take_Direction(p, input_event);
+  Take_Directions(input_event);
+}
+
+void GV_Hold_Lift() {
+  {
+    std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+    if (!Held.answer) return;
+    Lift_Banner();
+    GV_Program.Set_Pause(0);
+    GV_Program.Set_Update(1);
   }
+  // The main thread may sleep on the hold (a picture waiting for the banner to go).
+  GV_Wake_Main();
 }
 
 namespace {
@@ -342,4 +366,6 @@ void GV_Input_Stop(SDL_Thread*& thread) {
   GV_Input_Events.Close();
   SDL_WaitThread(thread, nullptr);
   thread = nullptr;
+  // A hold in progress ends with the thread that answered it.
+  GV_Hold_Lift();
 }

@@ -96,10 +96,16 @@ bool GV_Key_Pressed(const SDL_Event& input_event, int sym);
 // hands key presses to handleKey, while Game is 1.
 int GV_Control_Check(void* unused);
 // One pass of the input thread over an event: its command key, then each player's
-// direction from the held keys.
+// direction from the held keys. While a pause or the quit prompt holds the game the
+// event is only the hold's answer; it never waits for one.
 void GV_Handle_Input_Event(const SDL_Event& input_event);
-// Carries out the in-game command keys: pause, quit prompt, music toggle, screenshot.
+// Carries out the in-game command keys: pause, quit prompt, music toggle, screenshot. A
+// pause or the quit prompt begins a hold: its banner shows, the game holds
+// (GV_Program's pause), and the next events answer it.
 void handleKey(SDL_KeyboardEvent key);
+// Ends the hold in progress, if any: its banner lifted, what it covered shown again,
+// play going on (the input thread stopped, or the page's game ended under it).
+void GV_Hold_Lift();
 // Takes the next numbered screenshot of `screen` into snaps/ and stores the counter.
 void GV_Screenshot();
 // While a pause or the quit prompt holds the game, draws its banner again onto

@@ -15,21 +15,9 @@
 #include "session/music.h"
 #include "session/phase.h"
 #include "session/replay.h"
+#include "session/session.h"
 #include "session/show.h"
 #include "session/steer.h"
-
-namespace {
-
-// Timing of the previous tick, carried into the next one's wait.
-struct Tick_Times {
-  Uint32 start = 0;
-  Uint32 move = 0;
-  Uint32 end = 0;
-};
-
-void Open_Gates(GV_Model& model, GV_Events&) { GV_Open_Gates(model); }
-
-}  // namespace
 
 void GV_Show_Level_Begun(const GV_Model& model, Map* map) {
   GV_Level_Begun begun;
@@ -44,18 +32,9 @@ void GV_Won_Game(const GV_Model& model, SDL_Thread*& input_thread) {
 }
 
 void GV_Setup_Play(GV_Model& model, Map* map) {
-  GV_Setup_Game(model);
-  GV_Draw_Without_Banner([&] {
-    map->SetXOffset(0);
-    map->SetYOffset(0);
-    map->Reset(model.GrimsyVypra.Get_Level());
-    GV_Show_Whole_Board(model, map);
-  });
-  GV_Level_Reset(model.GrimsyVypra.Get_Level());
-  // Play begins once the countdown is over: a key pressed from now on turns the snake
-  // at its first move (the gates used to open only with that move, and a quick press
-  // in the first period was lost).
-  GV_Play_Keyed(model, map, Open_Gates);
+  GV_Play_Set_Up set_up;
+  set_up.Begin(model, map);
+  GV_Run_Phase(set_up);
 }
 
 Uint32 GV_Move_Due_In(const GV_Model& model, Uint32 tick_start, Uint32 carry_over, Uint32 hold_back) {
@@ -105,6 +84,13 @@ int GV_Local_Play::Wait_For_Move(const GV_Model& shown, Uint32 tick_start, Uint3
   return Wait_Move;
 }
 
+int GV_Local_Play::Look_For_Move(const GV_Model& shown, Uint32 tick_start, Uint32 carry_over, Uint32& due_in) {
+  due_in = GV_Move_Due_In(shown, tick_start, carry_over);
+  if (due_in > 0) return Wait_Pending;
+  Move_Now = true;
+  return Wait_Move;
+}
+
 GV_Phase* GV_Local_Play::Begin_Phased_Tick(GV_Model& model, Map* map, bool, SDL_Thread*& input_thread) {
   Move_Begins(model);
   move.Begin(model, map, input_thread);
@@ -122,87 +108,10 @@ int GV_Local_Play::Play_Tick(GV_Model& model, Map* map, bool play, SDL_Thread*& 
   return End_Phased_Tick(model);
 }
 
-namespace {
-
-// What a turn of the play loop came to besides a tick's own answers: a tick going on in
-// phases, or the wait broken off.
-const int Tick_Phased = -1;
-const int Tick_Broken = -2;
-
-// A game in play as the play loop sees it: its driver, the timings its waits carry
-// over, and the tick that plays in phases, between their frames.
-struct Playing {
-  GV_Play_Driver& driver;
-  GV_Model& model;
-  Map* map;
-  SDL_Thread*& input_thread;
-  Tick_Times times;
-  bool shown_only = false;     // the tick before showed only what came: the move is still due
-  GV_Phase* phased = nullptr;  // the tick in phases, null between ticks
-
-  // The wait until the move is due, then its tick: begun in phases (Tick_Phased), or
-  // played whole and answered as the driver's Play_Tick; Tick_Broken.
-  int Wait_And_Tick() {
-    if (!shown_only) times.start = GV_Ticks();
-    const int waited = driver.Wait_For_Move(model, times.start, times.end - times.move);
-    if (waited == Wait_Broken) return Tick_Broken;
-    if (waited == Wait_Move) times.move = GV_Ticks();
-    phased = driver.Begin_Phased_Tick(model, map, waited == Wait_Move, input_thread);
-    if (phased) return Tick_Phased;
-    return driver.Play_Tick(model, map, waited == Wait_Move, input_thread);
-  }
-
-  // The frame of the phased tick that is due, then asleep until its next one; once it
-  // is done, its answer.
-  int Phased_Frame() {
-    const Uint32 due_in = phased->Frame(GV_Ticks());
-    if (!phased->Done()) {
-      GV_Sleep(due_in);
-      return Tick_Phased;
-    }
-    phased = nullptr;
-    return driver.End_Phased_Tick(model);
-  }
-
-  void After_Tick(int ticked) {
-    shown_only = ticked == Tick_Shown;
-    if (shown_only) return;
-    driver.After_Tick(model);
-    times.end = GV_Ticks();
-  }
-};
-
-}  // namespace
-
 int GV_Play(GV_Model& model, Map* map, SDL_Thread*& input_thread) {
   GV_Local_Play local;
   GV_Play_Driver& driver = GV_Play_Driven() ? *GV_Play_Driven() : local;
-  const bool stores_best = driver.Stores_Best_Score();
-  // Every game played is kept as a replay, written when it ends however it ends.
-  const bool records = driver.Records_Game();
-  if (records) GV_Record_Begin(model);
-  GV_Setup_Play(model, map);
-  // One loop for every driver: a tick in phases plays on to its end once begun, even
-  // when the game ended in it.
-  Playing playing{driver, model, map, input_thread, Tick_Times(), false, nullptr};
-  while (Game || playing.phased) {
-    const int ticked = playing.phased ? playing.Phased_Frame() : playing.Wait_And_Tick();
-    if (ticked == Tick_Phased) continue;
-    if (ticked == Tick_Broken) {
-      GV_Input_Stop(input_thread);
-      if (records) GV_Record_End(model, stores_best);
-      return Play_Broken;
-    }
-    if (ticked == Tick_Won) {
-      if (records) GV_Record_End(model, stores_best);
-      return Play_Won;
-    }
-    playing.After_Tick(ticked);
-  }
-  // The input thread stops before the game-over picture shows: a Return pressed once it
-  // shows must reach the wait for the next game, not the input thread's last event wait.
-  GV_Input_Stop(input_thread);
-  if (records) GV_Record_End(model, stores_best);
-  if (driver.Shows_Game_Over()) GV_End_Game(model, map);
-  return Play_Over;
+  GV_Session session;
+  session.Begin(driver, model, map, input_thread);
+  return GV_Run_Session(session);
 }

@@ -23,10 +23,12 @@ const int Play_Won = 1;
 const int Play_Broken = 2;
 
 // What the wait before a move ended in: the move is to be played; only what came
-// meanwhile is to be shown (the move's time is still to come); play breaks off.
+// meanwhile is to be shown (the move's time is still to come); play breaks off; or,
+// looked at without sleeping, nothing is due yet.
 const int Wait_Move = 0;
 const int Wait_Show = 1;
 const int Wait_Broken = 2;
+const int Wait_Pending = 3;
 
 // This computer's own keys and clock driving play: the wait until each move is due,
 // then the move played here and recorded. What plays when no other driver is registered;
@@ -35,6 +37,7 @@ const int Wait_Broken = 2;
 class GV_Local_Play : public GV_Play_Driver {
  public:
   int Wait_For_Move(const GV_Model& shown, Uint32 tick_start, Uint32 carry_over) override;
+  int Look_For_Move(const GV_Model& shown, Uint32 tick_start, Uint32 carry_over, Uint32& due_in) override;
   int Play_Tick(GV_Model& shown, Map* map, bool play, SDL_Thread*& input_thread) override;
   GV_Phase* Begin_Phased_Tick(GV_Model& model, Map* map, bool play, SDL_Thread*& input_thread) override;
   int End_Phased_Tick(GV_Model& model) override;
@@ -49,14 +52,14 @@ class GV_Local_Play : public GV_Play_Driver {
   GV_Move_Phases move;
 };
 
-// Sets up the playfield and runs ticks, as the registered driver (or this computer's own
-// keys and clock) has them, until the game ends, then shows the game-over
-// picture and stops the input thread; or, when the game is won, returns once the player
-// closed the congratulations picture (the input thread stopped too).
+// Plays a game as a session (session/session.h) run to its end, driven by the
+// registered driver (or this computer's own keys and clock): play until the game ends,
+// then the input thread stopped and the game-over picture; or, when the game is won,
+// until the player closed the congratulations picture (the input thread stopped too).
 int GV_Play(GV_Model& model, Map* map, SDL_Thread*& input_thread);
 
-// The set-up of play: the model's game set up, the map, score panel and snakes shown,
-// the first countdown, then the gates open.
+// The set-up of play run to its end (GV_Play_Set_Up): the model's game set up, the map,
+// score panel and snakes shown, the first countdown, then the gates open.
 void GV_Setup_Play(GV_Model& model, Map* map);
 
 // Waits until the next move is due: `period - carry_over` after `tick_start`, never

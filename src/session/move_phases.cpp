@@ -55,6 +55,44 @@ Uint32 GV_Level_Begun::Frame(Uint32 now) {
   return countdown.Frame(now);
 }
 
+void GV_Play_Set_Up::Begin(GV_Model& played, Map* shown_on) {
+  model = &played;
+  map = shown_on;
+  GV_Setup_Game(played);
+  shown = false;
+  done = false;
+}
+
+namespace {
+
+void Open_Gates(GV_Model& model, GV_Events&) { GV_Open_Gates(model); }
+
+}  // namespace
+
+Uint32 GV_Play_Set_Up::Frame(Uint32 now) {
+  if (done) return 0;
+  if (!shown) {
+    const bool drawn = GV_Draw_If_No_Banner([this] {
+      map->SetXOffset(0);
+      map->SetYOffset(0);
+      map->Reset(model->GrimsyVypra.Get_Level());
+      GV_Show_Whole_Board(*model, map);
+    });
+    // The input thread wakes the main thread when the banner goes.
+    if (!drawn) return GV_Wait_Forever;
+    shown = true;
+    countdown.Begin(model->GrimsyVypra.Get_Level());
+  }
+  const Uint32 due_in = countdown.Frame(now);
+  if (!countdown.Done()) return due_in;
+  // Play begins once the countdown is over: a key pressed from now on turns the snake
+  // at its first move (the gates used to open only with that move, and a quick press
+  // in the first period was lost).
+  GV_Play_Keyed(*model, map, Open_Gates);
+  done = true;
+  return 0;
+}
+
 void GV_Won_Shown::Begin(const GV_Model& won, SDL_Thread*& thread) {
   model = &won;
   input_thread = &thread;

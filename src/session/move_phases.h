@@ -49,6 +49,23 @@ class GV_Level_Begun : public GV_Phase {
   GV_Countdown countdown;
 };
 
+// The set-up of play as a phase: the model's game set up (at Begin), the map, score
+// panel and snakes shown once no banner holds them, the first countdown, then the gates
+// open, so a key pressed from then on turns the snake at its first move.
+class GV_Play_Set_Up : public GV_Phase {
+ public:
+  void Begin(GV_Model& model, Map* map);
+  Uint32 Frame(Uint32 now) override;
+  bool Done() const override { return done; }
+
+ private:
+  GV_Model* model = nullptr;
+  Map* map = nullptr;
+  bool shown = false;  // the board shows: the countdown plays
+  GV_Countdown countdown;
+  bool done = true;
+};
+
 // The won game as a phase: the congratulations picture once no banner holds it, player
 // 1's score stored, then it stays until Escape (or a closed window), and the input
 // thread stops.

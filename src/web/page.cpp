@@ -3,8 +3,10 @@
 #include "app/demo.h"
 #include "app/main.h"
 #include "app/menu.h"
+#include "gfx/bitmap.h"
 #include "platform/audio.h"
 #include "platform/events.h"
+#include "platform/screen.h"
 #include "session/clock.h"
 #include "session/game.h"
 #include "session/gamepad.h"
@@ -12,6 +14,7 @@
 #include "session/loop.h"
 #include "session/music.h"
 #include "session/replay.h"
+#include "session/session.h"
 #include "session/settings.h"
 #include "session/steer.h"
 #include "web/keep.h"
@@ -30,7 +33,19 @@ void GV_Frames_Wake_On_Input();
 
 namespace {
 
-enum class Stage { Menu, Play, Over, Ended };
+// What the page is doing: the menu, the demo over it, the short breath between the menu
+// and play, play (its set-up and first countdown included), the after-game picture, and
+// the end after the Exit row.
+enum class Stage { Menu, Demo, Starting, Play, Over, Ended };
+
+// The page's keys and clock drive its game as the desktop's do: each move recorded, and
+// timed for the page's measurements of the move period.
+class Page_Play : public GV_Local_Play {
+ protected:
+  void Move_Played(GV_Model&) override {
+    EM_ASM({ (Module['moves'] = Module['moves'] || []).push(performance.now()); });
+  }
+};
 
 // The page's one game: what it is doing and the round on the board. Written and read
 // by the frame callback only (the page has one thread).
@@ -38,8 +53,13 @@ struct Page {
   Stage stage = Stage::Menu;
   GV_Round round;
   Uint32 last_touch = 0;  // the menu's last key, click or pad button: the demo waits for idleness
-  Uint32 move_due = 0;    // when the next move of play is due
+  Uint32 play_from = 0;   // when the breath after the menu is over and play is set up
+  Uint32 due_in = 0;      // what the demo's or play's last frame said: until it is next due
   bool heard = false;     // a key came: the browser now lets the music play
+  GV_Demo demo;
+  Page_Play driver;
+  GV_Session session;
+  SDL_Thread* no_input_thread = nullptr;  // the page hands each event to the input handler itself
 } The_Page;
 
 // A display frame: how often the page looks at what cannot wake it (a gamepad), and how
@@ -130,14 +150,17 @@ void Start_Play() {
   GV_Keep_Now();
   GV_Music_Start_Level(GrimsyVypra.Get_Level());
   GV_Computer_Take_Menu_Seats();
-  // No input thread: a hold of play takes the events itself while it lasts.
-  GV_Input_Events.Open();
   // Only leaving during play holds it.
   Player_Left();
-  GV_Delay(Menu_To_Play_Ms);
-  GV_Record_Begin(GV_Program_Model);
-  GV_Setup_Play(GV_Program_Model, The_Page.round.map.get());
-  The_Page.move_due = GV_Ticks() + static_cast<Uint32>(GrimsyVypra.Get_Speed());
+  The_Page.play_from = GV_Ticks() + Menu_To_Play_Ms;
+  The_Page.stage = Stage::Starting;
+}
+
+// The breath after the menu over, play begins: set up, then its first countdown.
+void Starting_Frame() {
+  if (!Has_Come(The_Page.play_from)) return;
+  The_Page.session.Begin(The_Page.driver, GV_Program_Model, The_Page.round.map.get(), The_Page.no_input_thread);
+  The_Page.due_in = 0;
   The_Page.stage = Stage::Play;
 }
 
@@ -160,52 +183,41 @@ void Menu_Frame() {
   }
   const Uint32 idle = GV_Demo_Idle_Ms();
   if (idle == GV_Wait_Forever || !Has_Come(The_Page.last_touch + idle)) return;
-  if (GV_Demo_Play() == Demo_Quit) return End_Page();
-  GV_Draw_Menu(GV_Program.Get_Menu_Location());
-  The_Page.last_touch = GV_Ticks();
+  The_Page.demo.Begin();
+  The_Page.due_in = 0;
+  The_Page.stage = Stage::Demo;
 }
 
-// The game is over (or won and its congratulations closed): the replay is written,
-// the picture shows, and the browser keeps the files.
-void End_Play(bool won) {
-  GV_Input_Events.Close();
-  GV_Record_End(GV_Program_Model, GV_Play_Stores_Best_Score());
-  if (!won) GV_End_Game(GV_Program_Model, The_Page.round.map.get());
+// The demo plays over the menu until a key, a click or its own end; then the menu again.
+void Demo_Frame() {
+  The_Page.due_in = The_Page.demo.Frame(GV_Ticks());
+  if (!The_Page.demo.Done()) return;
+  if (The_Page.demo.End() == Demo_Quit) return End_Page();
+  GV_Draw_Menu(GV_Program.Get_Menu_Location());
+  The_Page.last_touch = GV_Ticks();
+  The_Page.stage = Stage::Menu;
+}
+
+// The game is over (or won and its congratulations closed): its session wrote the
+// replay and showed the picture; the browser keeps the files.
+void End_Play() {
+  GV_Hold_Lift();
   GV_Keep_Now();
   The_Page.stage = Stage::Over;
 }
 
-// Each move is timed for the page's measurements of the move period.
-void Note_Move() {
-  EM_ASM({ (Module['moves'] = Module['moves'] || []).push(performance.now()); });
-}
-
-void Play_Move() {
-  SDL_Thread* no_input_thread = nullptr;
-  // The page's keys and clock drive its game as the desktop's do: the move, recorded.
-  GV_Local_Play here;
-  const int ticked = here.Play_Tick(GV_Program_Model, The_Page.round.map.get(), true, no_input_thread);
-  Note_Move();
-  if (ticked == Tick_Won) return End_Play(true);
-  const Uint32 period = static_cast<Uint32>(GrimsyVypra.Get_Speed());
-  The_Page.move_due += period;
-  // A move that held the game (a level change, a countdown after a death) starts the
-  // beat again from its end.
-  if (Has_Come(The_Page.move_due + Frame_Ms)) The_Page.move_due = GV_Ticks() + period;
-}
-
-// Each event goes to the input handler as the desktop's input thread would hand it; a
-// hold (pause, quit prompt) returns once answered, and play goes on from there, the
-// next move a whole period after it.
+// Each event goes to the input handler as the desktop's input thread would hand it (a
+// pause or the quit prompt takes the next ones as its answer), then the session plays
+// what is due. While play is set up and counts down the events wait, as the page's
+// keys always did: a key pressed then turns the snake at its first move.
 void Play_Frame() {
-  const Uint32 before = GV_Ticks();
-  SDL_Event play_event;
-  while (Game && SDL_PollEvent(&play_event) == 1) GV_Handle_Input_Event(play_event);
-  if (Game) Hold_If_Player_Left();
-  const Uint32 held = GV_Ticks() - before;
-  if (held > Frame_Ms) The_Page.move_due += held;
-  if (Game && Has_Come(The_Page.move_due)) Play_Move();
-  if (The_Page.stage == Stage::Play && !Game) End_Play(false);
+  if (The_Page.session.Playing()) {
+    SDL_Event play_event;
+    while (Game && SDL_PollEvent(&play_event) == 1) GV_Handle_Input_Event(play_event);
+    if (Game) Hold_If_Player_Left();
+  }
+  The_Page.due_in = The_Page.session.Frame(GV_Ticks());
+  if (The_Page.session.Done()) End_Play();
 }
 
 // After a game only Return or keypad Enter does anything: the menu of the next game.
@@ -240,15 +252,22 @@ Uint32 Menu_Due_In(Uint32 frame_start) {
   return Due_In(The_Page.last_touch + idle, frame_start);
 }
 
-// How long until the frame callback runs again: until the next thing due (a move, the
-// demo), so a standing page draws nothing and a move keeps its period rather than the
-// display's. A key or a touch wakes it sooner.
+// What a session (play, the demo) said is next due, looked at once a display frame at
+// least while a gamepad is open.
+Uint32 Session_Due_In() {
+  const Uint32 due_in = The_Page.due_in < Nothing_Due_Ms ? The_Page.due_in : Nothing_Due_Ms;
+  return GV_Pads.Any_Open() && due_in > Frame_Ms ? Frame_Ms : due_in;
+}
+
+// How long until the frame callback runs again: until the next thing due (a move, a
+// countdown's picture, a banner's end, the demo), so a standing page draws nothing and a
+// move keeps its period rather than the display's. A key or a touch wakes it sooner.
 Uint32 Next_Frame_In(Uint32 frame_start) {
   switch (The_Page.stage) {
     case Stage::Menu: return Menu_Due_In(frame_start);
-    case Stage::Play:
-      if (GV_Program.Get_Pause() == 1 || GV_Pads.Any_Open()) return Frame_Ms;
-      return Due_In(The_Page.move_due, frame_start);
+    case Stage::Starting: return Due_In(The_Page.play_from, frame_start);
+    case Stage::Demo:
+    case Stage::Play: return Session_Due_In();
     default: return GV_Pads.Any_Open() ? Frame_Ms : Nothing_Due_Ms;
   }
 }
@@ -260,6 +279,12 @@ void Frame() {
     case Stage::Menu:
       Menu_Frame();
       break;
+    case Stage::Demo:
+      Demo_Frame();
+      break;
+    case Stage::Starting:
+      Starting_Frame();
+      break;
     case Stage::Play:
       Play_Frame();
       break;
@@ -270,6 +295,12 @@ void Frame() {
       GV_Page_Show_Controls(GV_Page_Stage());
       emscripten_cancel_main_loop();
       return;
+  }
+  {
+    // What the input handler drew meanwhile (a pause's or the quit prompt's banner, or
+    // what it covered) reaches the canvas before the page sleeps.
+    std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+    GV_Screen_Carry_Out_Asked_Push();
   }
   GV_Page_Show_Controls(GV_Page_Stage());
   emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, static_cast<int>(Next_Frame_In(frame_start)));
@@ -287,6 +318,12 @@ void GV_Page_Start() {
 }
 
 const char* GV_Page_Stage() {
-  static const char* const names[] = {"menu", "play", "over", "ended"};
-  return names[static_cast<int>(The_Page.stage)];
+  // The demo and the way into play are the menu's to the page's script and its tests:
+  // the keys of play count once the first countdown is over.
+  switch (The_Page.stage) {
+    case Stage::Play: return The_Page.session.Playing() ? "play" : "menu";
+    case Stage::Over: return "over";
+    case Stage::Ended: return "ended";
+    default: return "menu";
+  }
 }

@@ -121,17 +121,12 @@ TEST_F(Gamepad, OnePadInAGameOfTwoSteersPlayerTwo) {
 
 // Start pauses, as P does; only Start (or R) resumes.
 TEST_F(Gamepad, StartPausesAndResumes) {
-  GV_Input_Events.Open();
-  std::thread holder([] { Through_Queue({Button(0, GV_Gamepads::Button_Start)}, GV_Handle_Input_Event); });
-  for (int i = 0; i < 5000 && GV_Program.Get_Pause() == 0; i++) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  Through_Queue({Button(0, GV_Gamepads::Button_Start)}, GV_Handle_Input_Event);
   EXPECT_EQ(GV_Program.Get_Pause(), 1);
   // Another button or the D-pad does not resume.
-  for (SDL_Event other : {Button(0, GV_Gamepads::Button_A), Hat(0, SDL_HAT_UP)}) GV_Test_Hand_To_Input(other);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  Through_Queue({Button(0, GV_Gamepads::Button_A), Hat(0, SDL_HAT_UP)}, GV_Handle_Input_Event);
   EXPECT_EQ(GV_Program.Get_Pause(), 1);
-  GV_Test_Hand_To_Input(Button(0, GV_Gamepads::Button_Start));
-  holder.join();
-  GV_Input_Events.Close();
+  Through_Queue({Button(0, GV_Gamepads::Button_Start)}, GV_Handle_Input_Event);
   EXPECT_EQ(GV_Program.Get_Pause(), 0);
 }
 

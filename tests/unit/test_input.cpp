@@ -43,7 +43,7 @@ class Input : public ::testing::Test {
     }
   }
   void TearDown() override { GV_Input_Events.Close(); }
-  // Runs a blocking hold (pause or quit prompt) on its own thread and answers it.
+  // Opens a hold (pause or quit prompt) with its key and answers it.
   void Answer_Hold(int opening_key, std::initializer_list<int> answer);
 
   GV_Test_Held_Keys held;
@@ -174,26 +174,16 @@ TEST_F(Input, BothPlayersTurnOnOneEvent) {
   EXPECT_TRUE(Control_Input[1]);
 }
 
-// Waits (up to five seconds) until a pause or the quit prompt holds the game.
-bool Wait_For_Hold() {
-  for (int i = 0; i < 5000 && GV_Program.Get_Pause() == 0; i++) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return GV_Program.Get_Pause() == 1;
-}
-
 void Input::Answer_Hold(int opening_key, std::initializer_list<int> answer) {
-  std::thread holder([opening_key] { GV_Handle_Input_Event(GV_Test_Key_Down(opening_key)); });
-  while (GV_Program.Get_Pause() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  GV_Handle_Input_Event(GV_Test_Key_Down(opening_key));
+  ASSERT_EQ(GV_Program.Get_Pause(), 1);
   // While held, a direction key does nothing.
   held.Hold({SDLK_UP});
-  SDL_Event nudge = GV_Test_Wake_Event();
-  GV_Test_Hand_To_Input(nudge);
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  GV_Handle_Input_Event(GV_Test_Wake_Event());
   EXPECT_EQ(GV_Program.Get_Pause(), 1);
+  EXPECT_EQ(Current_Directions[0], Dir_Right) << "a snake turned while held";
   held.Hold(answer);
-  GV_Test_Hand_To_Input(nudge);
-  holder.join();
+  GV_Handle_Input_Event(GV_Test_Wake_Event());
 }
 
 TEST_F(Input, PauseHoldsUntilR) {
@@ -230,11 +220,10 @@ TEST_F(Input, TheQuitPromptsAnswerSteersNoSnake) {
   fclose(err);
   const GV_Bindings born = GV_Keys;
   GV_Keys = settings.keys;
-  std::thread holder([] { GV_Handle_Input_Event(GV_Test_Key_Down(SDLK_ESCAPE)); });
-  ASSERT_TRUE(Wait_For_Hold());
+  GV_Handle_Input_Event(GV_Test_Key_Down(SDLK_ESCAPE));
+  ASSERT_EQ(GV_Program.Get_Pause(), 1);
   held.Hold({SDLK_n});
-  GV_Test_Hand_To_Input(GV_Test_Key_Down(SDLK_n));
-  holder.join();
+  GV_Handle_Input_Event(GV_Test_Key_Down(SDLK_n));
   GV_Handle_Input_Event(GV_Test_Wake_Event());
   EXPECT_TRUE(Game);
   EXPECT_EQ(Current_Directions[0], Dir_Right);
@@ -259,12 +248,10 @@ TEST_F(Input, ThePauseBannerNamesROnlyWhileRResumes) {
     GV_Keys = born;
     ASSERT_EQ(GV_Keys.Bind(Action_Resume, c.resume), -1);
     held.Release_All();
-    std::thread holder([] { GV_Handle_Input_Event(GV_Test_Key_Down(SDLK_p)); });
-    ASSERT_TRUE(Wait_For_Hold());
+    GV_Handle_Input_Event(GV_Test_Key_Down(SDLK_p));
     EXPECT_EQ(GV_Held_Banner(), c.banner);
     held.Hold({c.resume});
-    GV_Test_Hand_To_Input(GV_Test_Wake_Event());
-    holder.join();
+    GV_Handle_Input_Event(GV_Test_Wake_Event());
     EXPECT_EQ(GV_Program.Get_Pause(), 0);
   }
   GV_Keys = born;
@@ -277,19 +264,9 @@ TEST_F(Input, AQuitWhileHeldEndsTheGame) {
     SCOPED_TRACE(opening_key);
     Game = true;
     GV_Quit_Requested = false;
-    std::thread holder([opening_key] { GV_Handle_Input_Event(GV_Test_Key_Down(opening_key)); });
-    ASSERT_TRUE(Wait_For_Hold());
-    SDL_Event close = GV_Test_Quit_Event();
-    GV_Test_Hand_To_Input(close);
-    for (int i = 0; i < 5000 && GV_Program.Get_Pause() == 1; i++) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (GV_Program.Get_Pause() == 1) {  // the quit was lost: let the hold go, then fail
-      held.Hold({SDLK_r, SDLK_n});
-      SDL_Event nudge = GV_Test_Wake_Event();
-      GV_Test_Hand_To_Input(nudge);
-    }
-    holder.join();
+    GV_Handle_Input_Event(GV_Test_Key_Down(opening_key));
+    ASSERT_EQ(GV_Program.Get_Pause(), 1);
+    GV_Handle_Input_Event(GV_Test_Quit_Event());
     EXPECT_FALSE(Game);
     EXPECT_TRUE(GV_Quit_Requested);
     EXPECT_EQ(GV_Program.Get_Pause(), 0);
@@ -318,7 +295,8 @@ TEST_F(Input, ABannerIsPushedByTheMainThread) {
   Pushes.clear();
   GV_Screen_Set_Pusher(Record_Push);
   std::thread holder([] { GV_Handle_Input_Event(GV_Test_Key_Down(SDLK_p)); });
-  ASSERT_TRUE(Wait_For_Hold());
+  holder.join();
+  ASSERT_EQ(GV_Program.Get_Pause(), 1);
   {
     std::lock_guard<std::mutex> lock(Pushes_Lock);
     EXPECT_TRUE(Pushes.empty()) << "the input thread pushed";
@@ -331,9 +309,7 @@ TEST_F(Input, ABannerIsPushedByTheMainThread) {
     EXPECT_TRUE(Pushes[0].whole);
   }
   held.Hold({SDLK_r});
-  SDL_Event nudge = GV_Test_Wake_Event();
-  GV_Test_Hand_To_Input(nudge);
-  holder.join();
+  GV_Handle_Input_Event(GV_Test_Wake_Event());
   GV_Screen_Set_Pusher(nullptr);
 }
 
@@ -355,20 +331,20 @@ TEST_F(Input, PicturesWaitForTheBannerWhichLeavesNoTrace) {
     SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 40, 90, 160));
   }
   const std::vector<Uint8> before = Screen_Pixels();
-  std::thread holder([] { GV_Handle_Input_Event(GV_Test_Key_Down(SDLK_p)); });
-  ASSERT_TRUE(Wait_For_Hold());
+  GV_Handle_Input_Event(GV_Test_Key_Down(SDLK_p));
+  ASSERT_EQ(GV_Program.Get_Pause(), 1);
   EXPECT_NE(Screen_Pixels(), before) << "no banner shows";
   std::atomic<bool> drawn{false};
+  EXPECT_FALSE(GV_Draw_If_No_Banner([&] { drawn = true; })) << "drawn while the banner held the game";
+  // The main thread waits on the banner while the input thread answers the hold.
   std::thread answer([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(drawn) << "drawn while the banner held the game";
     held.Hold({SDLK_r});
-    SDL_Event nudge = GV_Test_Wake_Event();
-    GV_Test_Hand_To_Input(nudge);
+    GV_Handle_Input_Event(GV_Test_Wake_Event());
   });
   GV_Draw_Without_Banner([&] { drawn = true; });
   answer.join();
-  holder.join();
   EXPECT_TRUE(drawn);
   EXPECT_EQ(Screen_Pixels(), before) << "the banner stayed";
   GV_Free(paused);
@@ -452,17 +428,14 @@ TEST_F(Input, LosingTheKeyboardPausesUntilResumed) {
   EXPECT_EQ(GV_Program.Get_Pause(), 0);
   GV_Test_Fill_Screen(40, 90, 160);
   const std::vector<Uint8> before = Screen_Pixels();
-  std::thread holder([] { GV_Handle_Input_Event(Focus_Event(false, SDL_APPINPUTFOCUS | SDL_APPACTIVE)); });
-  ASSERT_TRUE(Wait_For_Hold());
+  GV_Handle_Input_Event(Focus_Event(false, SDL_APPINPUTFOCUS | SDL_APPACTIVE));
+  ASSERT_EQ(GV_Program.Get_Pause(), 1);
   EXPECT_NE(Screen_Pixels(), before) << "no banner shows";
   for (SDL_Event back : {Focus_Event(true, SDL_APPINPUTFOCUS), GV_Test_Key_Down(SDLK_p), GV_Test_Wake_Event()})
-    GV_Test_Hand_To_Input(back);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    GV_Handle_Input_Event(back);
   EXPECT_EQ(GV_Program.Get_Pause(), 1);
   held.Hold({SDLK_r});
-  SDL_Event nudge = GV_Test_Wake_Event();
-  GV_Test_Hand_To_Input(nudge);
-  holder.join();
+  GV_Handle_Input_Event(GV_Test_Wake_Event());
   EXPECT_EQ(GV_Program.Get_Pause(), 0);
   GV_Free(paused);
 }

@@ -404,9 +404,8 @@ TEST_F(Loop, PauseBannerStaysOverAFrameDrawnDuringThePause) {
   Start_Quiet();
   Tick();
   const std::vector<Uint32> playfield = Banner_Row();
-  GV_Input_Events.Open();
-  std::thread input([] { GV_Handle_Input_Event(GV_Test_Key_Down(SDLK_p)); });
-  while (GV_Program.Get_Pause() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  GV_Handle_Input_Event(GV_Test_Key_Down(SDLK_p));
+  ASSERT_EQ(GV_Program.Get_Pause(), 1);
   const std::vector<Uint32> banner = Banner_Row();
   ASSERT_NE(banner, playfield);
 
@@ -415,9 +414,7 @@ TEST_F(Loop, PauseBannerStaysOverAFrameDrawnDuringThePause) {
   EXPECT_EQ(Banner_Row(), banner);
 
   held.Hold({SDLK_r});
-  GV_Test_Hand_To_Input(GV_Test_Wake_Event());
-  input.join();
-  GV_Input_Events.Close();
+  GV_Handle_Input_Event(GV_Test_Wake_Event());
   Tick();
   EXPECT_NE(Banner_Row(), banner) << "the banner went with the pause";
 }
