@@ -135,6 +135,9 @@ class Bench_Driver : public GV_Play_Driver {
   int Wait_For_Move(const GV_Model& shown, Uint32 tick_start, Uint32 carry_over) override {
     return GV_Network.Wait_For_Move(shown, tick_start, carry_over);
   }
+  int Look_For_Move(const GV_Model& shown, Uint32 tick_start, Uint32 carry_over, Uint32& look_in) override {
+    return GV_Network.Look_For_Move(shown, tick_start, carry_over, look_in);
+  }
   int Play_Tick(GV_Model& shown, Map* map, bool play, SDL_Thread*& input_thread) override {
     return GV_Network.Play_Tick(shown, map, play, input_thread);
   }

@@ -78,6 +78,7 @@ void GV_Net_Game::Begin(uint32_t seed, int local_player) {
   Place_Men();
   ledger.Reset(local_player, seed);
   rolling = false;
+  move_wait = Move_Wait();
   pace.Reset();
   hold.Reset();
   figures = Figures();
@@ -453,66 +454,80 @@ bool GV_Net_Game::Can_Move() const {
 }
 
 int GV_Net_Game::Wait_For_Move(const GV_Model& shown, Uint32 tick_start, Uint32 carry_over) {
-  if (!rolling) Start_Rolling(shown);
-  // Once the move is played and shown, what comes waits for the next look here.
-  struct Sleep_Through_Arrivals {
-    GV_Net_Link& link;
-    ~Sleep_Through_Arrivals() { link.Wake_Main_On_Arrival(false); }
-  } sleep_through_arrivals{link};
-  // The side that runs ahead of the other holds this move back a little.
-  const Uint32 hold_back = pace.Hold_Back();
-  bool due = false;
-  bool waited = false;      // the move was due and could not be played
-  bool confirming = false;  // because a lasting event waited for its confirmation
-  Uint32 due_at = 0;
-  Uint32 look_in = 0;  // the first look collects events at once, however late the move
-  stalled = false;
   for (;;) {
+    Uint32 look_in = 0;
+    const int waited = Look_For_Move(shown, tick_start, carry_over, look_in);
+    if (waited != Wait_Pending) return waited;
     GV_Sleep(look_in);
-    if (!Service()) return Wait_Broken;
-    if (!Game) {
-      // A quit confirmed on either side: the game ends here as in a local game. Its
-      // replay ends with the game both sides agreed on, whose moves it kept.
-      Say_Bye(GV_Quit_Requested ? Bye_Closed : Bye_Quit);
-      Keep_Agreed_Replay();
-      link.Set_In_Play(false);  // the game-over picture waits on nobody
-      return Wait_Show;
-    }
-    Follow_Hold();
-    Keep_Alive();
-    // What came is shown at once, but a move waiting for its confirmation shows nothing
-    // until it is confirmed.
-    if (rollback.Has_News() && !rollback.Waits_For_Confirmation()) return Wait_Show;
-    const Uint32 due_in = Due_In(shown, tick_start, carry_over, hold_back);
-    if (due_in == 0 && !due) {
-      due = true;
-      due_at = GV_Ticks();
-    }
-    if (due_in == 0 && Can_Move()) break;
-    if (due_in == 0) {
-      waited = true;
-      confirming = confirming || rollback.Waits_For_Confirmation();
-      if (GV_Ticks() - due_at >= Waiting_Picture_Ms) Show_Waiting(true);
-      // Whatever else the other side still sends, a game that gets no keys for the
-      // moves it waits on is given up after the silence limit.
-      if (!stalled) stalled_since = SDL_GetTicks();
-      stalled = true;
-      if (Stall() >= Silence_Limit_Ms) {
-        Break_Off("the other player stopped answering");
-        return Wait_Broken;
-      }
-    } else {
-      stalled = false;  // a hold is no stall
-    }
-    look_in = Next_Look_In(due_in, due_at);
-    // Until the move is due the other side's keys can wait for it; once it is due and
-    // cannot be played, or while a hold lasts, what comes is looked at at once.
-    link.Wake_Main_On_Arrival(due_in == 0 || due_in == GV_Wait_Forever);
   }
-  const Uint32 stalled_ms = GV_Ticks() - due_at;
-  if (waited) {
+}
+
+int GV_Net_Game::Look_For_Move(const GV_Model& shown, Uint32 tick_start, Uint32 carry_over, Uint32& look_in) {
+  if (!move_wait.open) {
+    if (!rolling) Start_Rolling(shown);
+    // The side that runs ahead of the other holds this move back a little.
+    move_wait = Move_Wait();
+    move_wait.open = true;
+    move_wait.hold_back = pace.Hold_Back();
+    stalled = false;
+    // The first look collects events at once, however late the move.
+    look_in = 0;
+    return Wait_Pending;
+  }
+  if (!Service()) return End_Wait(Wait_Broken);
+  if (!Game) {
+    // A quit confirmed on either side: the game ends here as in a local game. Its
+    // replay ends with the game both sides agreed on, whose moves it kept.
+    Say_Bye(GV_Quit_Requested ? Bye_Closed : Bye_Quit);
+    Keep_Agreed_Replay();
+    link.Set_In_Play(false);  // the game-over picture waits on nobody
+    return End_Wait(Wait_Show);
+  }
+  Follow_Hold();
+  Keep_Alive();
+  // What came is shown at once, but a move waiting for its confirmation shows nothing
+  // until it is confirmed.
+  if (rollback.Has_News() && !rollback.Waits_For_Confirmation()) return End_Wait(Wait_Show);
+  const Uint32 due_in = Due_In(shown, tick_start, carry_over, move_wait.hold_back);
+  if (due_in == 0 && !move_wait.due) {
+    move_wait.due = true;
+    move_wait.due_at = GV_Ticks();
+  }
+  if (due_in == 0 && Can_Move()) return End_Wait(Move_Due());
+  if (due_in == 0) {
+    move_wait.waited = true;
+    move_wait.confirming = move_wait.confirming || rollback.Waits_For_Confirmation();
+    if (GV_Ticks() - move_wait.due_at >= Waiting_Picture_Ms) Show_Waiting(true);
+    // Whatever else the other side still sends, a game that gets no keys for the
+    // moves it waits on is given up after the silence limit.
+    if (!stalled) stalled_since = SDL_GetTicks();
+    stalled = true;
+    if (Stall() >= Silence_Limit_Ms) {
+      Break_Off("the other player stopped answering");
+      return End_Wait(Wait_Broken);
+    }
+  } else {
+    stalled = false;  // a hold is no stall
+  }
+  look_in = Next_Look_In(due_in, move_wait.due_at);
+  // Until the move is due the other side's keys can wait for it; once it is due and
+  // cannot be played, or while a hold lasts, what comes is looked at at once.
+  link.Wake_Main_On_Arrival(due_in == 0 || due_in == GV_Wait_Forever);
+  return Wait_Pending;
+}
+
+int GV_Net_Game::End_Wait(int answer) {
+  // Once the move is played and shown, what comes waits for the next look here.
+  link.Wake_Main_On_Arrival(false);
+  move_wait.open = false;
+  return answer;
+}
+
+int GV_Net_Game::Move_Due() {
+  const Uint32 stalled_ms = GV_Ticks() - move_wait.due_at;
+  if (move_wait.waited) {
     figures.stalls++;
-    if (confirming) figures.confirm_stalls++;
+    if (move_wait.confirming) figures.confirm_stalls++;
     figures.stall_ms += stalled_ms;
     if (stalled_ms > figures.worst_stall_ms) figures.worst_stall_ms = stalled_ms;
   }

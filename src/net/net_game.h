@@ -83,6 +83,9 @@ class GV_Net_Game : public GV_Play_Driver {
   // a correction or a confirmed event is to be shown; Wait_Broken when play breaks off (the
   // peer lost or out of step), with one line said. `shown` is the game on screen.
   int Wait_For_Move(const GV_Model& shown, Uint32 tick_start, Uint32 carry_over) override;
+  // The same wait looked at once: Wait_Pending with `look_in`, the milliseconds until
+  // the next look (the first look of a wait is at once, to collect what came).
+  int Look_For_Move(const GV_Model& shown, Uint32 tick_start, Uint32 carry_over, Uint32& look_in) override;
   // The tick: plays the move with this side's keys when `play`, and
   // shows on `shown` the game as now predicted, with what came meanwhile.
   int Play_Tick(GV_Model& shown, Map* map, bool play, SDL_Thread*& input_thread) override;
@@ -184,6 +187,21 @@ class GV_Net_Game : public GV_Play_Driver {
   std::atomic<uint32_t> next_stamp{0};
   std::atomic<uint32_t> game_number{0};
   Uint32 alive_at = 0;       // when this side last said it is there
+  // The wait before a move, looked at until it ends: under way, this side's hold-back
+  // of the move, whether the move came due (since `due_at`), whether it then had to wait
+  // and whether for a lasting event's confirmation.
+  struct Move_Wait {
+    bool open = false;
+    Uint32 hold_back = 0;
+    bool due = false;
+    Uint32 due_at = 0;
+    bool waited = false;
+    bool confirming = false;
+  } move_wait;
+  // The wait ends with `answer`; the move due is played (its stall counted), or play
+  // goes back to the menu when the other side went there first.
+  int End_Wait(int answer);
+  int Move_Due();
   bool stalled = false;      // the move due waits for the peer's keys
   Uint32 stalled_since = 0;  // since when (SDL_GetTicks)
   // Before this side's first move an Escape goes back to the menu; the input thread and
