@@ -141,6 +141,10 @@ class Bench_Driver : public GV_Play_Driver {
   int Play_Tick(GV_Model& shown, Map* map, bool play, SDL_Thread*& input_thread) override {
     return GV_Network.Play_Tick(shown, map, play, input_thread);
   }
+  GV_Phase* Begin_Phased_Tick(GV_Model& shown, Map* map, bool play, SDL_Thread*& input_thread) override {
+    return GV_Network.Begin_Phased_Tick(shown, map, play, input_thread);
+  }
+  int End_Phased_Tick(GV_Model& shown) override { return GV_Network.End_Phased_Tick(shown); }
   void After_Tick(const GV_Model& model) override { Bench_Tick(model); }
   bool Holds_Go_On() override { return GV_Network.Holds_Go_On(); }
   bool Stores_Best_Score() const override { return false; }

@@ -540,93 +540,28 @@ int GV_Net_Game::Move_Due() {
   return Wait_Move;
 }
 
+void GV_Net_Game::Play_Local_Move() {
+  // This side's keys act at this move, as in a local game; the other side's are
+  // predicted until they come.
+  const uint32_t move = ledger.Stamped();
+  next_stamp = move + 1;  // a key pressed from now on is for the next move
+  const unsigned keys = local_keys.exchange(kept_keys.exchange(0));
+  Trace('M', move);
+  Send_Local_Keys(keys);
+  for (const GV_Event& event : rollback.Play_Local(move, keys).list) {
+    if (event.kind == Event_Bubble) move_bubbles.list.push_back(event);
+  }
+  local_heading = rollback.Predicted().directions[ledger.Local_Player()];
+  figures.ticks++;
+}
+
+GV_Phase* GV_Net_Game::Begin_Phased_Tick(GV_Model& shown, Map* map, bool play, SDL_Thread*& input_thread) {
+  if (play) Play_Local_Move();
+  tick_shown.Begin(shown, map, play, input_thread);
+  return &tick_shown;
+}
+
 int GV_Net_Game::Play_Tick(GV_Model& shown, Map* map, bool play, SDL_Thread*& input_thread) {
-  if (play) {
-    // This side's keys act at this move, as in a local game; the other side's are
-    // predicted until they come.
-    const uint32_t move = ledger.Stamped();
-    next_stamp = move + 1;  // a key pressed from now on is for the next move
-    const unsigned keys = local_keys.exchange(kept_keys.exchange(0));
-    Trace('M', move);
-    Send_Local_Keys(keys);
-    for (const GV_Event& event : rollback.Play_Local(move, keys).list) {
-      if (event.kind == Event_Bubble) move_bubbles.list.push_back(event);
-    }
-    local_heading = rollback.Predicted().directions[ledger.Local_Player()];
-    figures.ticks++;
-  }
-  return Show(shown, map, play, input_thread);
-}
-
-void GV_Net_Game::Show_Level_Change(GV_Model& shown, Map* map) {
-  {
-    std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
-    map->Reset(shown.GrimsyVypra.Get_Level());
-  }
-  GV_Play_Wait(Level_Banner_Ms);
-  // A game ended meanwhile shows no next level.
-  if (Game) GV_Show_Level_Begun(shown, map);
-}
-
-int GV_Net_Game::Show(GV_Model& shown, Map* map, bool played, SDL_Thread*& input_thread) {
-  // The countdown and the level-complete picture hear the link while they wait; the keys
-  // they hear go into the game at the next look, not under what is being shown.
-  struct Showing {
-    bool& on;
-    explicit Showing(bool& flag) : on(flag) { on = true; }
-    ~Showing() { on = false; }
-  } showing_now{showing};
-  // A move with a lasting event shows once it is confirmed, with what came meanwhile.
-  if (rollback.Waits_For_Confirmation()) return played ? Tick_Played : Tick_Shown;
-  GV_Correction correction;
-  const bool corrected = rollback.Take_Correction(correction);
-  if (corrected) Trace('C', static_cast<uint32_t>(correction.corrections));
-  news.Clear();
-  rollback.Take_Events(news);
-  if (move_bubbles.list.empty() && !corrected && news.list.empty() && !played) return Tick_Shown;
-  GV_Erase_Moving(shown, map);
-  if (corrected) {
-    std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
-    for (const GV_Cell& cell : correction.cells) {
-      map->DrawTile(cell.x, cell.y);
-      map->Set_Modified(1, cell.x / Cell_Size, cell.y / Cell_Size);
-    }
-  }
-  shown = rollback.Predicted();
-  if (corrected && correction.panel) GV_Draw_Score_Panel(shown);
-  GV_Show_Events(shown, move_bubbles, map);
-  move_bubbles.Clear();
-  // The lasting events come from a confirmed move, after which nothing was played: the
-  // level-complete picture shows the board as that move left it, before the level changed.
-  bool long_wait = false;
-  const bool level_done = news.Has(Event_Level_Complete);
-  for (const GV_Event& event : news.list) {
-    if (level_done && (event.kind == Event_Respawned || event.kind == Event_Countdown)) continue;
-    long_wait = long_wait || event.kind == Event_Countdown;
-    GV_Events one;
-    one.list.push_back(event);
-    if (event.kind == Event_Snake_Erased) {
-      one.list.back().b = 0;
-      for (int c = event.b; c < event.b + event.c; c++) one.cells.push_back(news.cells[c]);
-    }
-    GV_Show_Events(shown, one, map, rollback.Level_End());
-    if (event.kind == Event_Level_Complete) {
-      Show_Level_Change(shown, map);
-      long_wait = true;
-    }
-  }
-  // The game's end is a confirmed move's: the replay ends with the game agreed on, which
-  // a move played ahead of it never changes.
-  if (news.Has(Event_Win) || news.Has(Event_Game_Over)) {
-    Keep_Agreed_Replay();
-    link.Set_In_Play(false);  // the game-over picture waits on nobody
-  }
-  if (news.Has(Event_Win)) {
-    GV_Show_Frame(shown, map);
-    GV_Won_Game(shown, input_thread);
-    return Tick_Won;
-  }
-  if (news.Has(Event_Game_Over)) Game = false;
-  GV_Show_Frame(shown, map);
-  return played || long_wait ? Tick_Played : Tick_Shown;
+  GV_Run_Phase(*Begin_Phased_Tick(shown, map, play, input_thread));
+  return End_Phased_Tick(shown);
 }

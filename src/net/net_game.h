@@ -15,6 +15,7 @@
 #include "net/net_keys.h"
 #include "net/pace.h"
 #include "net/rollback.h"
+#include "net/tick_shown.h"
 #include "session/driver.h"
 
 class GV_Model;
@@ -87,8 +88,11 @@ class GV_Net_Game : public GV_Play_Driver {
   // the next look (the first look of a wait is at once, to collect what came).
   int Look_For_Move(const GV_Model& shown, Uint32 tick_start, Uint32 carry_over, Uint32& look_in) override;
   // The tick: plays the move with this side's keys when `play`, and
-  // shows on `shown` the game as now predicted, with what came meanwhile.
+  // shows on `shown` the game as now predicted, with what came meanwhile: whole, or as
+  // a phase (net/tick_shown.h) the session plays frame by frame.
   int Play_Tick(GV_Model& shown, Map* map, bool play, SDL_Thread*& input_thread) override;
+  GV_Phase* Begin_Phased_Tick(GV_Model& shown, Map* map, bool play, SDL_Thread*& input_thread) override;
+  int End_Phased_Tick(GV_Model&) override { return tick_shown.Ticked(); }
   // The figures of the corrections of the game under way.
   const GV_Rollback::Figures& Rollback_Stats() const { return rollback.Stats(); }
   // Input thread: the direction keys held now, for this computer's player whichever
@@ -135,11 +139,8 @@ class GV_Net_Game : public GV_Play_Driver {
   // Stamps and sends this side's keys for the move played now, with its pace offset and
   // the confirmed game's hash.
   void Send_Local_Keys(unsigned keys);
-  // Shows what the game says since the last frame: the cells a correction changed, the
-  // move's bubbles, the sounds, the confirmed lasting events, the frame.
-  int Show(GV_Model& shown, Map* map, bool played, SDL_Thread*& input_thread);
-  // The level-complete picture over the board as the level ended, its wait, the next level.
-  void Show_Level_Change(GV_Model& shown, Map* map);
+  // Plays this side's move: its keys stamped and sent, the move played ahead.
+  void Play_Local_Move();
   // How long the move wait may sleep before it has to look again.
   Uint32 Next_Look_In(Uint32 due_in, Uint32 due_at) const;
   // How long the peer has been silent (on the wall clock, which the network runs on
@@ -170,7 +171,9 @@ class GV_Net_Game : public GV_Play_Driver {
   GV_Rollback rollback;
   bool rolling = false;    // the game played ahead has started from the set-up game
   uint32_t fed = 0;        // the other side's moves handed to the rollback so far
-  bool showing = false;    // Show is under way: what the link brings waits for the next look
+  bool showing = false;    // a tick shows: what the link brings waits for the next look
+  friend class GV_Net_Tick_Shown;
+  GV_Net_Tick_Shown tick_shown{*this};
   GV_Events move_bubbles;  // the bubbles of the move just played
   GV_Events news;          // scratch: what the rollback hands out to show
   GV_Net_Pace pace;

@@ -13,23 +13,22 @@
 #include "session/music.h"
 #include "session/show.h"
 
-void GV_Part_Shown::Begin(GV_Model& played, Map* shown_on, const std::function<void(GV_Model&, GV_Events&)>& step,
-                          bool computer_turns_first) {
-  model = &played;
+void GV_Events_Shown::Begin(const GV_Model& shown, Map* shown_on, const GV_Model* ended) {
+  model = &shown;
+  level_end = ended;
   map = shown_on;
-  GV_Play_Part(played, step, events, computer_turns_first);
   next = 0;
   done = false;
 }
 
-Uint32 GV_Part_Shown::Frame(Uint32 now) {
+Uint32 GV_Events_Shown::Frame(Uint32 now) {
   if (done) return 0;
   for (;;) {
     if (!countdown.Done()) {
       const Uint32 due_in = countdown.Frame(now);
       if (!countdown.Done()) return due_in;
     }
-    const int stop = GV_Show_Events_On(*model, events, map, next);
+    const int stop = GV_Show_Events_On(*model, events, map, next, level_end);
     // The input thread wakes the main thread when the banner goes.
     if (stop == Events_Held) return GV_Wait_Forever;
     if (stop == Events_All_Shown) break;
@@ -37,6 +36,12 @@ Uint32 GV_Part_Shown::Frame(Uint32 now) {
   }
   done = true;
   return 0;
+}
+
+void GV_Part_Shown::Begin(GV_Model& played, Map* shown_on, const std::function<void(GV_Model&, GV_Events&)>& step,
+                          bool computer_turns_first) {
+  GV_Play_Part(played, step, shown.Events(), computer_turns_first);
+  shown.Begin(played, shown_on);
 }
 
 void GV_Level_Begun::Begin(const GV_Model& begun, Map* shown_on) {

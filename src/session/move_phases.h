@@ -13,25 +13,41 @@
 class GV_Model;
 class Map;
 
-// A part of a move (or any step of the model) played with the players' keys
-// (session/loop.h GV_Play_Keyed), then its events shown as a phase: a level-complete
-// picture a banner holds back waits for the banner to go, and a countdown among them runs
-// before the events after it.
-class GV_Part_Shown : public GV_Phase {
+// Events of the model shown as a phase: a level-complete picture a banner holds back
+// waits for the banner to go, and a countdown among them runs before the events after
+// it. The caller fills Events() before Begin (it is cleared by no one else).
+class GV_Events_Shown : public GV_Phase {
  public:
-  void Begin(GV_Model& model, Map* map, const std::function<void(GV_Model&, GV_Events&)>& part,
-             bool computer_turns_first = false);
+  GV_Events& Events() { return events; }
+  const GV_Events& Events() const { return events; }
+  // Shows Events() on `model` (the game as shown), drawn on `map`; the level-complete
+  // picture shows `level_end` when given (the game as the level ended).
+  void Begin(const GV_Model& model, Map* map, const GV_Model* level_end = nullptr);
   Uint32 Frame(Uint32 now) override;
   bool Done() const override { return done; }
-  const GV_Events& Events() const { return events; }
 
  private:
   const GV_Model* model = nullptr;
+  const GV_Model* level_end = nullptr;
   Map* map = nullptr;
   GV_Events events;
   std::size_t next = 0;  // the first event not shown yet
   GV_Countdown countdown;
   bool done = true;
+};
+
+// A part of a move (or any step of the model) played with the players' keys
+// (session/loop.h GV_Play_Keyed), then its events shown as a phase (GV_Events_Shown).
+class GV_Part_Shown : public GV_Phase {
+ public:
+  void Begin(GV_Model& model, Map* map, const std::function<void(GV_Model&, GV_Events&)>& part,
+             bool computer_turns_first = false);
+  Uint32 Frame(Uint32 now) override { return shown.Frame(now); }
+  bool Done() const override { return shown.Done(); }
+  const GV_Events& Events() const { return shown.Events(); }
+
+ private:
+  GV_Events_Shown shown;
 };
 
 // The next level begun as a phase: its music starts, the whole board shows once no

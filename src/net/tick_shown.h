@@ -1,0 +1,60 @@
+#ifndef GV_NET_TICK_SHOWN_H
+#define GV_NET_TICK_SHOWN_H
+
+#include <SDL.h>
+
+#include <cstddef>
+
+#include "session/countdown.h"
+#include "session/move_phases.h"
+#include "session/phase.h"
+
+class GV_Model;
+class GV_Net_Game;
+class Map;
+
+// What a tick of network play shows, as a phase that never sleeps: the cells a
+// correction changed, the move's bubbles, the sounds, each confirmed lasting event (a
+// level change with its picture's time and the next level's countdown, a death's
+// countdown), the frame; the won game's congratulations, or the game over. While it
+// shows, what the link brings waits for the next look.
+class GV_Net_Tick_Shown : public GV_Phase {
+ public:
+  explicit GV_Net_Tick_Shown(GV_Net_Game& game) : game(game) {}
+  // `played`: this side played a move in the tick (else it shows only what came).
+  void Begin(GV_Model& shown, Map* map, bool played, SDL_Thread*& input_thread);
+  Uint32 Frame(Uint32 now) override;
+  bool Done() const override { return stage == Stage::Done; }
+  // Once done: session/loop.h Tick_Played, Tick_Shown or Tick_Won.
+  int Ticked() const { return ticked; }
+
+ private:
+  // The bubbles shown, one lasting event shown, the level-complete picture's time, the
+  // next level begun, the congratulations, done.
+  enum class Stage { Bubbles, News, Level_Hold, Level_Begun, Won, Done };
+  // Each plays its stage's frame: true when the stage moved on (look at the next one in
+  // the same frame), else `due_in` says when it is next due.
+  bool Play_Stage(Uint32 now, Uint32& due_in);
+  bool After_Shown();
+  void Next_News();
+  void End_Tick();
+  void Finish(int answer);
+
+  GV_Net_Game& game;
+  GV_Model* shown = nullptr;
+  Map* map = nullptr;
+  SDL_Thread** input_thread = nullptr;
+  bool played = false;
+  Stage stage = Stage::Done;
+  std::size_t next_news = 0;  // the first of the news not shown yet
+  bool level_done = false;    // the news complete the level
+  bool long_wait = false;     // a countdown or a level change held the game
+  bool level_shown = false;   // the event just shown completed the level
+  GV_Events_Shown events;
+  GV_Play_Hold level_banner;
+  GV_Level_Begun level_begun;
+  GV_Won_Shown congratulations;
+  int ticked = 0;
+};
+
+#endif
