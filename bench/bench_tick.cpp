@@ -4,6 +4,7 @@
 // on the same board: one move of it (no screen at all), and a copy of the whole value.
 // Run from the repository root: build/bench/bench_tick
 #include "gfx/bitmap.h"
+#include "gfx/snake_look.h"
 #include "gfx/map.h"
 #include "lay.h"
 #include "model/events.h"
@@ -59,6 +60,7 @@ void Open_Game() {
   SDL_Init(SDL_INIT_VIDEO);
   screen = SDL_SetVideoMode(800, 600, 16, SDL_SWSURFACE);
   GV_Load_Images();
+  for (int player = 1; player <= GV_Model::Max_Players; player++) GV_Load_Snake_Looks(player);
   GrimsyVypra.Set_Mode(2);
   GrimsyVypra.Set_Difficulty(9);  // all twenty-two obstacles
   GrimsyVypra.Set_Men(5);

@@ -8,6 +8,7 @@
 //   build/bench/net_match --malformed 10000 --ticks 2000
 #include "app/main.h"
 #include "gfx/bitmap.h"
+#include "gfx/snake_look.h"
 #include "model/board.h"
 #include "model/snake.h"
 #include "net/net_game.h"
@@ -167,6 +168,7 @@ bool Open_Game() {
   screen = SDL_SetVideoMode(800, 600, 16, 0);
   if (!screen) return false;
   GV_Load_Images();
+  for (int player = 1; player <= GV_Model::Max_Players; player++) GV_Load_Snake_Looks(player);
   GV_Set_Clock(Fast_Ticks, Fast_Delay);
   // A won game would wait for Escape: here it ends at once.
   GV_Quit_Requested = true;

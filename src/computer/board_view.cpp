@@ -10,31 +10,41 @@
 
 namespace {
 
-// The computer sees the open field: its empty board is made once.
-bool In_Area(int column, int row) { return GV_Open_Field.Inside(column * Cell_Size, row * Cell_Size); }
-
 int Cell_Of(int x, int y) { return GV_Board_View::Cell(x / Cell_Size, y / Cell_Size); }
 
 bool On_Grid(int x, int y) {
   return x >= 0 && y >= 0 && x < Grid_Columns * Cell_Size && y < Grid_Rows * Cell_Size;
 }
 
-// The empty board: the border kills, the playing area is free. Made once, copied at
-// every look.
+// A board without snakes, men or blocks: outside its playing area everything kills.
+// Made when the board is first seen, copied at every look.
 struct Empty_Board {
+  GV_Board board = GV_Open_Field;
   int other_free[Grid_Columns * Grid_Rows];
-  Empty_Board() {
+  explicit Empty_Board(const GV_Board& of) { Make(of); }
+  void Make(const GV_Board& of) {
+    board = of;
     for (int row = 0; row < Grid_Rows; row++) {
-      for (int column = 0; column < Grid_Columns; column++)
-        other_free[GV_Board_View::Cell(column, row)] = In_Area(column, row) ? 0 : GV_Board_View::Wall;
+      for (int column = 0; column < Grid_Columns; column++) {
+        const bool inside = of.Inside(column * Cell_Size, row * Cell_Size);
+        other_free[GV_Board_View::Cell(column, row)] = inside ? 0 : GV_Board_View::Wall;
+      }
     }
   }
 };
 
+// The empty board of the board seen last, per thread (the match runner plays games on
+// several): games of one board make it once.
+const Empty_Board& Empty_Of(const GV_Board& board) {
+  static thread_local Empty_Board empty(GV_Open_Field);
+  if (empty.board != board) empty.Make(board);
+  return empty;
+}
+
 }  // namespace
 
-void GV_Board_View::Clear() {
-  static const Empty_Board empty;
+void GV_Board_View::Clear(const GV_Board& board) {
+  const Empty_Board& empty = Empty_Of(board);
   std::copy(std::begin(empty.other_free), std::end(empty.other_free), other_free);
   std::fill(std::begin(own_free), std::end(own_free), 0);
   std::fill(std::begin(man_here), std::end(man_here), 0);
@@ -73,7 +83,7 @@ void GV_Board_View::Look_At_Snake(const GV_Snake& snake, bool own) {
 void GV_Board_View::Look(const GV_Model& model, int player) {
   const GV_Game& settings = model.GrimsyVypra;
   const GV_Snake* snakes = model.snakes;
-  Clear();
+  Clear(model.board);
   for (int k = 0; k < settings.Get_Obstacles(); k++) {
     const GV_Obstacles& block = model.Ob[k];
     if (On_Grid(block.Get_X(), block.Get_Y())) other_free[Cell_Of(block.Get_X(), block.Get_Y())] = Wall;
@@ -93,7 +103,7 @@ void GV_Board_View::Look(const GV_Model& model, int player) {
     const GV_Man& man = model.HottMen[m];
     // Only a man in the playing area can be reached (a game not yet set up has its men on
     // the border's corner), and a blind alley is measured from inside it.
-    if (!On_Grid(man.Get_X(), man.Get_Y()) || !In_Area(man.Get_X() / Cell_Size, man.Get_Y() / Cell_Size)) continue;
+    if (!On_Grid(man.Get_X(), man.Get_Y()) || !model.board.Inside(man.Get_X(), man.Get_Y())) continue;
     const int cell = Cell_Of(man.Get_X(), man.Get_Y());
     // A man at the end of a blind alley too short for the body is left alone: going in
     // for him is death, and waiting at its mouth for ever is circling.

@@ -60,7 +60,8 @@ class GV_Board_View {
   Man_Seen men[Max_Men] = {};
 
  private:
-  void Clear();
+  // Forgets the last look: only what lies outside the board's playing area kills.
+  void Clear(const GV_Board& board);
   // The cells of the dead end of border and blocks that `cell` lies in, counted up to
   // `cap`; `cap` when it is no dead end.
   int Dead_End_Cells(int cell, int cap) const;

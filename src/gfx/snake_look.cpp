@@ -95,23 +95,16 @@ bool Wears_A_Set(const GV_Snake& snake) { return snake.Get_Sprite_Set() == 1 || 
 
 }  // namespace
 
-SDL_Surface* GV_Blank_Piece_Image() {
-  Load_Blank();
-  return Shared_Blank;
-}
+SDL_Surface* GV_Blank_Piece_Image() { return Shared_Blank; }
 
 SDL_Surface* GV_Snake_Piece_Image(const GV_Snake& snake, int piece) {
   if (piece == Sprite_Blank) return GV_Blank_Piece_Image();
   if (!Wears_A_Set(snake) || piece < 0 || piece >= Snake_Sprite_Count) return nullptr;
-  Load_Sprite_Set(snake.Get_Sprite_Set());
   return Player_Sprites[snake.Get_Sprite_Set() - 1][piece];
 }
 
 void GV_Blit_Snake(const GV_Snake& snake) {
-  if (Wears_A_Set(snake)) {
-    Load_Sprite_Set(snake.Get_Sprite_Set());
-    Blend_Set(snake.Get_Sprite_Set(), snake.Get_Blending(), snake.Get_Shown_Alpha());
-  }
+  if (Wears_A_Set(snake)) Blend_Set(snake.Get_Sprite_Set(), snake.Get_Blending(), snake.Get_Shown_Alpha());
   for (int k = 0; k <= snake.Get_Length() && k < GV_Snake::Capacity; ++k) {
     if (!snake.parts[k].in_use) continue;
     SDL_Surface* image = GV_Snake_Piece_Image(snake, snake.Shown_Piece(k));

@@ -13,7 +13,8 @@ class GV_Snake;
 // snake says (a blink), onto `screen`.
 void GV_Blit_Snake(const GV_Snake& snake);
 // The picture of a piece (GV_Snake_Sprite, or Sprite_Blank) in the snake's set; null for
-// a snake that wears no set yet or a piece whose file was missing.
+// a snake that wears no set yet, a set not read (GV_Load_Snake_Looks) or a piece whose
+// file was missing. Nothing is read from disk while a snake is drawn.
 SDL_Surface* GV_Snake_Piece_Image(const GV_Snake& snake, int piece);
 // The see-through piece of segments that have not come out yet, shared by all snakes.
 SDL_Surface* GV_Blank_Piece_Image();

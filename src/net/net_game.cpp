@@ -33,19 +33,14 @@ uint32_t Local_Hold() {
   return GV_Held_Banner() == quit ? Hold_Quit : Hold_Pause;
 }
 
-// Presses a key for the input thread, as the player would: the peer's pause, resume, quit
-// prompt and its answer then go through this side's own handling of them.
-void Press(int sym) {
-  SDL_Event press;
-  press.type = SDL_KEYDOWN;
-  press.key.type = SDL_KEYDOWN;
-  press.key.which = 0;
-  press.key.state = SDL_PRESSED;
-  press.key.keysym.scancode = 0;
-  press.key.keysym.sym = static_cast<SDLKey>(sym);
-  press.key.keysym.mod = KMOD_NONE;
-  press.key.keysym.unicode = 0;
-  SDL_PushEvent(&press);
+// The hold that brings this side to the other's, for the key action the other side's
+// hold change stands for (the other side's pause, resume, quit prompt or its No): this
+// side's own handling of holds carries it out, in order with its keys.
+void Follow_Peer(int action) {
+  if (action == GV_Hold_Sync::No_Key) return GV_Ask_Hold(Hold_Ask_No);
+  if (action == Action_Pause) return GV_Ask_Hold(Hold_Ask_Pause);
+  if (action == Action_Resume) return GV_Ask_Hold(Hold_Ask_Resume);
+  if (action == Action_Quit) return GV_Ask_Hold(Hold_Ask_Quit_Prompt);
 }
 
 // The men of a network game are put down from its seed: before, each computer had its
@@ -328,10 +323,9 @@ void GV_Net_Game::Follow_Hold() {
   }
   const int action = hold.Key_To_Follow(local);
   // The other side's quit prompt: its game has begun, so this side's has too, and the
-  // key pressed for it opens the prompt here as well.
+  // prompt opens here as well.
   if (action == Action_Quit && !Into_Play()) return;
-  if (action == GV_Hold_Sync::No_Key) Press(SDLK_n);
-  if (action >= 0) Press(GV_Keys.Key(action));
+  Follow_Peer(action);
 }
 
 void GV_Net_Game::Keep_Alive() {
@@ -557,8 +551,17 @@ void GV_Net_Game::Play_Local_Move() {
 
 GV_Phase* GV_Net_Game::Begin_Phased_Tick(GV_Model& shown, Map* map, bool play, SDL_Thread*& input_thread) {
   if (play) Play_Local_Move();
-  tick_shown.Begin(shown, map, play, input_thread);
+  // The countdown and the level-complete picture hear the link while they wait; the keys
+  // they hear go into the game at the next look, not under what is being shown.
+  showing = true;
+  tick_shown.Begin(shown, map, play, move_bubbles, input_thread);
+  if (tick_shown.Corrections() > 0) Trace('C', static_cast<uint32_t>(tick_shown.Corrections()));
   return &tick_shown;
+}
+
+int GV_Net_Game::End_Phased_Tick(GV_Model&) {
+  showing = false;
+  return tick_shown.Ticked();
 }
 
 int GV_Net_Game::Play_Tick(GV_Model& shown, Map* map, bool play, SDL_Thread*& input_thread) {

@@ -92,7 +92,7 @@ class GV_Net_Game : public GV_Play_Driver {
   // a phase (net/tick_shown.h) the session plays frame by frame.
   int Play_Tick(GV_Model& shown, Map* map, bool play, SDL_Thread*& input_thread) override;
   GV_Phase* Begin_Phased_Tick(GV_Model& shown, Map* map, bool play, SDL_Thread*& input_thread) override;
-  int End_Phased_Tick(GV_Model&) override { return tick_shown.Ticked(); }
+  int End_Phased_Tick(GV_Model&) override;
   // The figures of the corrections of the game under way.
   const GV_Rollback::Figures& Rollback_Stats() const { return rollback.Stats(); }
   // Input thread: the direction keys held now, for this computer's player whichever
@@ -172,10 +172,14 @@ class GV_Net_Game : public GV_Play_Driver {
   bool rolling = false;    // the game played ahead has started from the set-up game
   uint32_t fed = 0;        // the other side's moves handed to the rollback so far
   bool showing = false;    // a tick shows: what the link brings waits for the next look
-  friend class GV_Net_Tick_Shown;
-  GV_Net_Tick_Shown tick_shown{*this};
+  // What a tick shows; the game's end, once shown, is a confirmed move's: the replay
+  // ends with the game agreed on, which a move played ahead of it never changes, and the
+  // game-over picture waits on nobody.
+  GV_Net_Tick_Shown tick_shown{rollback, [this] {
+                                 Keep_Agreed_Replay();
+                                 link.Set_In_Play(false);
+                               }};
   GV_Events move_bubbles;  // the bubbles of the move just played
-  GV_Events news;          // scratch: what the rollback hands out to show
   GV_Net_Pace pace;
   GV_Hold_Sync hold;
   Figures figures;

@@ -4,28 +4,27 @@
 #include "gfx/frame.h"
 #include "gfx/map.h"
 #include "model/model.h"
-#include "net/net_game.h"
+#include "net/rollback.h"
 #include "session/game.h"
 #include "session/loop.h"
 #include "session/move_parts.h"
 #include "session/show.h"
 
-void GV_Net_Tick_Shown::Begin(GV_Model& on_screen, Map* shown_on, bool move_played, SDL_Thread*& thread) {
+void GV_Net_Tick_Shown::Begin(GV_Model& on_screen, Map* shown_on, bool move_played, GV_Events& bubbles,
+                              SDL_Thread*& thread) {
   shown = &on_screen;
   map = shown_on;
   input_thread = &thread;
   played = move_played;
-  // The countdown and the level-complete picture hear the link while they wait; the keys
-  // they hear go into the game at the next look, not under what is being shown.
-  game.showing = true;
+  corrections = 0;
   // A move with a lasting event shows once it is confirmed, with what came meanwhile.
-  if (game.rollback.Waits_For_Confirmation()) return Finish(played ? Tick_Played : Tick_Shown);
+  if (rollback.Waits_For_Confirmation()) return Finish(played ? Tick_Played : Tick_Shown);
   GV_Correction correction;
-  const bool corrected = game.rollback.Take_Correction(correction);
-  if (corrected) game.Trace('C', static_cast<uint32_t>(correction.corrections));
-  game.news.Clear();
-  game.rollback.Take_Events(game.news);
-  if (game.move_bubbles.list.empty() && !corrected && game.news.list.empty() && !played) return Finish(Tick_Shown);
+  const bool corrected = rollback.Take_Correction(correction);
+  if (corrected) corrections = static_cast<int>(correction.corrections);
+  news.Clear();
+  rollback.Take_Events(news);
+  if (bubbles.list.empty() && !corrected && news.list.empty() && !played) return Finish(Tick_Shown);
   GV_Erase_Moving(on_screen, shown_on);
   if (corrected) {
     std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
@@ -34,13 +33,13 @@ void GV_Net_Tick_Shown::Begin(GV_Model& on_screen, Map* shown_on, bool move_play
       shown_on->Set_Modified(1, cell.x / Cell_Size, cell.y / Cell_Size);
     }
   }
-  on_screen = game.rollback.Predicted();
+  on_screen = rollback.Predicted();
   if (corrected && correction.panel) GV_Draw_Score_Panel(on_screen);
   events.Events().Clear();
-  std::swap(events.Events(), game.move_bubbles);
+  std::swap(events.Events(), bubbles);
   events.Begin(on_screen, shown_on);
   next_news = 0;
-  level_done = game.news.Has(Event_Level_Complete);
+  level_done = news.Has(Event_Level_Complete);
   long_wait = level_shown = false;
   stage = Stage::Bubbles;
 }
@@ -102,7 +101,6 @@ bool GV_Net_Tick_Shown::After_Shown() {
 }
 
 void GV_Net_Tick_Shown::Next_News() {
-  const GV_Events& news = game.news;
   // The lasting events come from a confirmed move, after which nothing was played: the
   // level-complete picture shows the board as that move left it, before the level changed.
   for (; next_news < news.list.size(); next_news++) {
@@ -118,7 +116,7 @@ void GV_Net_Tick_Shown::Next_News() {
       for (int c = event.b; c < event.b + event.c; c++) one.cells.push_back(news.cells[c]);
     }
     next_news++;
-    events.Begin(*shown, map, game.rollback.Level_End());
+    events.Begin(*shown, map, rollback.Level_End());
     stage = Stage::News;
     return;
   }
@@ -126,13 +124,7 @@ void GV_Net_Tick_Shown::Next_News() {
 }
 
 void GV_Net_Tick_Shown::End_Tick() {
-  const GV_Events& news = game.news;
-  // The game's end is a confirmed move's: the replay ends with the game agreed on, which
-  // a move played ahead of it never changes.
-  if (news.Has(Event_Win) || news.Has(Event_Game_Over)) {
-    game.Keep_Agreed_Replay();
-    game.link.Set_In_Play(false);  // the game-over picture waits on nobody
-  }
+  if (news.Has(Event_Win) || news.Has(Event_Game_Over)) ended();
   if (news.Has(Event_Win)) {
     GV_Show_Frame(*shown, map);
     congratulations.Begin(*shown, *input_thread);
@@ -147,5 +139,4 @@ void GV_Net_Tick_Shown::End_Tick() {
 void GV_Net_Tick_Shown::Finish(int answer) {
   ticked = answer;
   stage = Stage::Done;
-  game.showing = false;
 }

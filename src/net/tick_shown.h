@@ -4,25 +4,35 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <functional>
+#include <utility>
+
+#include "model/events.h"
 
 #include "session/countdown.h"
 #include "session/move_phases.h"
 #include "session/phase.h"
 
 class GV_Model;
-class GV_Net_Game;
+class GV_Rollback;
 class Map;
 
 // What a tick of network play shows, as a phase that never sleeps: the cells a
 // correction changed, the move's bubbles, the sounds, each confirmed lasting event (a
 // level change with its picture's time and the next level's countdown, a death's
 // countdown), the frame; the won game's congratulations, or the game over. While it
-// shows, what the link brings waits for the next look.
+// shows, network play lets what the link brings wait for the next look.
 class GV_Net_Tick_Shown : public GV_Phase {
  public:
-  explicit GV_Net_Tick_Shown(GV_Net_Game& game) : game(game) {}
-  // `played`: this side played a move in the tick (else it shows only what came).
-  void Begin(GV_Model& shown, Map* map, bool played, SDL_Thread*& input_thread);
+  // `ended`: called once the shown game has ended, won or over, before its last frame
+  // (the agreed replay kept, the link told).
+  GV_Net_Tick_Shown(GV_Rollback& rollback, std::function<void()> ended) : rollback(rollback), ended(std::move(ended)) {}
+  // Shows the game played ahead as `rollback` has it now on `shown`, with `bubbles` (the
+  // move's, taken); `played`: this side played a move in the tick (else it shows only
+  // what came).
+  void Begin(GV_Model& shown, Map* map, bool played, GV_Events& bubbles, SDL_Thread*& input_thread);
+  // How many moves the correction shown played again, or 0 when none was shown.
+  int Corrections() const { return corrections; }
   Uint32 Frame(Uint32 now) override;
   bool Done() const override { return stage == Stage::Done; }
   // Once done: session/loop.h Tick_Played, Tick_Shown or Tick_Won.
@@ -40,7 +50,10 @@ class GV_Net_Tick_Shown : public GV_Phase {
   void End_Tick();
   void Finish(int answer);
 
-  GV_Net_Game& game;
+  GV_Rollback& rollback;
+  std::function<void()> ended;
+  GV_Events news;  // the confirmed lasting events being shown
+  int corrections = 0;
   GV_Model* shown = nullptr;
   Map* map = nullptr;
   SDL_Thread** input_thread = nullptr;

@@ -7,6 +7,22 @@ class GV_Model;
 class GV_Phase;
 class Map;
 
+// How play ended: the game-over picture shows, or the won game's congratulations were
+// closed (the program is to end).
+const int Play_Over = 0;
+const int Play_Won = 1;
+// A network game broke off (the other computer was lost, or the two disagreed): no
+// game-over picture, straight back to the menu.
+const int Play_Broken = 2;
+
+// What the wait before a move ended in: the move is to be played; only what came
+// meanwhile is to be shown (the move's time is still to come); play breaks off; or,
+// looked at without sleeping, nothing is due yet.
+const int Wait_Move = 0;
+const int Wait_Show = 1;
+const int Wait_Broken = 2;
+const int Wait_Pending = 3;
+
 // Who drives the games in play: the wait before each move, the move itself, and what the
 // input thread's keys and the holds of play (countdowns, the level change) answer to.
 // This computer's own keys and clock drive a game when nobody registered a driver

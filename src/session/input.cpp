@@ -176,6 +176,33 @@ void Quit_Prompt() {
   Begin_Hold(quit, 180, 150, Quit_Answered);
 }
 
+// The code of an event that asks for a hold (GV_Ask_Hold): this, plus the ask.
+const int Hold_Ask_Code = 0x4756;
+
+bool Is_Hold_Ask(const SDL_Event& input_event) {
+  return input_event.type == SDL_USEREVENT && input_event.user.code >= Hold_Ask_Code &&
+         input_event.user.code <= Hold_Ask_Code + Hold_Ask_No;
+}
+
+// Carries out what the event asks, as the keys of the player here would.
+void Carry_Out_Hold_Ask(const SDL_Event& ask_event) {
+  const Hold_Answer answer = Hold_In_Progress();
+  switch (ask_event.user.code - Hold_Ask_Code) {
+    case Hold_Ask_Pause:
+      if (!answer) Pause();
+      break;
+    case Hold_Ask_Quit_Prompt:
+      if (!answer) Quit_Prompt();
+      break;
+    case Hold_Ask_Resume:
+      if (answer == Pause_Answered) GV_Hold_Lift();
+      break;
+    case Hold_Ask_No:
+      if (answer == Quit_Answered) GV_Hold_Lift();
+      break;
+  }
+}
+
 // Each player's direction from the held keys (the computer's snakes are steered by the
 // computer alone).
 void Take_Directions(const SDL_Event& input_event) {
@@ -291,6 +318,7 @@ void handleKey(SDL_KeyboardEvent key) {
 }
 
 void GV_Handle_Input_Event(const SDL_Event& input_event) {
+  if (Is_Hold_Ask(input_event)) return Carry_Out_Hold_Ask(input_event);
   // While a pause or the quit prompt holds the game, every event is its answer or
   // nothing; the event that ends it still steers with the keys held then.
   if (const Hold_Answer answer = Hold_In_Progress()) {
@@ -312,6 +340,13 @@ void GV_Handle_Input_Event(const SDL_Event& input_event) {
     handleKey(input_event.key);
   }
   Take_Directions(input_event);
+}
+
+void GV_Ask_Hold(GV_Hold_Ask ask) {
+  SDL_Event ask_event = {};
+  ask_event.type = SDL_USEREVENT;
+  ask_event.user.code = Hold_Ask_Code + ask;
+  SDL_PushEvent(&ask_event);
 }
 
 void GV_Hold_Lift() {

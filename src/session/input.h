@@ -103,6 +103,14 @@ void GV_Handle_Input_Event(const SDL_Event& input_event);
 // pause or the quit prompt begins a hold: its banner shows, the game holds
 // (GV_Program's pause), and the next events answer it.
 void handleKey(SDL_KeyboardEvent key);
+// Holds asked for from elsewhere than this computer's keys (the other computer's pause,
+// its resume, its quit prompt and its No): carried out by the input handler in the
+// order of the events, as the player's own keys would be, so they never cross a key
+// being handled. A pause or the prompt opens only while nothing holds; a resume lifts
+// only a pause, a No only the quit prompt.
+enum GV_Hold_Ask { Hold_Ask_Pause, Hold_Ask_Resume, Hold_Ask_Quit_Prompt, Hold_Ask_No };
+// Any thread: asks for it through the window's events.
+void GV_Ask_Hold(GV_Hold_Ask ask);
 // Ends the hold in progress, if any: its banner lifted, what it covered shown again,
 // play going on (the input thread stopped, or the page's game ended under it).
 void GV_Hold_Lift();

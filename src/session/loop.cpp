@@ -66,19 +66,6 @@ int GV_Tick(GV_Model& model, Map* map, SDL_Thread*& input_thread) {
   return move.Ticked();
 }
 
-void GV_End_Game(const GV_Model& model, Map* map) {
-  GV_Store_High_Score(model.Player_One_Snake().Get_Score());
-  // A program asked to end (a closed window, a signal) ends at once: the game-over
-  // picture would only flash before the window goes.
-  if (GV_Quit_Requested) return;
-  std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
-  // The board shows as the game ended: the quit prompt, lifted just before, gave back
-  // what it covered when it came, which a move played meanwhile may have changed.
-  GV_Draw_Board(model, map);
-  GV_Draw(go, 160, 150);
-  GV_Screen_Push_Whole();
-}
-
 int GV_Local_Play::Wait_For_Move(const GV_Model& shown, Uint32 tick_start, Uint32 carry_over) {
   GV_Wait_For_Move(shown, tick_start, carry_over);
   return Wait_Move;

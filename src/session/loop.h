@@ -14,22 +14,6 @@
 class GV_Model;
 class Map;
 
-// How play ended: the game-over picture shows, or the won game's congratulations were
-// closed (the program is to end).
-const int Play_Over = 0;
-const int Play_Won = 1;
-// A network game broke off (the other computer was lost, or the two disagreed): no
-// game-over picture, straight back to the menu.
-const int Play_Broken = 2;
-
-// What the wait before a move ended in: the move is to be played; only what came
-// meanwhile is to be shown (the move's time is still to come); play breaks off; or,
-// looked at without sleeping, nothing is due yet.
-const int Wait_Move = 0;
-const int Wait_Show = 1;
-const int Wait_Broken = 2;
-const int Wait_Pending = 3;
-
 // This computer's own keys and clock driving play: the wait until each move is due,
 // then the move played here and recorded. What plays when no other driver is registered;
 // the demo, a watched replay and tests build on it. Its ticks play in phases
@@ -84,9 +68,5 @@ void GV_Show_Level_Begun(const GV_Model& model, Map* map);
 // window); then the input thread stops, and the caller ends the program (GV_Won_Shown run
 // to its end).
 void GV_Won_Game(const GV_Model& model, SDL_Thread*& input_thread);
-
-// Shows the game-over picture over the whole board as the game ended, after storing a
-// better score of player 1; only the score when the program was asked to end.
-void GV_End_Game(const GV_Model& model, Map* map);
 
 #endif

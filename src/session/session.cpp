@@ -1,11 +1,17 @@
 #include "session/session.h"
 
+#include "gfx/bitmap.h"
+#include "gfx/frame.h"
+#include "platform/screen.h"
+#include "session/assets.h"
 #include "session/clock.h"
 #include "session/driver.h"
+#include "session/files.h"
 #include "session/game.h"
 #include "session/input.h"
-#include "session/loop.h"
+#include "session/move_parts.h"
 #include "session/replay.h"
+#include "session/show.h"
 
 void GV_Session::Begin(GV_Play_Driver& driving, GV_Model& played, Map* shown_on, SDL_Thread*& thread) {
   driver = &driving;
@@ -107,6 +113,19 @@ void GV_Session::End(int how) {
   if (how != Play_Won) GV_Input_Stop(*input_thread);
   if (records) GV_Record_End(*model, stores_best);
   if (how == Play_Over && driver->Shows_Game_Over()) GV_End_Game(*model, map);
+}
+
+void GV_End_Game(const GV_Model& model, Map* map) {
+  GV_Store_High_Score(model.Player_One_Snake().Get_Score());
+  // A program asked to end (a closed window, a signal) ends at once: the game-over
+  // picture would only flash before the window goes.
+  if (GV_Quit_Requested) return;
+  std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
+  // The board shows as the game ended: the quit prompt, lifted just before, gave back
+  // what it covered when it came, which a move played meanwhile may have changed.
+  GV_Draw_Board(model, map);
+  GV_Draw(go, 160, 150);
+  GV_Screen_Push_Whole();
 }
 
 int GV_Run_Session(GV_Session& session) {

@@ -68,6 +68,10 @@ class GV_Session : public GV_Phase {
   int outcome = 0;
 };
 
+// Shows the game-over picture over the whole board as the game ended, after storing a
+// better score of player 1; only the score when the program was asked to end.
+void GV_End_Game(const GV_Model& model, Map* map);
+
 // Runs a session to its end, asleep between its frames (the desktop's loop): woken by
 // an event queued when its driver takes them itself. Its outcome.
 int GV_Run_Session(GV_Session& session);

@@ -188,9 +188,17 @@ void Menu_Frame() {
   The_Page.stage = Stage::Demo;
 }
 
+// How many times a frame callback plays a session's frame that asked to be looked at
+// again at once (a move just played, the wait for the next one to look at): the browser's
+// timer is not asked for nothing, and the events that came are taken in between.
+const int Looks_A_Frame = 3;
+
 // The demo plays over the menu until a key, a click or its own end; then the menu again.
 void Demo_Frame() {
-  The_Page.due_in = The_Page.demo.Frame(GV_Ticks());
+  for (int look = 0; look < Looks_A_Frame && !The_Page.demo.Done(); look++) {
+    The_Page.due_in = The_Page.demo.Frame(GV_Ticks());
+    if (The_Page.due_in > 0) break;
+  }
   if (!The_Page.demo.Done()) return;
   if (The_Page.demo.End() == Demo_Quit) return End_Page();
   GV_Draw_Menu(GV_Program.Get_Menu_Location());
@@ -211,13 +219,16 @@ void End_Play() {
 // what is due. While play is set up and counts down the events wait, as the page's
 // keys always did: a key pressed then turns the snake at its first move.
 void Play_Frame() {
-  if (The_Page.session.Playing()) {
-    SDL_Event play_event;
-    while (Game && SDL_PollEvent(&play_event) == 1) GV_Handle_Input_Event(play_event);
-    if (Game) Hold_If_Player_Left();
+  for (int look = 0; look < Looks_A_Frame; look++) {
+    if (The_Page.session.Playing()) {
+      SDL_Event play_event;
+      while (Game && SDL_PollEvent(&play_event) == 1) GV_Handle_Input_Event(play_event);
+      if (Game) Hold_If_Player_Left();
+    }
+    The_Page.due_in = The_Page.session.Frame(GV_Ticks());
+    if (The_Page.session.Done()) return End_Play();
+    if (The_Page.due_in > 0) return;
   }
-  The_Page.due_in = The_Page.session.Frame(GV_Ticks());
-  if (The_Page.session.Done()) End_Play();
 }
 
 // After a game only Return or keypad Enter does anything: the menu of the next game.

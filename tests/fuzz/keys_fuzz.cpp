@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "gfx/bitmap.h"
+#include "gfx/snake_look.h"
 #include "platform/events.h"
 #include "session/game.h"
 #include "session/input.h"
@@ -96,6 +97,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) < 0) abort();
   screen = SDL_SetVideoMode(800, 600, 16, 0);
   if (!screen) abort();
+  for (int player = 1; player <= GV_Model::Max_Players; player++) GV_Load_Snake_Looks(player);
   Mix_OpenAudio(22050, AUDIO_S16MSB, 2, 1024);
   keys = Held;
   return 0;

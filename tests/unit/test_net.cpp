@@ -894,22 +894,26 @@ TEST_F(NetGame, TheOtherSidesKeysAreTimedAsTheyArrive) {
 }
 
 // The key the network game pressed for this side's input thread, if any (SDL's queue).
-int Pressed_Key() {
+// Hands the next event this side's game asked for (a hold) to the input handler, as the
+// input thread would; false when none waits.
+bool Asked_Hold_Handled() {
   SDL_Event event;
-  if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_EVENTMASK(SDL_KEYDOWN)) == 1) return event.key.keysym.sym;
-  return -1;
+  if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_EVENTMASK(SDL_USEREVENT)) != 1) return false;
+  GV_Handle_Input_Event(event);
+  return true;
 }
 
 // A countdown hears the other computer and holds with it, as play does: a pause taken
 // here during the countdown is told to the other side, and the other side's pause, or
 // its quit prompt once the game has begun (a level change, snakes back), is taken up
-// here with the key its player would press.
+// here, its banner shown as the player's own key would show it.
 TEST_F(NetGame, ACountdownTakesPartInThePauseAndTheQuitPromptOfBothSides) {
   GV_Net_Link joiner;
   const GV_Packet start = Start_With(joiner);
   ASSERT_EQ(start.kind, Packet_Start);
-  while (Pressed_Key() >= 0) {
+  while (Asked_Hold_Handled()) {
   }
+  GV_Hold_Lift();
   if (!quit) GV_Load_Images();  // the quit prompt's banner tells it from the pause
   // This side's player pressed P while READY shows.
   GV_Program.Set_Pause(1);
@@ -943,12 +947,15 @@ TEST_F(NetGame, ACountdownTakesPartInThePauseAndTheQuitPromptOfBothSides) {
     hold.value = c.hold;
     hold.tick = 0;
     joiner.Send(hold);
-    int pressed = -1;
-    for (Uint32 from = SDL_GetTicks(); pressed < 0 && SDL_GetTicks() - from < 2000; SDL_Delay(5)) {
+    bool asked = false;
+    for (Uint32 from = SDL_GetTicks(); !asked && SDL_GetTicks() - from < 2000; SDL_Delay(5)) {
       EXPECT_TRUE(game.Holds_Go_On());
-      pressed = Pressed_Key();
+      asked = Asked_Hold_Handled();
     }
-    EXPECT_EQ(pressed, GV_Keys.Key(c.action));
+    EXPECT_TRUE(asked) << "the other side's hold was not taken up";
+    EXPECT_EQ(GV_Program.Get_Pause(), 1);
+    EXPECT_EQ(GV_Held_Banner(), c.action == Action_Pause ? paused : quit);
+    GV_Hold_Lift();
     game.End();
   }
 }

@@ -12,6 +12,7 @@
 #include "session/game.h"
 #include "session/input.h"
 #include "session/loop.h"
+#include "session/session.h"
 #include "support/keyboard.h"
 #include "support/play_fixture.h"
 #include "support/sdl_env.h"

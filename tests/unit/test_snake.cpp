@@ -405,12 +405,14 @@ TEST(SnakeSprites, BlinkingBlendsAllButTheDeadFaceAndResetRestoresOpacity) {
 }
 
 TEST(SnakeSpritesDeathTest, MissingArtDrawsNothingAndPlayGoesOn) {
-  // A fresh process, so no set has been read yet.
+  // A process of its own, whose sets are read again, here from a folder without them.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         const bool played_on = [] {
           GV_Test_Temp_Dir empty;
+          GV_Unload_Snake_Sprites();
+          GV_Load_Snake_Looks(2);
           GV_Snake snake;
           snake.Reset(140, 400, 1, 2);
           snake.Move(1);

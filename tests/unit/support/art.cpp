@@ -1,5 +1,7 @@
 #include "support/art.h"
 
+#include "gfx/snake_look.h"
+#include "model/model.h"
 #include "model/snake.h"
 
 #include <gtest/gtest.h>
@@ -63,4 +65,6 @@ void GV_Test_Write_Snake_Sprites(Uint32 (*colour)(int player, int sprite), int c
     if (sprite != Dead) GV_Test_Write_Sprite(GV_Test_Snake_Sprite(2, sprite), colour(2, sprite), corner);
   }
   GV_Test_Write_Sprite("blank", Key_Blue, 0);
+  // Read as the game reads its sets before play: once, never while a snake is drawn.
+  for (int player = 1; player <= GV_Model::Max_Players; player++) GV_Load_Snake_Looks(player);
 }

@@ -1,6 +1,7 @@
 #include "support/play_fixture.h"
 
 #include "app/main.h"
+#include "gfx/snake_look.h"
 #include "model/man.h"
 #include "session/assets.h"
 #include "session/game.h"
@@ -20,6 +21,11 @@ void GV_Play_Fixture::SetUp() {
   srand(1);
   static bool images_loaded = false;
   if (!images_loaded) GV_Load_Images();
+  // The snakes' looks, as the game reads them before its menu (unless a test's own art
+  // was read already).
+  if (!images_loaded) {
+    for (int player = 1; player <= GV_Model::Max_Players; player++) GV_Load_Snake_Looks(player);
+  }
   images_loaded = true;
   GV_New_Round(round);
 }
