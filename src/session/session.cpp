@@ -34,6 +34,7 @@ bool GV_Session::Hears_Own_Events() const { return driver && driver->Hears_Own_E
 
 Uint32 GV_Session::Frame(Uint32 now) {
   if (driver->Hears_Own_Events()) driver->Hear_Events();
+  wait_begun_now = false;
   Uint32 due_in = 0;
   for (;;) {
     bool moved_on = false;
@@ -57,6 +58,7 @@ bool GV_Session::Set_Up(Uint32 now, Uint32& due_in) {
 void GV_Session::Begin_Wait() {
   if (!shown_only) times.start = GV_Ticks();
   stage = Stage::Waiting;
+  wait_begun_now = true;
 }
 
 bool GV_Session::Wait(Uint32& due_in) {
@@ -68,6 +70,12 @@ bool GV_Session::Wait(Uint32& due_in) {
   }
   const int waited = driver->Look_For_Move(*model, times.start, times.end - times.move, due_in);
   if (waited == Wait_Pending) return false;
+  // A move due at once after the one before waits for one collection of events first,
+  // however late play runs: the keys pressed meanwhile reach the input thread.
+  if (waited == Wait_Move && wait_begun_now) {
+    due_in = 0;
+    return false;
+  }
   if (waited == Wait_Broken) {
     End(Play_Broken);
     return true;
@@ -80,9 +88,7 @@ bool GV_Session::Wait(Uint32& due_in) {
     return true;
   }
   Moved(driver->Play_Tick(*model, map, play, *input_thread));
-  // The events that came during the move are collected before the next wait looks.
-  due_in = 0;
-  return false;
+  return true;
 }
 
 bool GV_Session::Move(Uint32 now, Uint32& due_in) {
@@ -90,8 +96,7 @@ bool GV_Session::Move(Uint32 now, Uint32& due_in) {
   if (!moving->Done()) return false;
   moving = nullptr;
   Moved(driver->End_Phased_Tick(*model));
-  due_in = 0;
-  return false;
+  return true;
 }
 
 void GV_Session::Moved(int ticked) {

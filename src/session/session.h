@@ -64,6 +64,7 @@ class GV_Session : public GV_Phase {
   GV_Play_Set_Up set_up;
   Move_Times times;
   bool shown_only = false;     // the move before showed only what came: the move is still due
+  bool wait_begun_now = false;  // the wait began in the frame under way, after a move
   GV_Phase* moving = nullptr;  // the move in phases, while Stage::Moving
   int outcome = 0;
 };
