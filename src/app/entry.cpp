@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
   GV_Run run;
   // A replay that cannot be watched is refused before any window opens.
   if (GV_Command_Line.Replay_File()) {
-    if (!GV_Watch_Load(GV_Command_Line.Replay_File())) return 1;
+    if (!GV_Watch_Load(GV_Command_Line.Replay_File(), GV_Command_Line.Replay_At())) return 1;
     run.instead_of_play = GV_Watch;
   }
   if (GV_Net_Install(GV_Command_Line)) run.choose_game = GV_Net_Choose;
