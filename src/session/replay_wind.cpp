@@ -10,21 +10,22 @@
 #include "session/game.h"
 #include "session/input.h"
 
-GV_Replay_Wind::GV_Replay_Wind(const GV_Replay& replay) : replay(&replay) {
+GV_Replay_Wind::GV_Replay_Wind(const GV_Replay& replay, long point_moves)
+    : replay(&replay), point_moves(point_moves) {
   // Played on the heap: a model is too large for the stack of every thread.
   auto model = std::make_unique<GV_Model>();
   GV_Replay_Moves moves(replay);
   moves.Start(*model);
   points.push_back(std::make_unique<Point>(*model, moves));
   while (moves.Next(*model)) {
-    if (moves.Moves() % Point_Moves == 0) points.push_back(std::make_unique<Point>(*model, moves));
+    if (moves.Moves() % point_moves == 0) points.push_back(std::make_unique<Point>(*model, moves));
   }
   length = moves.Moves();
 }
 
 void GV_Replay_Wind::Wind_To(long move, GV_Model& model, GV_Replay_Moves& moves) const {
   move = std::max(0L, std::min(move, length));
-  const Point& from = *points[static_cast<size_t>(move / Point_Moves)];
+  const Point& from = *points[static_cast<size_t>(move / point_moves)];
   model = from.model;
   moves = from.moves;
   while (moves.Moves() < move && moves.Next(model)) {

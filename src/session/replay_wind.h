@@ -15,11 +15,13 @@ class Map;
 // first played through, nobody watching. Main thread.
 class GV_Replay_Wind {
  public:
-  // Moves between two kept points: one move back plays at most this many moves again.
-  static const long Point_Moves = 256;
+  // Moves between two kept points, as the watching keeps them: one move back plays at
+  // most this many again (about 0.6 ms), and a ten-minute game keeps seven points.
+  static const long Point_Moves = 1024;
 
-  // Plays `replay` through once unseen, keeping its points; `replay` must outlive this.
-  explicit GV_Replay_Wind(const GV_Replay& replay);
+  // Plays `replay` through once unseen, keeping a point every `point_moves` moves;
+  // `replay` must outlive this.
+  explicit GV_Replay_Wind(const GV_Replay& replay, long point_moves = Point_Moves);
   // The moves the replay plays: to its end, or to the move where it went apart.
   long Length() const { return length; }
   // Makes `model` the game at `move` (held between 0 and Length()), and `moves` the
@@ -43,7 +45,8 @@ class GV_Replay_Wind {
   };
 
   const GV_Replay* replay;
-  std::vector<std::unique_ptr<Point>> points;  // at moves 0, Point_Moves, 2 * Point_Moves...
+  long point_moves;
+  std::vector<std::unique_ptr<Point>> points;  // at moves 0, point_moves, 2 * point_moves...
   long length = 0;
 };
 

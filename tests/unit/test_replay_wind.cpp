@@ -190,6 +190,10 @@ class Wound_Replays : public GV_Play_Fixture {
   SDL_Thread* no_thread = nullptr;  // the sessions' input thread: none
 };
 
+// Points kept closer than the watching keeps them, so games of a minute or two cross
+// several.
+const long Test_Point_Moves = 128;
+
 const Game_Setup Games[] = {
     {Mode_Adventure, true, false, 9, 31, 120000},
     {Mode_Longest, true, false, 9, 36, 120000},
@@ -207,13 +211,13 @@ TEST_F(Wound_Replays, AMoveWoundToShowsThePictureTheGameShowedThen) {
     GV_Replay replay;
     Play(setup, playing, replay);
     if (HasFatalFailure()) return;
-    const GV_Replay_Wind wind(replay);
+    const GV_Replay_Wind wind(replay, Test_Point_Moves);
     ASSERT_EQ(wind.Length(), replay.moves);
     ASSERT_EQ(static_cast<long>(playing.screens.size()), replay.moves);
-    ASSERT_GT(replay.moves, 2 * GV_Replay_Wind::Point_Moves) << "the game ended before its second kept point";
+    ASSERT_GT(replay.moves, 2 * Test_Point_Moves) << "the game ended before its second kept point";
     // Winding back as well as forward: the moves in an order that is neither.
-    std::vector<long> moves = {GV_Replay_Wind::Point_Moves, 1, GV_Replay_Wind::Point_Moves - 1,
-                               GV_Replay_Wind::Point_Moves + 1, replay.moves};
+    std::vector<long> moves = {Test_Point_Moves, 1, Test_Point_Moves - 1,
+                               Test_Point_Moves + 1, replay.moves};
     for (long move = 7; move < replay.moves; move += 53) moves.push_back(move);
     for (long move : moves) {
       SCOPED_TRACE(testing::Message() << "move " << move << " of " << replay.moves);
@@ -242,8 +246,8 @@ TEST_F(Wound_Replays, AGameWoundToAMoveGoesOnAsRecorded) {
     GV_Replay replay;
     Play(setup, playing, replay);
     if (HasFatalFailure()) return;
-    const GV_Replay_Wind wind(replay);
-    for (long move : {0L, GV_Replay_Wind::Point_Moves - 1, GV_Replay_Wind::Point_Moves, replay.moves / 2,
+    const GV_Replay_Wind wind(replay, Test_Point_Moves);
+    for (long move : {0L, Test_Point_Moves - 1, Test_Point_Moves, replay.moves / 2,
                       replay.moves}) {
       SCOPED_TRACE(testing::Message() << "from move " << move << " of " << replay.moves);
       GV_Replay_Keys keys(replay, true);
