@@ -44,7 +44,8 @@ void Play_Part(GV_Model& model, void (*part)(GV_Model&, GV_Events&), bool comput
 // (the countdowns not counted), or to its end; its replay as read back from its file.
 // Seeds are tried until one game lasts the ten minutes.
 GV_Replay Record_Ten_Minutes() {
-  const std::string folder = std::filesystem::temp_directory_path() / ("gv-bench-wind-" + std::to_string(getpid()));
+  const std::string folder =
+      std::filesystem::temp_directory_path() / ("gv-bench-wind-" + std::to_string(getpid()));
   GV_Replays_Folder = folder.c_str();
   GV_Replay replay;
   for (unsigned seed = 21; seed < 61; seed++) {

@@ -234,7 +234,8 @@ bool GV_Watch_Load(const char* path, long open_at) {
   if (why.empty()) {
     Wind = std::make_unique<GV_Replay_Wind>(Watched);
     if (open_at > Wind->Length())
-      why = "it has " + std::to_string(Wind->Length()) + " moves, --at " + std::to_string(open_at) + " is past its end";
+      why = "it has " + std::to_string(Wind->Length()) + " moves, --at " + std::to_string(open_at) +
+            " is past its end";
   }
   if (why.empty()) {
     Open_At = open_at;

@@ -25,6 +25,7 @@
 #include "session/steer.h"
 #include "support/keyboard.h"
 #include "support/play_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -54,8 +55,8 @@ std::string First_Difference(const std::vector<Uint8>& one, const std::vector<Ui
     count++;
   }
   if (count == 0) return "";
-  return "at " + std::to_string(first % row / screen->format->BytesPerPixel) + "," + std::to_string(first / row) +
-         ", " + std::to_string(count) + " bytes";
+  const size_t x = first % row / screen->format->BytesPerPixel;
+  return "at " + std::to_string(x) + "," + std::to_string(first / row) + ", " + std::to_string(count) + " bytes";
 }
 
 // The random keys of player 1 (and 2 when nobody steers them); main thread.
@@ -261,6 +262,25 @@ TEST_F(Wound_Replays, AGameWoundToAMoveGoesOnAsRecorded) {
       GV_Part_Keys = nullptr;
     }
   }
+}
+
+// A move past the replay's end is refused in one line that names the file and its
+// length, before any window opens.
+TEST_F(Wound_Replays, AMovePastTheEndIsRefusedInOneLine) {
+  Screens_Kept_Play playing;
+  GV_Replay replay;
+  Play(Games[3], playing, replay);
+  if (HasFatalFailure()) return;
+  GV_Test_Temp_Dir dir;
+  dir.Write("kept.replay", GV_Encode_Replay(replay));
+  const std::string moves = std::to_string(replay.moves);
+  const std::string past = std::to_string(replay.moves + 1);
+  const std::string command = "'" GV_BINARY "' --replay kept.replay --at " + past + " 2>&1; echo status $?";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  const std::string said = GV_Test_Read_And_Close(pipe);
+  EXPECT_EQ(said, "gv: the replay kept.replay is refused: it has " + moves + " moves, --at " + past +
+                      " is past its end\nstatus 1\n");
 }
 
 }  // namespace
