@@ -101,9 +101,11 @@ void Answer(const SDL_Event& watch_event) {
   }
 }
 
+// The events queued, up to a wind asked: those after it (a screenshot) wait for the
+// move it shows.
 void Take_Pending() {
   SDL_Event watch_event;
-  while (SDL_PollEvent(&watch_event) == 1) Answer(watch_event);
+  while (Wind_Asked == No_Move && SDL_PollEvent(&watch_event) == 1) Answer(watch_event);
 }
 
 // The countdowns and level changes listen here, as no input thread runs; a wind asked
