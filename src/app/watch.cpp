@@ -136,7 +136,7 @@ void Wait_For_Leaving() {
 
 // The thin bar on the panel, between the scores, that shows how far into the replay the
 // picture is: the moves shown light, those to come dark. It is the panel's mark while
-// the replay is watched.
+// the watched game goes on; the game-over picture is the game's own, without it.
 class Progress_Bar {
  public:
   static const int Width = 100;
@@ -164,6 +164,8 @@ class Progress_Bar {
     SDL_FillRect(bar, &to_come, SDL_MapRGB(bar->format, 40, 40, 40));
     SDL_FillRect(bar, &shown, SDL_MapRGB(bar->format, 230, 230, 230));
   }
+  // Whether the bar shows in the pictures drawn from now on.
+  void Shows(bool shown) { GV_Panel_Mark = shown ? bar : nullptr; }
   // The bar at `move` drawn and pushed now, over the frame of that move.
   void Show(long move, long length) {
     Set(move, length);
@@ -205,7 +207,8 @@ class Watch_Driver : public GV_Local_Play {
   }
   void Move_Played(GV_Model& model) override {
     if (!check.Moved(model)) Game = false;
-    bar.Show(check.Moves(), Wind->Length());
+    bar.Shows(Game);
+    if (Game) bar.Show(check.Moves(), Wind->Length());
   }
   bool Holds_Go_On() override { return Listen_While_Held(); }
   bool Records_Game() const override { return false; }
@@ -276,7 +279,9 @@ void GV_Watch() {
   for (;;) {
     if (Wind_Asked != No_Move) {
       bar.Set(Wind_Asked, Wind->Length());
+      bar.Shows(true);
       Go_On_At(Wind_Asked, model, round.map.get(), keys);
+      bar.Shows(Game);
       Wind_Asked = No_Move;
       start = GV_Session::Start::Going_On;
     }

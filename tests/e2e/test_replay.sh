@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A kept game watched in a real window, wound with its keys: opened paused at a move
 # (--at), one move back and forward shows that move's picture again, Home and steps
-# reach it from the start, End shows the game-over picture as the game showed it and
+# reach it from the start, End shows the game-over picture as the game showed it (no bar) and
 # says the replay ended as recorded. A move past the end is refused in one line.
 source "$(dirname "$0")/lib.sh" "$@"
 start_game
@@ -54,6 +54,7 @@ until grep -q "the replay" "$GV_LOG"; do
 done
 grep -qx "the replay ended as recorded" "$GV_LOG" || fail "the replay did not end as recorded"
 SHOOTER=xshot wait_for text_gameover.png 160 150
+[ "$(differ "$played_over" "$SHOT_FILE")" = 0 ] || fail "the game-over picture wound to differs from the game's"
 press Escape
 expect_exit 0
 echo "replay: ok"
