@@ -11,7 +11,7 @@ namespace {
 
 const char* const Usage =
     "Usage: gv [--window | --fullscreen] [--host [PORT] | --join [ADDRESS] [PORT] |\n"
-    "          --replay FILE [--at MOVE]]\n"
+    "          --replay FILE [--at MOVE]] [--replays]\n"
     "          [--help] [--version]\n"
     "\n"
     "Options:\n"
@@ -28,6 +28,8 @@ const char* const Usage =
     "                set the speed (half, normal, twice, four times); a bar on the panel\n"
     "                shows how far into the game the picture is\n"
     "  --at MOVE     with --replay: open the replay paused at that move (0: its start)\n"
+    "  --replays     list the kept games, the latest first (date, mode, snakes, score,\n"
+    "                length, file), and end\n"
     "  --help        show this text and end\n"
     "  --version     show the version and end\n"
     "The last of --window and --fullscreen counts; without either the settings file\n"
@@ -145,6 +147,8 @@ void GV_Options::Parse(int argc, const char* const* argv, FILE* out, FILE* err) 
         Fail(err);
         return;
       }
+    } else if (strcmp(option, "--replays") == 0) {
+      lists_replays = true;
     } else if (strcmp(option, "--at") == 0) {
       if (!Parse_At(argc, argv, i, err)) {
         Fail(err);
@@ -157,6 +161,12 @@ void GV_Options::Parse(int argc, const char* const* argv, FILE* out, FILE* err) 
       Fail(err);
       return;
     }
+  }
+  // The list is printed instead of any game.
+  if (lists_replays && (replay_file || net_role != Net_None)) {
+    fprintf(err, "gv: --replays goes alone\n");
+    Fail(err);
+    return;
   }
   // A move to open at belongs to a replay to watch.
   if (replay_at >= 0 && !replay_file) {

@@ -34,6 +34,8 @@ class GV_Options {
   int Net_Port() const { return net_port; }
   // The replay to watch (--replay FILE), or null to play.
   const char* Replay_File() const { return replay_file; }
+  // The kept games are to be listed (--replays), and the program to end.
+  bool Lists_Replays() const { return lists_replays; }
   // The move the replay opens paused at (--at MOVE), or -1: it plays from its start.
   long Replay_At() const { return replay_at; }
 
@@ -46,6 +48,7 @@ class GV_Options {
   int net_port = 0;
   const char* replay_file = nullptr;
   long replay_at = -1;
+  bool lists_replays = false;
 
   // Reads --host or --join and what follows them from argv[i]; advances i past it.
   // False (with the line said on `err`) when a port is wrong.

@@ -188,6 +188,13 @@ std::string GV_Record_End(const GV_Model& model, bool keeps_best) {
 
 const GV_Replay& GV_Recorded() { return The_Recorder.replay; }
 
+std::vector<GV_Kept_Game_File> GV_Kept_Games() {
+  std::vector<GV_Kept_Game_File> files;
+  const std::vector<Kept_Game> games = Latest_Games();
+  for (auto game = games.rbegin(); game != games.rend(); ++game) files.push_back({game->path, game->stamp});
+  return files;
+}
+
 const char* GV_Best_Replay_Name(int mode) {
   return mode == Mode_Longest ? "best-longest.replay" : "best.replay";
 }

@@ -2,6 +2,7 @@
 #define GV_SESSION_REPLAY_H
 
 #include <string>
+#include <vector>
 
 #include "model/events.h"
 #include "session/keys_tap.h"
@@ -36,6 +37,16 @@ const GV_Replay& GV_Recorded();
 // that is null), then lets only the latest Replays_Kept games stay. One line on standard
 // error when it cannot; the game goes on. Returns the latest game's path, or "".
 std::string GV_Keep_Replay(const GV_Replay& replay, const char* best_name);
+// A kept game's file in the folder, and the local date and time its name carries
+// ("YYYYMMDD-HHMMSS"; empty for a "game-" name of another kind).
+struct GV_Kept_Game_File {
+  std::string path;
+  std::string stamp;
+};
+// The kept games (not the best ones, which are copies of some), the latest first, in the
+// order their names give.
+std::vector<GV_Kept_Game_File> GV_Kept_Games();
+
 // The name the best game of `mode`'s group is kept under in the folder.
 const char* GV_Best_Replay_Name(int mode);
 
