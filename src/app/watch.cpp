@@ -250,11 +250,10 @@ bool GV_Watch_Load(const char* path, long open_at) {
   return false;
 }
 
-void GV_Watch() {
-  GV_Load_Phase();
-  GV_Round round;
-  GV_New_Round(round);
-  GV_Model& model = GV_Program_Model;
+namespace {
+
+// The program's game made the replay's as it began, its seats steered by its keys alone.
+void Begin_Watching(GV_Model& model) {
   GV_Replay_Start(Watched, model);
   // A game played silent is watched silent.
   GV_Program.Set_Music(Watched.music);
@@ -264,6 +263,27 @@ void GV_Watch() {
     GV_Computer_Steers[p] = false;
   }
   Game = true;
+  GV_Music_Start_Level(model.GrimsyVypra.Get_Level());
+}
+
+// The replay at the move asked, shown with the bar there (none when the game is over
+// at that move: its game-over picture follows).
+void Wind_To_Asked(GV_Model& model, Map* map, GV_Replay_Keys& keys, Progress_Bar& bar) {
+  bar.Set(Wind_Asked, Wind->Length());
+  bar.Shows(true);
+  Go_On_At(Wind_Asked, model, map, keys);
+  bar.Shows(Game);
+  Wind_Asked = No_Move;
+}
+
+}  // namespace
+
+void GV_Watch() {
+  GV_Load_Phase();
+  GV_Round round;
+  GV_Model& model = GV_Program_Model;
+  GV_New_Round(round);
+  Begin_Watching(model);
   GV_Replay_Keys keys(Watched, true);
   GV_Part_Keys = &keys;
   Progress_Bar bar;
@@ -271,18 +291,14 @@ void GV_Watch() {
   Watch_Driver watching(Watched, bar);
   Watching = &watching;
   GV_Driving driving(&watching);
-  GV_Music_Start_Level(GrimsyVypra.Get_Level());
   if (Open_At != No_Move) Ask_Wind(Open_At, true);
   bool said = false;
   SDL_Thread* no_thread = nullptr;
+  // Each wind ends the game shown and goes on from the move asked, with no countdown.
   GV_Session::Start start = GV_Session::Start::Set_Up;
   for (;;) {
     if (Wind_Asked != No_Move) {
-      bar.Set(Wind_Asked, Wind->Length());
-      bar.Shows(true);
-      Go_On_At(Wind_Asked, model, round.map.get(), keys);
-      bar.Shows(Game);
-      Wind_Asked = No_Move;
+      Wind_To_Asked(model, round.map.get(), keys, bar);
       start = GV_Session::Start::Going_On;
     }
     GV_Session session;
