@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A kept game watched in a real window, wound with its keys: opened paused at a move
 # (--at), one move back and forward shows that move's picture again, Home and steps
-# reach it from the start, End shows the game-over picture as the game showed it (no bar) and
+# reach it from the start, Page Up goes back to it, End shows the game-over picture as the game showed it (no bar) and
 # says the replay ended as recorded. A move past the end is refused in one line.
 source "$(dirname "$0")/lib.sh" "$@"
 start_game
@@ -42,9 +42,15 @@ shot; at_two=$SHOT_FILE
 press period
 shot
 [ "$(differ "$at_three" "$SHOT_FILE")" = 0 ] || fail "a move back and forward differs from --at 3"
-press Home period period period
+press Home
+shot; at_start=$SHOT_FILE
+press period period period
 shot
 [ "$(differ "$at_three" "$SHOT_FILE")" = 0 ] || fail "three moves from the start differ from --at 3"
+# Ten seconds back from move 3 is the start; the speeds change nothing while paused.
+press 1 2 3 4 Prior
+shot
+[ "$(differ "$at_start" "$SHOT_FILE")" = 0 ] || fail "ten seconds back from move 3 is not the start"
 
 press End
 deadline=$((SECONDS + 20 * TIME_FACTOR))
