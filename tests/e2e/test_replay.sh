@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A kept game watched in a real window, wound with its keys: opened paused at a move
 # (--at), one move back and forward shows that move's picture again, Home and steps
-# reach it from the start, Page Up goes back to it, End shows the game-over picture as the game showed it (no bar) and
-# says the replay ended as recorded. A move past the end is refused in one line.
+# reach it from the start, Page Up goes back to the start, End shows the game-over
+# picture as the game showed it (no bar) and says the replay ended as recorded. A move
+# past the end is refused in one line.
 source "$(dirname "$0")/lib.sh" "$@"
 start_game
 press Down Down Down Return
