@@ -44,6 +44,21 @@ class Recorder : public GV_Keys_Tap {
     replay.level_cut = -1;
     best_at_start = f;
   }
+  void Go_On(const GV_Replay& from, long moves, long parts, const GV_Model& model) {
+    replay = from;
+    // The moves taken over were played again by this version, and agreed.
+    replay.version = GV_Replay_Game_Version;
+    replay.keys.erase(std::find_if(replay.keys.begin(), replay.keys.end(),
+                                   [parts](const GV_Replay::Keys& taken) { return taken.part >= parts; }),
+                      replay.keys.end());
+    replay.checkpoints.resize(static_cast<size_t>(moves / Checkpoint_Moves));
+    replay.moves = moves;
+    replay.parts = parts;
+    replay.stop_part = -1;
+    if (replay.level_cut >= parts) replay.level_cut = -1;
+    for (int p = 0; p < GV_Model::Max_Players; p++) left[p] = model.directions[p];
+    best_at_start = f;
+  }
   void Before_Part(GV_Model& model) override {
     if (!std::equal(left, left + GV_Model::Max_Players, model.directions)) {
       GV_Replay::Keys taken{replay.parts, {}};
@@ -170,6 +185,11 @@ std::string Fresh_Name() {
 
 void GV_Record_Begin(const GV_Model& model) {
   The_Recorder.Begin(model);
+  GV_Part_Keys = &The_Recorder;
+}
+
+void GV_Record_Go_On(const GV_Replay& replay, long moves, long parts, const GV_Model& model) {
+  The_Recorder.Go_On(replay, moves, parts, model);
   GV_Part_Keys = &The_Recorder;
 }
 

@@ -22,6 +22,11 @@ const int Replays_Kept = 20;
 
 // A game begins on `model` (before its set-up): its replay starts.
 void GV_Record_Begin(const GV_Model& model);
+// A game taken over from `replay` at move `moves` (its part `parts`) goes on from
+// `model`, the game there: its replay is that replay's up to that move, and grows from
+// there as GV_Record_Begin's does (so it plays back from the replay's start, the moves
+// taken over included, as recorded).
+void GV_Record_Go_On(const GV_Replay& replay, long moves, long parts, const GV_Model& model);
 // A move was played.
 void GV_Record_Move(const GV_Model& model);
 // The game ended: its replay is finished and kept (as the best of its mode group too

@@ -15,10 +15,11 @@ void GV_Session::Begin(GV_Play_Driver& driving, GV_Model& played, Map* shown_on,
   input_thread = &thread;
   stores_best = driving.Stores_Best_Score();
   // Every game played is kept as a replay, written when it ends however it ends.
-  // A replay begins at a game's set-up, so a game going on is not one.
+  // A game going on is recorded as whoever began it there began its replay (a replay
+  // taken over goes on with that one's).
   going_on = start == Start::Going_On;
-  records = driving.Records_Game() && !going_on;
-  if (records) GV_Record_Begin(played);
+  records = driving.Records_Game();
+  if (records && !going_on) GV_Record_Begin(played);
   if (!going_on) set_up.Begin(played, shown_on);
   times = Move_Times();
   shown_only = false;

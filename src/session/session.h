@@ -20,7 +20,7 @@ class GV_Session : public GV_Phase {
  public:
   // How a game begins: set up from its start, with the first countdown; or going on
   // from a game in play (a replay wound to one of its moves) as it stands, its board
-  // already shown, with no countdown and nothing recorded.
+  // already shown, with no countdown; its replay, if it keeps one, already begun.
   enum class Start { Set_Up, Going_On };
   // A game on `model`, shown on `map`, driven by `driver`; `input_thread` (null where
   // no input thread runs) is stopped at its end. The model's game is set up here, the
