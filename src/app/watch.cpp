@@ -19,6 +19,7 @@
 #include "session/replay.h"
 #include "session/replay_wind.h"
 #include "session/session.h"
+#include "session/take_over.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ bool Left = false;
 // The move the watcher asked to be shown (a step or a wind), until it is; or No_Move.
 // Main thread.
 long Wind_Asked = No_Move;
+// T asked for the game to be taken over at the move on screen. Main thread.
+bool Take_Asked = false;
 // The watching's speed, in halves of the game's own: 1 (half), 2, 4 or 8 (four times).
 // Main thread.
 Uint32 Speed_Halves = 2;
@@ -74,6 +77,8 @@ bool Answer_Wind_Key(SDLKey key) {
     case SDLK_2: Speed_Halves = 2; return true;
     case SDLK_3: Speed_Halves = 4; return true;
     case SDLK_4: Speed_Halves = 8; return true;
+    // A game over has nothing left to take over.
+    case SDLK_t: Take_Asked = Shown_Move() < Wind->Length(); return true;
     default: return false;
   }
 }
@@ -101,19 +106,22 @@ void Answer(const SDL_Event& watch_event) {
   }
 }
 
-// The events queued, up to a wind asked: those after it (a screenshot) wait for the
-// move it shows.
+// Whether the watching goes on as it is: no wind asked, no take-over.
+bool Watching_Goes_On() { return Wind_Asked == No_Move && !Take_Asked; }
+
+// The events queued, up to a wind or a take-over asked: those after it (a screenshot,
+// the player's first keys) wait for the move it shows.
 void Take_Pending() {
   SDL_Event watch_event;
-  while (Wind_Asked == No_Move && SDL_PollEvent(&watch_event) == 1) Answer(watch_event);
+  while (Watching_Goes_On() && SDL_PollEvent(&watch_event) == 1) Answer(watch_event);
 }
 
-// The countdowns and level changes listen here, as no input thread runs; a wind asked
-// cuts them short.
+// The countdowns and level changes listen here, as no input thread runs; a wind or a
+// take-over asked cuts them short.
 bool Listen_While_Held() {
   Take_Pending();
   if (Left || GV_Quit_Requested) Game = false;
-  return !Left && Wind_Asked == No_Move;
+  return !Left && Watching_Goes_On();
 }
 
 // True for the Return (or keypad Enter) that the game-over picture asks for.
@@ -122,12 +130,12 @@ bool Is_Enter(const SDL_Event& watch_event) {
   return watch_event.key.keysym.sym == SDLK_RETURN || watch_event.key.keysym.sym == SDLK_KP_ENTER;
 }
 
-// The game-over picture stays until Enter (as it says), Escape, a closed window or a
-// wind back into the game: a replay watched on its own has no menu to go back to, so
-// the watching ends.
-void Wait_For_Leaving() {
+// The game-over picture stays until Enter (as it says), Escape, a closed window or, when
+// `winds`, a wind back into the game: a replay watched on its own has no menu to go back
+// to, so the watching ends.
+void Wait_For_Leaving(bool winds) {
   SDL_Event watch_event;
-  while (!Left && !GV_Quit_Requested && Wind_Asked == No_Move) {
+  while (!Left && !GV_Quit_Requested && (!winds || Wind_Asked == No_Move)) {
     if (!GV_Wait_Event(&watch_event, GV_Wait_Forever)) continue;
     if (Is_Enter(watch_event)) Left = true;
     Answer(watch_event);
@@ -194,7 +202,7 @@ class Watch_Driver : public GV_Local_Play {
   // The next move is due a period after the wait began (of the watching's speed, a
   // quarter of it while Right is held), never while paused.
   int Look_For_Move(const GV_Model&, Uint32 wait_start, Uint32, Uint32& due_in) override {
-    if (Left || GV_Quit_Requested || Wind_Asked != No_Move) return Wait_Broken;
+    if (Left || GV_Quit_Requested || !Watching_Goes_On()) return Wait_Broken;
     if (Paused) {
       due_in = GV_Wait_Forever;
       return Wait_Pending;
@@ -276,6 +284,19 @@ void Wind_To_Asked(GV_Model& model, Map* map, GV_Replay_Keys& keys, Progress_Bar
   Wind_Asked = No_Move;
 }
 
+// The game taken over at the move on screen, played to its end as the player's: the
+// input thread takes the keys, as in play, and the bar is gone.
+void Play_Taken_Over(GV_Model& model, Map* map, Progress_Bar& bar) {
+  bar.Shows(false);
+  GV_Take_Over taking;
+  taking.Begin(Watched, *Wind, Shown_Move(), model, map);
+  GV_Driving driving(&taking);
+  SDL_Thread* input_thread = GV_Input_Start();
+  GV_Session session;
+  session.Begin(taking, model, map, input_thread, GV_Session::Start::Going_On);
+  GV_Run_Session(session);
+}
+
 }  // namespace
 
 void GV_Watch() {
@@ -305,6 +326,11 @@ void GV_Watch() {
     session.Begin(watching, model, round.map.get(), no_thread, start);
     const int played = GV_Run_Session(session);
     if (Left || GV_Quit_Requested) break;
+    if (Take_Asked) {
+      Play_Taken_Over(model, round.map.get(), bar);
+      if (!Left && !GV_Quit_Requested) Wait_For_Leaving(false);
+      break;
+    }
     if (played == Play_Broken) continue;  // a wind was asked
     if (played != Play_Over) break;
     // How it ended is said once, the first time the end shows.
@@ -313,7 +339,7 @@ void GV_Watch() {
       fflush(stdout);
       said = true;
     }
-    Wait_For_Leaving();
+    Wait_For_Leaving(true);
     if (Wind_Asked == No_Move) break;
   }
   Watching = nullptr;

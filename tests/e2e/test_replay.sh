@@ -3,7 +3,8 @@
 # (--at), one move back and forward shows that move's picture again, Home and steps
 # reach it from the start, Page Up goes back to the start, End shows the game-over
 # picture as the game showed it (no bar) and says the replay ended as recorded. A move
-# past the end is refused in one line.
+# past the end is refused in one line. Taken over, the game goes on as the player's and
+# is kept as a replay of its own.
 source "$(dirname "$0")/lib.sh" "$@"
 start_game
 press Down Down Down Return
@@ -64,4 +65,21 @@ SHOOTER=xshot wait_for text_gameover.png 160 150
 [ "$(differ "$played_over" "$SHOT_FILE")" = 0 ] || fail "the game-over picture wound to differs from the game's"
 press Escape
 expect_exit 0
+
+# Taken over at move 2 (T), the game is the player's: the quit prompt ends it, and it is
+# kept as a game of its own, which plays back to the same game-over picture.
+(cd "$WORK" && SDL_AUDIODRIVER=dummy exec "$GV_BIN" --replay "$replay" --at 2 >"$GV_LOG" 2>&1) &
+GV_PID=$!
+wait_window "Grimsy Vypra" || fail "no window for the replay"
+focus_window "Grimsy Vypra" || true
+press t Escape
+wait_for_banner text_quitgame.png 180 150
+press y
+SHOOTER=xshot wait_for text_gameover.png 160 150
+taken_over=$SHOT_FILE
+press Return
+expect_exit 0
+mapfile -t games < <(ls "$WORK"/replays/game-*.replay)
+[ "${#games[@]}" = 2 ] || fail "the game taken over was not kept beside the first: ${games[*]}"
+expect_replay_as_played "${games[1]}" "$taken_over"
 echo "replay: ok"

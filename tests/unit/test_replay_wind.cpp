@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -23,6 +24,7 @@
 #include "session/replay_wind.h"
 #include "session/session.h"
 #include "session/steer.h"
+#include "session/take_over.h"
 #include "support/keyboard.h"
 #include "support/play_fixture.h"
 #include "support/temp_dir.h"
@@ -78,17 +80,23 @@ void While_Waiting() {
   if (GV_Fake_Clock::Now() - Began >= Stop_After) Game = false;
 }
 
-// The game played as the player saw it: the screen kept after every move, then keys
-// pressed at random.
+// The game played as the player saw it: the screen kept after the moves `keeps` names
+// (a screen is nearly a MiB), then keys pressed at random.
 class Screens_Kept_Play : public GV_Local_Play {
  public:
+  explicit Screens_Kept_Play(bool (*keeps)(long move) = nullptr) : keeps(keeps) {}
   bool Stores_Best_Score() const override { return false; }
   void After_Tick(const GV_Model&) override {
-    screens.push_back(Screen_Pixels());
+    moves++;
+    if (keeps && keeps(moves)) screens[moves] = Screen_Pixels();
     Press_Random_Keys();
   }
-  std::vector<std::vector<Uint8>> screens;  // after move 1, 2, ...
-  std::vector<Uint8> game_over;             // the game-over picture after the last
+  long moves = 0;
+  std::map<long, std::vector<Uint8>> screens;  // by the move they show
+  std::vector<Uint8> game_over;                // the game-over picture after the last
+
+ private:
+  bool (*keeps)(long move);
 };
 
 // A watched replay's game going on: its moves checked, nothing recorded or stored.
@@ -205,20 +213,24 @@ const Game_Setup Games[] = {
 // Every game of each mode, wound to moves around its kept points, across its level
 // changes, deaths and meals, and to its last: the picture is the one the game showed at
 // that move, pixel for pixel (at the last, its game-over picture).
+// The moves whose pictures are compared: around the first points kept, and a spread.
+bool Compared_Move(long move) {
+  return move == 1 || std::labs(move - Test_Point_Moves) <= 1 || move % 53 == 7;
+}
+
 TEST_F(Wound_Replays, AMoveWoundToShowsThePictureTheGameShowedThen) {
   for (const Game_Setup& setup : Games) {
     SCOPED_TRACE(testing::Message() << "mode " << setup.mode << " seed " << setup.seed);
-    Screens_Kept_Play playing;
+    Screens_Kept_Play playing(Compared_Move);
     GV_Replay replay;
     Play(setup, playing, replay);
     if (HasFatalFailure()) return;
     const GV_Replay_Wind wind(replay, Test_Point_Moves);
     ASSERT_EQ(wind.Length(), replay.moves);
-    ASSERT_EQ(static_cast<long>(playing.screens.size()), replay.moves);
+    ASSERT_EQ(playing.moves, replay.moves);
     ASSERT_GT(replay.moves, 2 * Test_Point_Moves) << "the game ended before its second kept point";
     // Winding back as well as forward: the moves in an order that is neither.
-    std::vector<long> moves = {Test_Point_Moves, 1, Test_Point_Moves - 1,
-                               Test_Point_Moves + 1, replay.moves};
+    std::vector<long> moves = {Test_Point_Moves, 1, Test_Point_Moves - 1, Test_Point_Moves + 1, replay.moves};
     for (long move = 7; move < replay.moves; move += 53) moves.push_back(move);
     for (long move : moves) {
       SCOPED_TRACE(testing::Message() << "move " << move << " of " << replay.moves);
@@ -229,8 +241,7 @@ TEST_F(Wound_Replays, AMoveWoundToShowsThePictureTheGameShowedThen) {
       // The first frame shows what a game that went on would: the game over at its end.
       session.Frame(GV_Ticks());
       // At the last move the game was over, and its picture showed.
-      const std::vector<Uint8>& shown =
-          move == replay.moves ? playing.game_over : playing.screens[static_cast<size_t>(move - 1)];
+      const std::vector<Uint8>& shown = move == replay.moves ? playing.game_over : playing.screens[move];
       EXPECT_EQ(First_Difference(Screen_Pixels(), shown), "");
       GV_Part_Keys = nullptr;
     }
@@ -262,6 +273,57 @@ TEST_F(Wound_Replays, AGameWoundToAMoveGoesOnAsRecorded) {
       GV_Part_Keys = nullptr;
     }
   }
+}
+
+// A replay taken over at a move goes on as a game of its own, player 1 at the keys: its
+// replay plays back from the recorded game's start through the moves taken over and on
+// as the new game went, to its end as recorded; it is never a best score, but from the
+// start.
+TEST_F(Wound_Replays, AGameTakenOverPlaysBackAsRecorded) {
+  Screens_Kept_Play playing;
+  GV_Replay replay;
+  Play(Games[0], playing, replay);
+  if (HasFatalFailure()) return;
+  const GV_Replay_Wind wind(replay);
+  const long move = replay.moves / 2;
+  std::filesystem::remove_all(folder);
+  GV_Take_Over taking;
+  taking.Begin(replay, wind, move, GV_Program_Model, map.get());
+  EXPECT_FALSE(taking.Stores_Best_Score());
+  {
+    GV_Driving driving(&taking);
+    GV_Session session;
+    session.Begin(taking, GV_Program_Model, map.get(), no_thread, GV_Session::Start::Going_On);
+    Began = GV_Fake_Clock::Now();
+    Stop_After = 60000;
+    GV_Fake_Clock::on_wait = While_Waiting;
+    GV_Run_Session(session);
+    GV_Fake_Clock::on_wait = nullptr;
+  }
+  GV_Quit_Requested = false;
+  const uint32_t played_hash = GV_Hash_Model(GV_Program_Model);
+  std::vector<std::string> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) kept.push_back(entry.path().filename());
+  ASSERT_EQ(kept.size(), 1u) << "one game kept, and no best one";
+  GV_Replay taken;
+  ASSERT_EQ(GV_Read_Replay_File((folder + "/" + kept[0]).c_str(), taken), "");
+  EXPECT_GT(taken.moves, move);
+  EXPECT_NE(taken.hash, replay.hash) << "the game taken over went as recorded: nobody took it";
+  auto alone = std::make_unique<GV_Model>();
+  EXPECT_EQ(GV_Replay_Unseen(taken, *alone), "the replay ended as recorded");
+  EXPECT_EQ(GV_Hash_Model(*alone), played_hash);
+  // Its moves up to the one taken over are the recorded game's.
+  auto recorded = std::make_unique<GV_Model>();
+  GV_Replay_Moves recorded_moves(replay), taken_moves(taken);
+  wind.Wind_To(move, *recorded, recorded_moves);
+  GV_Replay_Wind(taken).Wind_To(move, *alone, taken_moves);
+  EXPECT_EQ(GV_Hash_Model(*alone), GV_Hash_Model(*recorded));
+
+  // Taken over before its first move, it is the player's game from the start.
+  GV_Take_Over from_start;
+  from_start.Begin(replay, wind, 0, GV_Program_Model, map.get());
+  EXPECT_TRUE(from_start.Stores_Best_Score());
+  GV_Part_Keys = nullptr;
 }
 
 // A move past the replay's end is refused in one line that names the file and its
