@@ -14,7 +14,8 @@ bool GV_Watch_Load(const char* path, long open_at = -1);
 // Plays the loaded replay in the open window. P pauses and resumes, Right held plays
 // four times faster; while watching, comma and period step one move back and forward,
 // Page Up and Page Down wind ten seconds back and forward, Home and End to the start and
-// to the end, 1 to 4 set the speed (half, normal, twice, four times). Escape leaves. At
+// to the end, 1 to 4 set the speed (half, normal, twice, four times), T takes the game
+// over at the move shown (session/take_over.h) and plays it to its end. Escape leaves. At
 // its end the game-over picture shows, the line that tells how it ended is printed, and
 // it waits for Escape or Enter (F12 takes a screenshot; winding back watches again).
 void GV_Watch();
