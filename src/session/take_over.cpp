@@ -9,7 +9,8 @@
 #include "session/replay_wind.h"
 #include "session/steer.h"
 
-void GV_Take_Over::Begin(const GV_Replay& replay, const GV_Replay_Wind& wind, long move, GV_Model& model, Map* map) {
+void GV_Take_Over::Begin(const GV_Replay& replay, const GV_Replay_Wind& wind, long move, GV_Model& model,
+                         Map* map) {
   GV_Replay_Keys keys(replay, false);
   GV_Replay_Check check(replay);
   wind.Go_On_At(move, model, map, keys, check);

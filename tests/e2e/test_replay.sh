@@ -62,7 +62,8 @@ until grep -q "the replay" "$GV_LOG"; do
 done
 grep -qx "the replay ended as recorded" "$GV_LOG" || fail "the replay did not end as recorded"
 SHOOTER=xshot wait_for text_gameover.png 160 150
-[ "$(differ "$played_over" "$SHOT_FILE")" = 0 ] || fail "the game-over picture wound to differs from the game's"
+[ "$(differ "$played_over" "$SHOT_FILE")" = 0 ] ||
+  fail "the game-over picture wound to differs from the game's"
 press Escape
 expect_exit 0
 

@@ -462,8 +462,8 @@ TEST_F(Replays, TheKeptGamesAreListedLatestFirst) {
   FILE* pipe = popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   const std::string said = GV_Test_Read_And_Close(pipe);
-  const std::string expected = "2099-12-31 23:59:59  cannot be read: it ends too soon (truncated)  " + cut + "\n" +
-                               GV_Replay_Line(names[1], stamp_of_second, against) + "\n" +
+  const std::string cut_line = "2099-12-31 23:59:59  cannot be read: it ends too soon (truncated)  " + cut;
+  const std::string expected = cut_line + "\n" + GV_Replay_Line(names[1], stamp_of_second, against) + "\n" +
                                GV_Replay_Line(names[0], stamp_of_first, alone) + "\n" +
                                GV_Replay_Line("game-odd.replay", "", alone) + "\nstatus 0\n";
   EXPECT_EQ(said, expected);

@@ -58,7 +58,8 @@ std::string First_Difference(const std::vector<Uint8>& one, const std::vector<Ui
   }
   if (count == 0) return "";
   const size_t x = first % row / screen->format->BytesPerPixel;
-  return "at " + std::to_string(x) + "," + std::to_string(first / row) + ", " + std::to_string(count) + " bytes";
+  const size_t y = first / row;
+  return "at " + std::to_string(x) + "," + std::to_string(y) + ", " + std::to_string(count) + " bytes";
 }
 
 // The random keys of player 1 (and 2 when nobody steers them); main thread.
@@ -303,7 +304,8 @@ TEST_F(Wound_Replays, AGameTakenOverPlaysBackAsRecorded) {
   GV_Quit_Requested = false;
   const uint32_t played_hash = GV_Hash_Model(GV_Program_Model);
   std::vector<std::string> kept;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) kept.push_back(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    kept.push_back(entry.path().filename());
   ASSERT_EQ(kept.size(), 1u) << "one game kept, and no best one";
   GV_Replay taken;
   ASSERT_EQ(GV_Read_Replay_File((folder + "/" + kept[0]).c_str(), taken), "");
