@@ -64,22 +64,22 @@ long Jump_Moves() {
   return static_cast<long>(std::max(1u, Wind_Jump_Ms / period));
 }
 
-// The keys that step, wind and set the speed; false for any other.
-bool Answer_Wind_Key(SDLKey key) {
+// The keys that step, wind, set the speed and take the game over; others do nothing.
+void Answer_Wind_Key(SDLKey key) {
   switch (key) {
-    case SDLK_COMMA: Ask_Wind(Shown_Move() - 1, true); return true;
-    case SDLK_PERIOD: Ask_Wind(Shown_Move() + 1, true); return true;
-    case SDLK_PAGEUP: Ask_Wind(Shown_Move() - Jump_Moves(), false); return true;
-    case SDLK_PAGEDOWN: Ask_Wind(Shown_Move() + Jump_Moves(), false); return true;
-    case SDLK_HOME: Ask_Wind(0, false); return true;
-    case SDLK_END: Ask_Wind(Wind->Length(), false); return true;
-    case SDLK_1: Speed_Halves = 1; return true;
-    case SDLK_2: Speed_Halves = 2; return true;
-    case SDLK_3: Speed_Halves = 4; return true;
-    case SDLK_4: Speed_Halves = 8; return true;
+    case SDLK_COMMA: Ask_Wind(Shown_Move() - 1, true); return;
+    case SDLK_PERIOD: Ask_Wind(Shown_Move() + 1, true); return;
+    case SDLK_PAGEUP: Ask_Wind(Shown_Move() - Jump_Moves(), false); return;
+    case SDLK_PAGEDOWN: Ask_Wind(Shown_Move() + Jump_Moves(), false); return;
+    case SDLK_HOME: Ask_Wind(0, false); return;
+    case SDLK_END: Ask_Wind(Wind->Length(), false); return;
+    case SDLK_1: Speed_Halves = 1; return;
+    case SDLK_2: Speed_Halves = 2; return;
+    case SDLK_3: Speed_Halves = 4; return;
+    case SDLK_4: Speed_Halves = 8; return;
     // A game over has nothing left to take over.
-    case SDLK_t: Take_Asked = Shown_Move() < Wind->Length(); return true;
-    default: return false;
+    case SDLK_t: Take_Asked = Shown_Move() < Wind->Length(); return;
+    default: return;
   }
 }
 
