@@ -10,7 +10,8 @@ GV_Options GV_Command_Line;
 namespace {
 
 const char* const Usage =
-    "Usage: gv [--window | --fullscreen] [--host [PORT] | --join [ADDRESS] [PORT] | --replay FILE]\n"
+    "Usage: gv [--window | --fullscreen] [--host [PORT] | --join [ADDRESS] [PORT] |\n"
+    "          --replay FILE [--at MOVE]] [--replays]\n"
     "          [--help] [--version]\n"
     "\n"
     "Options:\n"
@@ -21,7 +22,15 @@ const char* const Usage =
     "  --join [ADDRESS] [PORT]  join the game hosted on the computer at ADDRESS; without\n"
     "                it, the first host on the local network whose START waits for a joiner\n"
     "  --replay FILE watch a kept game (replays/*.replay) as it was played: P pauses,\n"
-    "                Right held plays four times faster, Escape leaves (Enter too at its end)\n"
+    "                Right held plays four times faster, Escape leaves (Enter too at its end);\n"
+    "                comma and period step a move back and forward, Page Up and Page Down\n"
+    "                wind ten seconds, Home and End go to the start and the end, 1 2 3 4\n"
+    "                set the speed (half, normal, twice, four times), T takes the game\n"
+    "                over (player 1 at the keys, a game of its own); a bar on the panel\n"
+    "                shows how far into the game the picture is\n"
+    "  --at MOVE     with --replay: open the replay paused at that move (0: its start)\n"
+    "  --replays     list the kept games, the latest first (date, mode, snakes, score,\n"
+    "                length, file), and end\n"
     "  --help        show this text and end\n"
     "  --version     show the version and end\n"
     "The last of --window and --fullscreen counts; without either the settings file\n"
@@ -107,6 +116,19 @@ bool GV_Options::Parse_Replay(int argc, const char* const* argv, int& i, FILE* e
   return true;
 }
 
+bool GV_Options::Parse_At(int argc, const char* const* argv, int& i, FILE* err) {
+  char* end = nullptr;
+  const char* text = i + 1 < argc ? argv[i + 1] : "";
+  const long move = strtol(text, &end, 10);
+  if (!*text || *end || move < 0 || text[0] == '-' || text[0] == '+') {
+    fprintf(err, "gv: --at needs a move of the replay, a whole number from 0\n");
+    return false;
+  }
+  replay_at = move;
+  i++;
+  return true;
+}
+
 void GV_Options::Parse(int argc, const char* const* argv, FILE* out, FILE* err) {
   // --help or --version answers only a command line that holds nothing wrong.
   const char* answer = nullptr;
@@ -126,6 +148,13 @@ void GV_Options::Parse(int argc, const char* const* argv, FILE* out, FILE* err) 
         Fail(err);
         return;
       }
+    } else if (strcmp(option, "--replays") == 0) {
+      lists_replays = true;
+    } else if (strcmp(option, "--at") == 0) {
+      if (!Parse_At(argc, argv, i, err)) {
+        Fail(err);
+        return;
+      }
     } else if (strcmp(option, "--help") == 0 || strcmp(option, "--version") == 0) {
       if (!answer) answer = option[2] == 'h' ? Usage : Version;
     } else {
@@ -133,6 +162,18 @@ void GV_Options::Parse(int argc, const char* const* argv, FILE* out, FILE* err) 
       Fail(err);
       return;
     }
+  }
+  // The list is printed instead of any game.
+  if (lists_replays && (replay_file || net_role != Net_None)) {
+    fprintf(err, "gv: --replays goes alone\n");
+    Fail(err);
+    return;
+  }
+  // A move to open at belongs to a replay to watch.
+  if (replay_at >= 0 && !replay_file) {
+    fprintf(err, "gv: --at goes with --replay FILE\n");
+    Fail(err);
+    return;
   }
   if (answer) {
     fputs(answer, out);

@@ -34,6 +34,10 @@ class GV_Options {
   int Net_Port() const { return net_port; }
   // The replay to watch (--replay FILE), or null to play.
   const char* Replay_File() const { return replay_file; }
+  // The kept games are to be listed (--replays), and the program to end.
+  bool Lists_Replays() const { return lists_replays; }
+  // The move the replay opens paused at (--at MOVE), or -1: it plays from its start.
+  long Replay_At() const { return replay_at; }
 
  private:
   bool ends = false;
@@ -43,6 +47,8 @@ class GV_Options {
   const char* net_address = "";
   int net_port = 0;
   const char* replay_file = nullptr;
+  long replay_at = -1;
+  bool lists_replays = false;
 
   // Reads --host or --join and what follows them from argv[i]; advances i past it.
   // False (with the line said on `err`) when a port is wrong.
@@ -50,6 +56,9 @@ class GV_Options {
   // Reads --replay and its file from argv[i]; advances i past it. False (with the line
   // said on `err`) without a file, or beside network play or another replay.
   bool Parse_Replay(int argc, const char* const* argv, int& i, FILE* err);
+  // Reads --at and its move from argv[i]; advances i past it. False (with the line said
+  // on `err`) when the move is no whole number from 0.
+  bool Parse_At(int argc, const char* const* argv, int& i, FILE* err);
   // Ends the program with the usage and status 2 (a command line that cannot be played).
   void Fail(FILE* err);
 };

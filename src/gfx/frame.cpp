@@ -98,6 +98,13 @@ void Draw_Over_Field(const GV_Model& model, Map* map) {
 
 }  // namespace
 
+SDL_Rect GV_Draw_Panel_Mark() {
+  if (!GV_Panel_Mark) return {0, 0, 0, 0};
+  GV_Draw(GV_Panel_Mark, Panel_Mark_X, Panel_Mark_Y);
+  return {static_cast<Sint16>(Panel_Mark_X), static_cast<Sint16>(Panel_Mark_Y),
+          static_cast<Uint16>(GV_Panel_Mark->w), static_cast<Uint16>(GV_Panel_Mark->h)};
+}
+
 void GV_Draw_Game(const GV_Model& model, Map* map, bool repaint_field) {
   std::lock_guard<std::recursive_mutex> hold(GV_Screen_Lock);
   if (repaint_field) map->Draw(0, 0);

@@ -10,6 +10,9 @@ class Map;
 // demo's "DEMO"), so it shows from the first picture of play, countdowns included.
 // Written by the demo before and after its game, read by the frame; main thread only.
 extern SDL_Surface* GV_Panel_Mark;
+// Draws the mark again alone (a watched replay's bar that moved on) and returns the area
+// it took, for the caller to push; empty without a mark. The caller holds GV_Screen_Lock.
+SDL_Rect GV_Draw_Panel_Mark();
 
 // Composes one frame of play on `screen` (no display update) from the game as it stands,
 // which it only reads: the whole map first when `repaint_field` (a pause, the quit prompt

@@ -47,6 +47,12 @@ std::vector<GV_Kept_Draw> GV_Tape::Drawn(long count) const {
                                    record->draws.begin() + (count < size ? count : size));
 }
 
+void GV_Tape::Go_On_Fresh() {
+  auto fresh = std::make_shared<Record>();
+  fresh->draws.assign(record->draws.begin(), record->draws.begin() + static_cast<long>(place));
+  record = std::move(fresh);
+}
+
 void GV_Tape::Rewind() {
   place = 0;
   if (!record->kept) record = std::make_shared<Record>();

@@ -38,6 +38,10 @@ class GV_Tape {
   bool Strayed() const { return record->strayed; }
   // The record begins again for a new game: a fresh one, or a replay's from its start.
   void Rewind();
+  // A replay's game goes on as a game of its own (taken over at a move): the values
+  // drawn so far stay as they were kept, the next ones come fresh from rand() and are
+  // kept. Copies made before keep the replay's record.
+  void Go_On_Fresh();
 
  private:
   struct Record {

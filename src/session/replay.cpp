@@ -44,6 +44,21 @@ class Recorder : public GV_Keys_Tap {
     replay.level_cut = -1;
     best_at_start = f;
   }
+  void Go_On(const GV_Replay& from, long moves, long parts, const GV_Model& model) {
+    replay = from;
+    // The moves taken over were played again by this version, and agreed.
+    replay.version = GV_Replay_Game_Version;
+    replay.keys.erase(std::find_if(replay.keys.begin(), replay.keys.end(),
+                                   [parts](const GV_Replay::Keys& taken) { return taken.part >= parts; }),
+                      replay.keys.end());
+    replay.checkpoints.resize(static_cast<size_t>(moves / Checkpoint_Moves));
+    replay.moves = moves;
+    replay.parts = parts;
+    replay.stop_part = -1;
+    if (replay.level_cut >= parts) replay.level_cut = -1;
+    for (int p = 0; p < GV_Model::Max_Players; p++) left[p] = model.directions[p];
+    best_at_start = f;
+  }
   void Before_Part(GV_Model& model) override {
     if (!std::equal(left, left + GV_Model::Max_Players, model.directions)) {
       GV_Replay::Keys taken{replay.parts, {}};
@@ -173,6 +188,11 @@ void GV_Record_Begin(const GV_Model& model) {
   GV_Part_Keys = &The_Recorder;
 }
 
+void GV_Record_Go_On(const GV_Replay& replay, long moves, long parts, const GV_Model& model) {
+  The_Recorder.Go_On(replay, moves, parts, model);
+  GV_Part_Keys = &The_Recorder;
+}
+
 void GV_Record_Move(const GV_Model& model) {
   if (GV_Part_Keys == &The_Recorder) The_Recorder.Moved(model);
 }
@@ -187,6 +207,13 @@ std::string GV_Record_End(const GV_Model& model, bool keeps_best) {
 }
 
 const GV_Replay& GV_Recorded() { return The_Recorder.replay; }
+
+std::vector<GV_Kept_Game_File> GV_Kept_Games() {
+  std::vector<GV_Kept_Game_File> files;
+  const std::vector<Kept_Game> games = Latest_Games();
+  for (auto game = games.rbegin(); game != games.rend(); ++game) files.push_back({game->path, game->stamp});
+  return files;
+}
 
 const char* GV_Best_Replay_Name(int mode) {
   return mode == Mode_Longest ? "best-longest.replay" : "best.replay";
@@ -217,16 +244,16 @@ void GV_Replay_Keys::Stop() {
 }
 
 void GV_Replay_Keys::Before_Part(GV_Model& model) {
-  if (part == replay.stop_part) Stop();
-  if (next < replay.keys.size() && replay.keys[next].part == part) {
-    for (int p = 0; p < GV_Model::Max_Players; p++) model.directions[p] = replay.keys[next].directions[p];
+  if (part == replay->stop_part) Stop();
+  if (next < replay->keys.size() && replay->keys[next].part == part) {
+    for (int p = 0; p < GV_Model::Max_Players; p++) model.directions[p] = replay->keys[next].directions[p];
     next++;
   }
 }
 
 void GV_Replay_Keys::After_Part(const GV_Model&) {
   part++;
-  if (part >= replay.parts) Stop();
+  if (part >= replay->parts) Stop();
 }
 
 void GV_Replay_Start(const GV_Replay& replay, GV_Model& model) {
@@ -234,32 +261,48 @@ void GV_Replay_Start(const GV_Replay& replay, GV_Model& model) {
   model.tape = GV_Tape(replay.draws);
 }
 
-std::string GV_Replay_Unseen(const GV_Replay& replay, GV_Model& model) {
-  GV_Replay_Start(replay, model);
-  GV_Replay_Keys keys(replay, false);
-  GV_Replay_Check check(replay);
-  GV_Events events;
-  // Each part as the loop plays it (core/loop.cpp), with the replay's keys.
-  auto play = [&](void (*part)(GV_Model&, GV_Events&)) {
-    keys.Before_Part(model);
-    part(model, events);
-    keys.After_Part(model);
-  };
+void GV_Replay_Moves::Play_Part(GV_Model& model, void (*part)(GV_Model&, GV_Events&)) {
+  keys.Before_Part(model);
+  part(model, events);
+  keys.After_Part(model);
+}
+
+void GV_Replay_Moves::Start(GV_Model& model) {
+  events.Clear();
+  GV_Replay_Start(*replay, model);
   GV_Setup_Game(model);
-  play([](GV_Model& m, GV_Events&) { GV_Open_Gates(m); });
-  bool over = false;
-  while (!keys.Stopped() && !over) {
-    events.Clear();
-    play(GV_Begin_Move);
-    if (model.level_change_due) {
-      play(GV_Change_Level);
-      if (keys.Level_Goes_On(true)) play(GV_Begin_Level);
-    }
-    play(GV_End_Move);
-    over = events.Has(Event_Game_Over) || events.Has(Event_Win);
-    if (!check.Moved(model)) break;
+  Play_Part(model, [](GV_Model& m, GV_Events&) { GV_Open_Gates(m); });
+}
+
+bool GV_Replay_Moves::Next(GV_Model& model) {
+  if (Ended()) return false;
+  events.Clear();
+  Play_Part(model, GV_Begin_Move);
+  if (model.level_change_due) {
+    Play_Part(model, GV_Change_Level);
+    if (keys.Level_Goes_On(true)) Play_Part(model, GV_Begin_Level);
   }
-  return check.Verdict(model);
+  Play_Part(model, GV_End_Move);
+  over = events.Has(Event_Game_Over) || events.Has(Event_Win);
+  check.Moved(model);
+  return true;
+}
+
+bool GV_Replay_Moves::Bubbles_Show() const {
+  bool shown = false;
+  for (const GV_Event& event : events.list) {
+    if (event.kind == Event_Bubble) shown = true;
+    if (event.kind == Event_Countdown || event.kind == Event_Level_Complete) shown = false;
+  }
+  return shown;
+}
+
+std::string GV_Replay_Unseen(const GV_Replay& replay, GV_Model& model) {
+  GV_Replay_Moves moves(replay);
+  moves.Start(model);
+  while (moves.Next(model)) {
+  }
+  return moves.Check().Verdict(model);
 }
 
 bool GV_Replay_Check::Moved(const GV_Model& model) {
@@ -268,10 +311,10 @@ bool GV_Replay_Check::Moved(const GV_Model& model) {
   const std::string at = "move " + std::to_string(moves);
   if (model.tape.Strayed()) {
     apart = "at " + at + ": it drew a number the recorded game did not";
-  } else if (moves > replay.moves) {
+  } else if (moves > replay->moves) {
     apart = "at " + at + ": the recorded game had ended";
   } else if (moves % Checkpoint_Moves == 0 &&
-             replay.checkpoints[static_cast<size_t>(moves / Checkpoint_Moves - 1)] != GV_Hash_Model(model)) {
+             replay->checkpoints[static_cast<size_t>(moves / Checkpoint_Moves - 1)] != GV_Hash_Model(model)) {
     apart = "between move " + std::to_string(moves - Checkpoint_Moves + 1) + " and " + at;
   }
   return apart.empty();
@@ -279,13 +322,13 @@ bool GV_Replay_Check::Moved(const GV_Model& model) {
 
 std::string GV_Replay_Check::Verdict(const GV_Model& model) const {
   const std::string version =
-      replay.version == GV_Replay_Game_Version ? "" : " (recorded by version " + replay.version + ")";
+      replay->version == GV_Replay_Game_Version ? "" : " (recorded by version " + replay->version + ")";
   std::string where = apart;
-  if (where.empty() && moves < replay.moves)
+  if (where.empty() && moves < replay->moves)
     where = "at move " + std::to_string(moves) + ": it ended there, the recorded game at move " +
-            std::to_string(replay.moves);
+            std::to_string(replay->moves);
   if (where.empty() &&
-      (GV_Hash_Model(model) != replay.hash || !Same_Scores(model, replay)))
+      (GV_Hash_Model(model) != replay->hash || !Same_Scores(model, *replay)))
     where =
         "after move " + std::to_string(moves / Checkpoint_Moves * Checkpoint_Moves) + ": it ended otherwise";
   if (where.empty()) return "the replay ended as recorded";

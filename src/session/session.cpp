@@ -13,16 +13,20 @@
 #include "session/replay.h"
 #include "session/show.h"
 
-void GV_Session::Begin(GV_Play_Driver& driving, GV_Model& played, Map* shown_on, SDL_Thread*& thread) {
+void GV_Session::Begin(GV_Play_Driver& driving, GV_Model& played, Map* shown_on, SDL_Thread*& thread,
+                       Start start) {
   driver = &driving;
   model = &played;
   map = shown_on;
   input_thread = &thread;
   stores_best = driving.Stores_Best_Score();
   // Every game played is kept as a replay, written when it ends however it ends.
+  // A game going on is recorded as whoever began it there began its replay (a replay
+  // taken over goes on with that one's).
+  going_on = start == Start::Going_On;
   records = driving.Records_Game();
-  if (records) GV_Record_Begin(played);
-  set_up.Begin(played, shown_on);
+  if (records && !going_on) GV_Record_Begin(played);
+  if (!going_on) set_up.Begin(played, shown_on);
   times = Move_Times();
   shown_only = false;
   moving = nullptr;
@@ -49,8 +53,10 @@ Uint32 GV_Session::Frame(Uint32 now) {
 }
 
 bool GV_Session::Set_Up(Uint32 now, Uint32& due_in) {
-  due_in = set_up.Frame(now);
-  if (!set_up.Done()) return false;
+  if (!going_on) {
+    due_in = set_up.Frame(now);
+    if (!set_up.Done()) return false;
+  }
   Begin_Wait();
   return true;
 }

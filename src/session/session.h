@@ -18,10 +18,15 @@ class Map;
 // and sleeps, or gives the browser back its frame, for as long as it says. Main thread.
 class GV_Session : public GV_Phase {
  public:
+  // How a game begins: set up from its start, with the first countdown; or going on
+  // from a game in play (a replay wound to one of its moves) as it stands, its board
+  // already shown, with no countdown; its replay, if it keeps one, already begun.
+  enum class Start { Set_Up, Going_On };
   // A game on `model`, shown on `map`, driven by `driver`; `input_thread` (null where
   // no input thread runs) is stopped at its end. The model's game is set up here, the
-  // board shows at the first frame.
-  void Begin(GV_Play_Driver& driver, GV_Model& model, Map* map, SDL_Thread*& input_thread);
+  // board shows at the first frame (neither, when it goes on).
+  void Begin(GV_Play_Driver& driver, GV_Model& model, Map* map, SDL_Thread*& input_thread,
+             Start start = Start::Set_Up);
   Uint32 Frame(Uint32 now) override;
   bool Done() const override { return stage == Stage::Done; }
   // Once done: session/loop.h Play_Over, Play_Won or Play_Broken.
@@ -61,6 +66,7 @@ class GV_Session : public GV_Phase {
   Stage stage = Stage::Done;
   bool records = false;     // the game is kept as a replay
   bool stores_best = false;  // player 1's score may be a best score
+  bool going_on = false;     // the game was in play already: no set-up
   GV_Play_Set_Up set_up;
   Move_Times times;
   bool shown_only = false;     // the move before showed only what came: the move is still due

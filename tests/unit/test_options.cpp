@@ -74,8 +74,8 @@ TEST(Options, EachOptionAndABadOne) {
 // The usage names every option, the keys and the files, so --help is enough to play.
 TEST(Options, UsageNamesOptionsKeysAndFiles) {
   Parsed parsed = Parse({"--help"});
-  for (const char* word : {"--window", "--fullscreen", "--host", "--join", "--help", "--version", "F11",
-                           "settings", "data1", "snaps/", "out-of-step.txt"})
+  for (const char* word : {"--window", "--fullscreen", "--host", "--join", "--replay", "--at", "--replays",
+                           "--help", "--version", "F11", "settings", "data1", "snaps/", "out-of-step.txt"})
     EXPECT_NE(parsed.out.find(word), std::string::npos) << word;
 }
 
@@ -125,6 +125,49 @@ TEST(Options, HostAndJoin) {
     EXPECT_STREQ(parsed.options.Net_Address(), c.address);
     EXPECT_EQ(parsed.options.Net_Port(), c.port);
   }
+}
+
+// A replay to watch, opened at a move or from its start; a move that is no whole number
+// from 0, or one with no replay to watch, is refused in one line; the list of kept games
+// goes with no game.
+TEST(Options, ReplayAndTheMoveItOpensAt) {
+  const char* const bad_move = "gv: --at needs a move of the replay, a whole number from 0\nUsage: gv";
+  struct Case {
+    std::vector<const char*> args;
+    int status;  // 2 for a refused command line
+    const char* file;
+    long at;
+    const char* err_start;
+  } cases[] = {
+      {{"--replay", "a.replay"}, 0, "a.replay", -1, ""},
+      {{"--replay", "a.replay", "--at", "0"}, 0, "a.replay", 0, ""},
+      {{"--at", "1200", "--replay", "a.replay", "--window"}, 0, "a.replay", 1200, ""},
+      {{"--replay", "a.replay", "--at"}, 2, "a.replay", -1, bad_move},
+      {{"--replay", "a.replay", "--at", "-3"}, 2, "a.replay", -1, bad_move},
+      {{"--replay", "a.replay", "--at", "+3"}, 2, "a.replay", -1, bad_move},
+      {{"--replay", "a.replay", "--at", "12x"}, 2, "a.replay", -1, bad_move},
+      {{"--replay", "a.replay", "--at", "--window"}, 2, "a.replay", -1, bad_move},
+      {{"--at", "5"}, 2, nullptr, 5, "gv: --at goes with --replay FILE\nUsage: gv"},
+      // The list of kept games is printed instead of any game.
+      {{"--replays", "--replay", "a.replay"}, 2, "a.replay", -1, "gv: --replays goes alone\nUsage: gv"},
+      {{"--host", "--replays"}, 2, nullptr, -1, "gv: --replays goes alone\nUsage: gv"},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const char* arg : c.args) line += std::string(arg) + " ";
+    SCOPED_TRACE(line);
+    Parsed parsed = Parse(c.args);
+    EXPECT_EQ(parsed.options.Exit_Status(), c.status);
+    EXPECT_EQ(parsed.options.Ends_Program(), c.status != 0);
+    EXPECT_EQ(parsed.err.rfind(c.err_start, 0), 0u) << parsed.err;
+    if (c.status != 0) continue;
+    EXPECT_STREQ(parsed.options.Replay_File(), c.file);
+    EXPECT_EQ(parsed.options.Replay_At(), c.at);
+  }
+  Parsed listing = Parse({"--replays", "--window"});
+  EXPECT_TRUE(listing.options.Lists_Replays());
+  EXPECT_FALSE(listing.options.Ends_Program()) << "the program lists the games itself";
+  EXPECT_EQ(listing.err, "");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/demo.h"
+#include "app/replay_list.h"
 #include "model/model.h"
 #include "model/snake.h"
 #include "session/files.h"
@@ -438,6 +439,42 @@ TEST_F(Replays, TheLatestGamesStayInTheOrderTheyEndedWhateverTheFilesTimes) {
   std::vector<int> latest;
   for (int score = 2; score < Replays_Kept + 2; score++) latest.push_back(score);
   EXPECT_EQ(scores, latest) << "the games kept, by their names' order";
+}
+
+// The kept games are listed by the program, one line each, the latest first by their
+// names: when each ended, its mode, snakes, scores and length, and its file. A file that
+// cannot be read costs a short line of its own, and the list goes on.
+TEST_F(Replays, TheKeptGamesAreListedLatestFirst) {
+  Play({Mode_Adventure, false, false, 4, 11, 0});
+  const GV_Replay alone = GV_Recorded();
+  Play({Mode_Head_To_Head, false, true, 2, 14, 30000});
+  const GV_Replay against = GV_Recorded();
+  std::vector<std::string> names = Files_In(folder);
+  std::sort(names.begin(), names.end());
+  ASSERT_EQ(names.size(), 2u);
+  // A game cut short that ended later than both, and one named otherwise, the oldest.
+  const std::string cut = "game-20991231-235959-001.replay";
+  std::ofstream(folder + "/" + cut, std::ios::binary) << GV_Encode_Replay(alone).substr(0, 30);
+  std::ofstream(folder + "/game-odd.replay", std::ios::binary) << GV_Encode_Replay(alone);
+  const std::string stamp_of_first = names[0].substr(5, 15), stamp_of_second = names[1].substr(5, 15);
+
+  const std::string command = "cd '" + home + "' && '" GV_BINARY "' --replays 2>&1; echo status $?";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  const std::string said = GV_Test_Read_And_Close(pipe);
+  const std::string cut_line = "2099-12-31 23:59:59  cannot be read: it ends too soon (truncated)  " + cut;
+  const std::string expected = cut_line + "\n" + GV_Replay_Line(names[1], stamp_of_second, against) + "\n" +
+                               GV_Replay_Line(names[0], stamp_of_first, alone) + "\n" +
+                               GV_Replay_Line("game-odd.replay", "", alone) + "\nstatus 0\n";
+  EXPECT_EQ(said, expected);
+  // What a line tells, as a player reads it.
+  const std::string line = GV_Replay_Line(names[1], stamp_of_second, against);
+  const std::string scores = std::to_string(against.scores[0]) + " to " + std::to_string(against.scores[1]);
+  for (const std::string& part : std::vector<std::string>{"vs computer", "2 snakes", "score " + scores,
+                                                          std::to_string(against.moves) + " moves", names[1]})
+    EXPECT_NE(line.find(part), std::string::npos) << part << " in " << line;
+  EXPECT_EQ(line.substr(0, 10), stamp_of_second.substr(0, 4) + "-" + stamp_of_second.substr(4, 2) + "-" +
+                                    stamp_of_second.substr(6, 2));
 }
 
 }  // namespace
