@@ -197,12 +197,6 @@ Uint32 GV_Play_Hold::Frame(Uint32 now) {
   return length - waited;
 }
 
-void GV_Play_Wait(Uint32 ms) {
-  GV_Play_Hold hold;
-  hold.Begin(ms);
-  GV_Run_Phase(hold);
-}
-
 void GV_Load_Countdowns() {
   for (int level = 1; level <= 3; level++) Load_Countdown_Set(level);
 }

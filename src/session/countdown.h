@@ -49,11 +49,6 @@ class GV_Play_Hold : public GV_Phase {
   bool done = true;
 };
 
-// Waits `ms` while play stands still for a countdown or a level change, or less once
-// play ends meanwhile (a closed window, a signal, a key that ends the demo), so the end
-// comes at once rather than after the countdown. Main thread.
-void GV_Play_Wait(Uint32 ms);
-
 // Reads the countdown pictures of every theme, before the first frame (a theme not read
 // yet is read at its first countdown). Main thread.
 void GV_Load_Countdowns();

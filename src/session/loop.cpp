@@ -19,18 +19,6 @@
 #include "session/show.h"
 #include "session/steer.h"
 
-void GV_Show_Level_Begun(const GV_Model& model, Map* map) {
-  GV_Level_Begun begun;
-  begun.Begin(model, map);
-  GV_Run_Phase(begun);
-}
-
-void GV_Won_Game(const GV_Model& model, SDL_Thread*& input_thread) {
-  GV_Won_Shown won;
-  won.Begin(model, input_thread);
-  GV_Run_Phase(won);
-}
-
 void GV_Setup_Play(GV_Model& model, Map* map) {
   GV_Play_Set_Up set_up;
   set_up.Begin(model, map);

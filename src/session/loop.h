@@ -60,13 +60,4 @@ Uint32 GV_Move_Due_In(const GV_Model& model, Uint32 tick_start, Uint32 carry_ove
 // (GV_Move_Phases) run to their end.
 int GV_Tick(GV_Model& model, Map* map, SDL_Thread*& input_thread);
 
-// The next level shows, its music starts and the snakes count down at their starts
-// (GV_Level_Begun run to its end).
-void GV_Show_Level_Begun(const GV_Model& model, Map* map);
-
-// The won game freezes play on the congratulations picture until Escape (or a closed
-// window); then the input thread stops, and the caller ends the program (GV_Won_Shown run
-// to its end).
-void GV_Won_Game(const GV_Model& model, SDL_Thread*& input_thread);
-
 #endif
