@@ -72,10 +72,21 @@ const Uint32 Menu_To_Play_Ms = 250;
 // True once `when` has come (the tick counter may wrap).
 bool Has_Come(Uint32 when) { return static_cast<Sint32>(GV_Ticks() - when) >= 0; }
 
+// True once the browser told the page of a gamepad (Listen_For_Leaving's listener).
+// Pads are asked for only then: asking starts the browser's polling of them, which
+// costs a page without a pad as much as one with.
+bool Pad_Told() {
+  return EM_ASM_INT({ return Module['padTold'] ? 1 : 0; });
+}
+
+// A browser shows a gamepad to the page only once one of its buttons was pressed: each
+// menu, and each of its frames until one is open, looks again.
+void Open_Pads_If_Told() {
+  if (!GV_Pads.Any_Open() && Pad_Told()) GV_Pads.Open();
+}
+
 void Open_Menu() {
-  // A browser shows a gamepad to the page only once one of its buttons was pressed: each
-  // menu looks again.
-  GV_Pads.Open();
+  Open_Pads_If_Told();
   GV_Load_Phase();
   GV_New_Round(The_Page.round);
   GV_Draw_Menu(GV_Program.Get_Menu_Location());
@@ -100,7 +111,8 @@ bool Is_Menu_Escape(const SDL_Event& menu_event) {
 }
 
 // From the page's start, the page's script notes when the tab is hidden or the page
-// loses the keyboard; play looks at the note between its moves.
+// loses the keyboard (play looks at the note between its moves), and when the browser
+// tells of a gamepad (the menu then asks for pads).
 void Listen_For_Leaving() {
   EM_ASM({
     Module['left'] = false;
@@ -110,6 +122,11 @@ void Listen_For_Leaving() {
         });
     window.addEventListener(
         'blur', function() { Module['left'] = true; });
+    window.addEventListener(
+        'gamepadconnected', function() {
+          Module['padTold'] = true;
+          if (Module['wakeFrame']) Module['wakeFrame']();
+        });
   });
 }
 
@@ -166,6 +183,7 @@ void Starting_Frame() {
 
 // The menu takes each key as it comes; left alone long enough, the demo plays.
 void Menu_Frame() {
+  Open_Pads_If_Told();
   SDL_Event menu_event;
   while (SDL_PollEvent(&menu_event) == 1) {
     Hear_First_Key(menu_event);
