@@ -16,7 +16,9 @@ bool On_Grid(int x, int y) {
   return x >= 0 && y >= 0 && x < Grid_Columns * Cell_Size && y < Grid_Rows * Cell_Size;
 }
 
-// A board without snakes, men or blocks: outside its playing area everything kills.
+// A board without snakes, men or blocks: its walls and everything outside its playing
+// area kill. A wrapped board's edges are seen as its border: the computer never takes the
+// way round, so it never dies by it either.
 // Made when the board is first seen, copied at every look.
 struct Empty_Board {
   GV_Board board = GV_Open_Field;
@@ -26,8 +28,8 @@ struct Empty_Board {
     board = of;
     for (int row = 0; row < Grid_Rows; row++) {
       for (int column = 0; column < Grid_Columns; column++) {
-        const bool inside = of.Inside(column * Cell_Size, row * Cell_Size);
-        other_free[GV_Board_View::Cell(column, row)] = inside ? 0 : GV_Board_View::Wall;
+        const bool open = of.Open(column * Cell_Size, row * Cell_Size);
+        other_free[GV_Board_View::Cell(column, row)] = open ? 0 : GV_Board_View::Wall;
       }
     }
   }
