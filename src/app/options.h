@@ -34,6 +34,8 @@ class GV_Options {
   int Net_Port() const { return net_port; }
   // The replay to watch (--replay FILE), or null to play.
   const char* Replay_File() const { return replay_file; }
+  // The board's file to play on (--board FILE), over the settings' board; or null.
+  const char* Board_File() const { return board_file; }
 
  private:
   bool ends = false;
@@ -43,6 +45,7 @@ class GV_Options {
   const char* net_address = "";
   int net_port = 0;
   const char* replay_file = nullptr;
+  const char* board_file = nullptr;
 
   // Reads --host or --join and what follows them from argv[i]; advances i past it.
   // False (with the line said on `err`) when a port is wrong.
@@ -50,6 +53,10 @@ class GV_Options {
   // Reads --replay and its file from argv[i]; advances i past it. False (with the line
   // said on `err`) without a file, or beside network play or another replay.
   bool Parse_Replay(int argc, const char* const* argv, int& i, FILE* err);
+  // Reads --board and its file from argv[i]; advances i past it. False (with the line
+  // said on `err`) without a file, or beside network play or a replay, which play the
+  // open field.
+  bool Parse_Board(int argc, const char* const* argv, int& i, FILE* err);
   // Ends the program with the usage and status 2 (a command line that cannot be played).
   void Fail(FILE* err);
 };

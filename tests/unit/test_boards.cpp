@@ -2,11 +2,13 @@
 // played is refused with one line that says where, the shipped boards all pass, and a
 // board's walls and wrapped edges hold in play, for the rules and for the computer.
 #include "computer/board_view.h"
+#include "gfx/map.h"
 #include "computer/player.h"
 #include "model/board_file.h"
 #include "model/events.h"
 #include "model/model.h"
 #include "model/step.h"
+#include "session/boards.h"
 #include "session/input.h"
 #include "session/steer.h"
 #include "support/temp_dir.h"
@@ -169,6 +171,40 @@ TEST(ShippedBoards, TheOpenFieldsFileIsTheOpenField) {
   ASSERT_TRUE(read.Playable()) << read.refusal;
   EXPECT_TRUE(read.board == GV_Open_Field);
   EXPECT_EQ(read.theme, Theme_Level);
+}
+
+// The settings' board is found by name in boards/ of the working folder; one that cannot
+// be played is told in one line and the open field is played.
+TEST(ChosenBoard, ANamedBoardIsLaidAndABrokenOneGivesTheOpenField) {
+  GV_Test_Temp_Dir folder;
+  std::filesystem::create_directory("boards");
+  folder.Write("boards/mine.board", "name = Mine\n" + Rows_With(With(Two_Starts, {{0, 0, '#'}})));
+  folder.Write("boards/broken.board", "name = Broken\n" + Rows_With({}, 3));
+  const struct {
+    const char* name;
+    bool chosen;
+    const char* board_name;
+    std::string said;
+  } cases[] = {
+      {"mine", true, "Mine", ""},
+      {"broken", false, "Open Field", "boards/broken.board: row 4, column 1: the board ends after 3 rows, not 25; the open field is played\n"},
+      {"none", false, "Open Field", "boards/none.board: cannot be read; the open field is played\n"},
+      {"open_field", true, "Open Field", ""},
+  };
+  for (const auto& c : cases) {
+    FILE* err = tmpfile();
+    EXPECT_EQ(GV_Choose_Board_Named(c.name, err), c.chosen) << c.name;
+    EXPECT_EQ(GV_Test_Read_And_Close(err), c.said) << c.name;
+    EXPECT_EQ(GV_Chosen_Board().name, c.board_name) << c.name;
+    GV_Model model;
+    Map map{1};
+    GV_Lay_Chosen_Board(model, map);
+    EXPECT_EQ(model.board.Wall_At(Area_Left, Area_Top), std::string(c.name) == "mine") << c.name;
+    EXPECT_EQ(model.board == GV_Open_Field, !c.chosen || std::string(c.name) == "open_field") << c.name;
+  }
+  EXPECT_TRUE(GV_Choose_Board_File(folder.Path() + "/boards/mine.board", stderr));
+  EXPECT_EQ(GV_Chosen_Board().name, "Mine");
+  GV_Choose_Board_Named(GV_Open_Field_Name, stderr);
 }
 
 // A head-to-head game at difficulty 9 on `board`, as the program starts one: the men put
