@@ -292,6 +292,29 @@ TEST(RulesOnABoard, BlocksAndMenStandOnlyOnOpenCells) {
   }
 }
 
+// The computer sees a wrapped board's edges as the rules play them: the way off the right
+// edge comes back on the left and is safe, and the room behind it counts; without wrap
+// it is the border.
+TEST(ComputerOnABoard, AWrappedEdgeIsAWayRound) {
+  for (bool wrap : {false, true}) {
+    GV_Board board = GV_Open_Field;
+    board.wrap = wrap;
+    GV_Model model;
+    Set_Up(model, board, 3);
+    model.GrimsyVypra.Set_Obstacles(0);
+    model.snakes[0].Reset(Area_Right, 100, Dir_Right, 1);
+    model.snakes[0].Set_Current_Direction(Dir_Right);
+    GV_Board_View view;
+    view.Look(model, 0);
+    const GV_Computer_Player::Move_Check right = GV_Computer_Player::Check_Move(view, Dir_Right, 9);
+    EXPECT_EQ(right.safe, wrap) << "wrap " << wrap;
+    if (wrap) {
+      EXPECT_GT(right.room, 500) << "the whole field lies beyond the edge";
+    }
+    EXPECT_EQ(view.Next(view.head, Dir_Right), wrap ? GV_Board_View::Cell(1, 5) : GV_Board_View::Cell(39, 5));
+  }
+}
+
 // Did the snake's look before the move see any way that does not kill at once?
 bool Any_Way_Open(const GV_Model& model, int player) {
   GV_Board_View view;
