@@ -68,8 +68,9 @@ class GV_Play_Driver {
   // back to the menu; not once the watcher of a replay left). Main thread.
   virtual bool Shows_Game_Over() const { return true; }
   // Whether player 1's score of this game may be a best score (not on the network's
-  // joiner, not in a watched replay). Main thread.
-  virtual bool Stores_Best_Score() const { return true; }
+  // joiner, not in a watched replay; by default only a game on the open field, whose
+  // best scores and best games the number files and best replays keep). Main thread.
+  virtual bool Stores_Best_Score() const;
   // Offered a player's held direction keys (bits up, down, left, right) before the turn
   // rule takes them: true when taken here (network play plays them on both computers).
   // Input thread.
@@ -100,7 +101,8 @@ class GV_Driving {
 // The driver registered, or null. Any thread.
 GV_Play_Driver* GV_Play_Driven();
 
-// Whether the game in play may store a best score: unless its driver says no.
+// Whether the game in play may store a best score: unless its driver says no, or (with
+// none) the game is on another board than the open field.
 bool GV_Play_Stores_Best_Score();
 
 #endif

@@ -9,6 +9,8 @@
 #include "model/model.h"
 #include "model/step.h"
 #include "session/boards.h"
+#include "session/driver.h"
+#include "session/game.h"
 #include "session/input.h"
 #include "session/steer.h"
 #include "support/temp_dir.h"
@@ -205,6 +207,26 @@ TEST(ChosenBoard, ANamedBoardIsLaidAndABrokenOneGivesTheOpenField) {
   EXPECT_TRUE(GV_Choose_Board_File(folder.Path() + "/boards/mine.board", stderr));
   EXPECT_EQ(GV_Chosen_Board().name, "Mine");
   GV_Choose_Board_Named(GV_Open_Field_Name, stderr);
+}
+
+// The number files and best replays keep the open field's best games: a game on another
+// board stores none there, whoever drives it.
+TEST(ChosenBoard, OnlyTheOpenFieldsGamesKeepABestScore) {
+  struct Keys_Driver : GV_Play_Driver {
+    int Wait_For_Move(const GV_Model&, Uint32, Uint32) override { return 0; }
+    int Play_Tick(GV_Model&, Map*, bool, SDL_Thread*&) override { return 0; }
+  };
+  GV_Board walled = GV_Open_Field;
+  walled.walls.Set(10, 10);
+  for (bool registered : {false, true}) {
+    Keys_Driver driver;
+    if (registered) GV_Drive_Play(&driver);
+    GV_Program_Model.board = walled;
+    EXPECT_FALSE(GV_Play_Stores_Best_Score()) << "driver " << registered;
+    GV_Program_Model.board = GV_Open_Field;
+    EXPECT_TRUE(GV_Play_Stores_Best_Score()) << "driver " << registered;
+    GV_Drive_Play(nullptr);
+  }
 }
 
 // A head-to-head game at difficulty 9 on `board`, as the program starts one: the men put
