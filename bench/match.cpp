@@ -335,7 +335,8 @@ void Print(const Options& options, const Run_Tally& run, double seconds) {
   const char* const modes[] = {"adventure", "longest", "head-to-head", "instant-head-to-head"};
   GV_Game settings;
   settings.Set_Mode(options.mode);
-  printf("%d games on %s, mode %s, difficulty %d, seed %u, %d job(s): %.1f s of wall time, %.1f s of CPU time\n",
+  printf("%d games on %s, mode %s, difficulty %d, seed %u, %d job(s): %.1f s of wall time, "
+         "%.1f s of CPU time\n",
          options.games, options.board_name.c_str(), modes[options.mode], options.difficulty, options.seed,
          options.jobs, seconds, Cpu_Seconds());
   for (int p = 0; p < settings.Get_Players(); p++) {

@@ -1,7 +1,8 @@
 #include "model/board_file.h"
 
+#include "model/model.h"
+
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace {
@@ -56,6 +57,7 @@ class Board_Reader {
     if (Fine()) Check_Row_Count();
     if (Fine()) Check_Starts();
     if (Fine()) Check_Reach();
+    if (Fine()) Check_Room();
     return result;
   }
 
@@ -92,7 +94,8 @@ class Board_Reader {
     if (key == "name") return Set_Name(value, at);
     if (key == "wrap") return Set_Wrap(value, at);
     if (key == "theme") return Set_Theme(value, at);
-    if (key.size() == 8 && key.compare(0, 7, "heading") == 0 && Is_Start(key[7])) return Set_Heading(key[7] - '1', value, at);
+    if (key.size() == 8 && key.compare(0, 7, "heading") == 0 && Is_Start(key[7]))
+      return Set_Heading(key[7] - '1', value, at);
     Refuse(at + "unknown setting " + Quoted(key) + " (name, wrap, theme or heading1 to heading6)");
   }
 
@@ -127,7 +130,8 @@ class Board_Reader {
         return;
       }
     }
-    Refuse(at + "heading" + std::to_string(snake + 1) + " is " + Quoted(value) + ", not up, down, left or right");
+    Refuse(at + "heading" + std::to_string(snake + 1) + " is " + Quoted(value) +
+           ", not up, down, left or right");
   }
 
   void Read_Row(const std::string& cells) {
@@ -147,14 +151,17 @@ class Board_Reader {
   void Read_Cell(char c, int row, int column) {
     if (!Is_Cell(c)) {
       const bool printable = c > ' ' && c <= '~';
-      return Refuse(Where(row, column) + ": unknown character " +
-                    (printable ? Quoted(std::string(1, c)) : "code " + std::to_string(static_cast<unsigned char>(c))) +
-                    " (a cell is . # or 1 to 6)");
+      return Refuse(
+          Where(row, column) + ": unknown character " +
+          (printable ? Quoted(std::string(1, c)) : "code " + std::to_string(static_cast<unsigned char>(c))) +
+          " (a cell is . # or 1 to 6)");
     }
     if (c == Wall_Cell) result.board.walls.Set(column, row);
     if (!Is_Start(c)) return;
     const int snake = c - '1';
-    if (found[snake]) return Refuse(Where(row, column) + ": a second start " + c + ", the first is at " + Where(start_rows[snake], start_columns[snake]));
+    if (found[snake])
+      return Refuse(Where(row, column) + ": a second start " + c + ", the first is at " +
+                    Where(start_rows[snake], start_columns[snake]));
     found[snake] = true;
     start_rows[snake] = row;
     start_columns[snake] = column;
@@ -162,7 +169,8 @@ class Board_Reader {
 
   void Check_Row_Count() {
     if (rows != Area_Rows)
-      Refuse(Where(rows, 0) + ": the board ends after " + std::to_string(rows) + " rows, not " + std::to_string(Area_Rows));
+      Refuse(Where(rows, 0) + ": the board ends after " + std::to_string(rows) + " rows, not " +
+             std::to_string(Area_Rows));
   }
 
   // The cell one step from column and row, wrapped round on a wrapped board; false off
@@ -184,13 +192,14 @@ class Board_Reader {
     for (int snake = 0; snake < Board_Most_Snakes && Fine(); snake++) {
       if (!found[snake]) {
         if (snake < snakes)
-          Refuse("no start " + std::to_string(snake + 1) + " for the " + std::to_string(snakes) + " snakes asked");
+          Refuse("no start " + std::to_string(snake + 1) + " for the " + std::to_string(snakes) +
+                 " snakes asked");
         result.board.starts[snake] = result.board.starts[0];
         continue;
       }
       Check_Room_Ahead(snake);
-      result.board.starts[snake] = {Area_Left + Cell_Size * start_columns[snake], Area_Top + Cell_Size * start_rows[snake],
-                                    headings[snake]};
+      result.board.starts[snake] = {Area_Left + Cell_Size * start_columns[snake],
+                                    Area_Top + Cell_Size * start_rows[snake], headings[snake]};
     }
   }
 
@@ -200,8 +209,9 @@ class Board_Reader {
     int room = 0;
     while (room < GV_Board_File::Room_Ahead && Step(column, row, headings[snake])) room++;
     if (room < GV_Board_File::Room_Ahead)
-      Refuse(Where(start_rows[snake], start_columns[snake]) + ": start " + std::to_string(snake + 1) + " has " +
-             std::to_string(room) + " open cells ahead, fewer than " + std::to_string(GV_Board_File::Room_Ahead));
+      Refuse(Where(start_rows[snake], start_columns[snake]) + ": start " + std::to_string(snake + 1) +
+             " has " + std::to_string(room) + " open cells ahead, fewer than " +
+             std::to_string(GV_Board_File::Room_Ahead));
   }
 
   // Every open cell can be reached from a start: a man or a block put down where no
@@ -232,6 +242,19 @@ class Board_Reader {
       if (!reached[cell] && !result.board.walls.At(column, row))
         return Refuse(Where(row, column) + ": an open cell that no start can reach");
     }
+  }
+
+  // The blocks and men stand on open cells of their own, and every start has its row:
+  // a board with fewer open cells would stack them or put them on a snake.
+  void Check_Room() {
+    const int needed =
+        GV_Model::Blocks_Count + GV_Model::Men_Count + Board_Most_Snakes * (GV_Board_File::Room_Ahead + 1);
+    int open = 0;
+    for (int cell = 0; cell < GV_Walls::Cells; cell++)
+      open += !result.board.walls.At(cell % Area_Columns, cell / Area_Columns);
+    if (open < needed)
+      Refuse("only " + std::to_string(open) + " open cells, fewer than the " + std::to_string(needed) +
+             " the blocks, the men and the snakes need");
   }
 
   const std::string file_name;

@@ -9,7 +9,8 @@
 // 38 cells of the playing area, `.` open, `#` a wall, `1` to `6` the start of that snake.
 // A line that starts with `#` and holds anything but cells is a comment, and so is what
 // follows a `#` on a setting's line. Reading checks that the board can be played: a file
-// that cannot is refused with one line that names the file, the row and the column.
+// that cannot is refused with one line that names the file, the row and the column (or
+// the line of a setting).
 
 // The board's pictures: those of the level (changing with it) or one set for every level.
 enum GV_Board_Theme { Theme_Level, Theme_Grass, Theme_Snow, Theme_Desert };

@@ -57,10 +57,10 @@ bool GV_Block_At(const GV_Obstacles* blocks, int count, int x, int y) {
 }
 
 void GV_Step_Off_Blocks(const GV_Obstacles* blocks, int count, int& x, int& y, const GV_Board& board) {
-  // At most 22 blocks stand among the open cells of a board (a file with fewer is
-  // refused): a free cell is always found.
-  for (int tries = 0; tries < board.Columns() * board.Rows() && (GV_Block_At(blocks, count, x, y) || board.Wall_At(x, y));
-       tries++) {
+  // At most 22 blocks stand among the open cells of a board (a board's file with too few
+  // for them is refused): a free cell is always found.
+  const int cells = board.Columns() * board.Rows();
+  for (int tries = 0; tries < cells && (GV_Block_At(blocks, count, x, y) || board.Wall_At(x, y)); tries++) {
     x += Cell_Size;
     if (x <= board.right) continue;
     x = board.left;

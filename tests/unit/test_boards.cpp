@@ -2,8 +2,8 @@
 // played is refused with one line that says where, the shipped boards all pass, and a
 // board's walls and wrapped edges hold in play, for the rules and for the computer.
 #include "computer/board_view.h"
-#include "gfx/map.h"
 #include "computer/player.h"
+#include "gfx/map.h"
 #include "model/board_file.h"
 #include "model/events.h"
 #include "model/model.h"
@@ -50,6 +50,18 @@ std::vector<Cell_Put> With(std::vector<Cell_Put> puts, const std::vector<Cell_Pu
   return puts;
 }
 
+// Two start rows of twelve cells, every other cell a wall: playable but for its room.
+std::string Walled_In_Starts() {
+  std::vector<Cell_Put> puts;
+  for (int row = 0; row < Area_Rows; row++) {
+    for (int column = 0; column < Area_Columns; column++) {
+      const bool lane = (row == 4 || row == 19) && column < 12;
+      if (!lane) puts.push_back({row, column, '#'});
+    }
+  }
+  return Rows_With(With(puts, Two_Starts));
+}
+
 std::vector<std::string> Shipped_Boards() {
   std::vector<std::string> paths;
   for (const auto& entry : std::filesystem::directory_iterator(Boards_Dir)) {
@@ -60,12 +72,13 @@ std::vector<std::string> Shipped_Boards() {
 }
 
 TEST(BoardFile, ReadsSettingsWallsAndStartsIntoTheBoard) {
-  const std::string text = "# a comment line\n"
-                           "name = The Cross   # shown in the menu\n"
-                           "wrap = yes\n"
-                           "theme = snow\n"
-                           "heading2 = up\n" +
-                           Rows_With(With(Two_Starts, {{0, 0, '#'}, {12, 37, '#'}, {24, 20, '#'}}));
+  const std::string text =
+      "# a comment line\n"
+      "name = The Cross   # shown in the menu\n"
+      "wrap = yes\n"
+      "theme = snow\n"
+      "heading2 = up\n" +
+      Rows_With(With(Two_Starts, {{0, 0, '#'}, {12, 37, '#'}, {24, 20, '#'}}));
   const GV_Board_File read = GV_Read_Board_Text(text, "cross.board", 2);
   ASSERT_TRUE(read.Playable()) << read.refusal;
   EXPECT_EQ(read.name, "The Cross");
@@ -108,14 +121,17 @@ TEST(BoardFile, ABoardThatCannotBePlayedIsRefusedWithOneLineSayingWhere) {
     int snakes;
     std::string says;
   } cases[] = {
-      {"unknown character", Rows_With(With(Two_Starts, {{2, 6, 'x'}})), 2, "b.board: row 3, column 7: unknown character 'x'"},
-      {"control character", Rows_With(With(Two_Starts, {{2, 6, '\t'}})), 2, "row 3, column 7: unknown character code 9"},
+      {"unknown character", Rows_With(With(Two_Starts, {{2, 6, 'x'}})), 2,
+       "b.board: row 3, column 7: unknown character 'x'"},
+      {"control character", Rows_With(With(Two_Starts, {{2, 6, '\t'}})), 2,
+       "row 3, column 7: unknown character code 9"},
       {"row too long", long_row, 2, "row 4, column 39: the row is 40 cells long"},
       {"row too short", short_row, 2, "row 11, column 36: the row is 35 cells long"},
       {"too few rows", Rows_With(Two_Starts, 24), 2, "row 25, column 1: the board ends after 24 rows"},
       {"too many rows", Rows_With(Two_Starts, 26), 2, "row 26, column 1: more than 25 rows"},
       {"start missing", Rows_With(Two_Starts), 3, "no start 3 for the 3 snakes asked"},
-      {"start twice", Rows_With(With(Two_Starts, {{8, 8, '1'}})), 2, "row 9, column 9: a second start 1, the first is at row 5, column 7"},
+      {"start twice", Rows_With(With(Two_Starts, {{8, 8, '1'}})), 2,
+       "row 9, column 9: a second start 1, the first is at row 5, column 7"},
       {"wall ahead", blocked_ahead, 2, "row 5, column 7: start 1 has 3 open cells ahead, fewer than 5"},
       {"edge ahead", edge_ahead, 2, "row 5, column 3: start 1 has 2 open cells ahead"},
       {"cut off", cut_off, 2, "row 25, column 38: an open cell that no start can reach"},
@@ -123,8 +139,10 @@ TEST(BoardFile, ABoardThatCannotBePlayedIsRefusedWithOneLineSayingWhere) {
       {"bad wrap", "wrap = maybe\n" + Rows_With(Two_Starts), 2, "line 1: wrap is 'maybe', not yes or no"},
       {"bad theme", "\ntheme = lava\n" + Rows_With(Two_Starts), 2, "line 2: theme is 'lava'"},
       {"bad heading", "heading2 = north\n" + Rows_With(Two_Starts), 2, "line 1: heading2 is 'north'"},
-      {"long name", "name = A Name Far Too Long For Menus\n" + Rows_With(Two_Starts), 2, "line 1: the name is 29 characters"},
+      {"long name", "name = A Name Far Too Long For Menus\n" + Rows_With(Two_Starts), 2,
+       "line 1: the name is 29 characters"},
       {"too large", std::string(64 * 1024 + 1, '.'), 2, "over 64 KiB"},
+      {"too little room", Walled_In_Starts(), 2, "b.board: only 24 open cells, fewer than the 63"},
   };
   for (const auto& c : cases) {
     const GV_Board_File read = GV_Read_Board_Text(c.text, "b.board", c.snakes);
@@ -151,8 +169,10 @@ TEST(BoardFile, ReadsARealFileAndRefusesOneThatIsMissingOrTooLarge) {
   const GV_Board_File mine = GV_Read_Board_File(folder.Path() + "/mine.board", 2);
   EXPECT_TRUE(mine.Playable()) << mine.refusal;
   EXPECT_EQ(mine.name, "Mine");
-  EXPECT_EQ(GV_Read_Board_File(folder.Path() + "/huge.board", 2).refusal, folder.Path() + "/huge.board: the file is over 64 KiB");
-  EXPECT_EQ(GV_Read_Board_File(folder.Path() + "/none.board", 2).refusal, folder.Path() + "/none.board: cannot be read");
+  EXPECT_EQ(GV_Read_Board_File(folder.Path() + "/huge.board", 2).refusal,
+            folder.Path() + "/huge.board: the file is over 64 KiB");
+  EXPECT_EQ(GV_Read_Board_File(folder.Path() + "/none.board", 2).refusal,
+            folder.Path() + "/none.board: cannot be read");
 }
 
 TEST(ShippedBoards, AllThirtyTwoPassTheChecksWithSixStartsAndNamesOfTheirOwn) {
@@ -189,7 +209,9 @@ TEST(ChosenBoard, ANamedBoardIsLaidAndABrokenOneGivesTheOpenField) {
     std::string said;
   } cases[] = {
       {"mine", true, "Mine", ""},
-      {"broken", false, "Open Field", "boards/broken.board: row 4, column 1: the board ends after 3 rows, not 25; the open field is played\n"},
+      {"broken", false, "Open Field",
+       "boards/broken.board: row 4, column 1: the board ends after 3 rows, not 25; the open field is "
+       "played\n"},
       {"none", false, "Open Field", "boards/none.board: cannot be read; the open field is played\n"},
       {"open_field", true, "Open Field", ""},
   };
@@ -307,9 +329,11 @@ TEST(RulesOnABoard, BlocksAndMenStandOnlyOnOpenCells) {
     for (int level = 0; level < 3; level++) {
       GV_Change_Level(model, events);
       for (int k = 0; k < model.Blocks_In_Play(); k++)
-        EXPECT_FALSE(maze.board.Wall_At(model.Ob[k].Get_X(), model.Ob[k].Get_Y())) << "seed " << seed << " block " << k;
+        EXPECT_FALSE(maze.board.Wall_At(model.Ob[k].Get_X(), model.Ob[k].Get_Y()))
+            << "seed " << seed << " block " << k;
       for (int m = 0; m < model.Men_In_Play(); m++)
-        EXPECT_TRUE(maze.board.Open(model.HottMen[m].Get_X(), model.HottMen[m].Get_Y())) << "seed " << seed << " man " << m;
+        EXPECT_TRUE(maze.board.Open(model.HottMen[m].Get_X(), model.HottMen[m].Get_Y()))
+            << "seed " << seed << " man " << m;
     }
   }
 }
@@ -373,11 +397,13 @@ TEST(ShippedBoards, TheComputerNeverSteersIntoAWallWhileAWayIsOpen) {
       for (int p = 0; p < 2; p++) {
         const Snake_Part& head = model.snakes[p].parts[0];
         if (alive[p] && !model.snakes[p].Get_Alive() && open[p]) {
-          EXPECT_TRUE(read.board.Open(head.x, head.y)) << path << ": snake " << p + 1 << " ran into a wall at move " << move;
+          EXPECT_TRUE(read.board.Open(head.x, head.y))
+              << path << ": snake " << p + 1 << " ran into a wall at move " << move;
         }
       }
       for (int m = 0; m < model.Men_In_Play(); m++)
-        ASSERT_FALSE(read.board.Wall_At(model.HottMen[m].Get_X(), model.HottMen[m].Get_Y())) << path << " move " << move;
+        ASSERT_FALSE(read.board.Wall_At(model.HottMen[m].Get_X(), model.HottMen[m].Get_Y()))
+            << path << " move " << move;
     }
   }
   GV_Computer_Steers[0] = false;

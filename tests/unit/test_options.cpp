@@ -74,8 +74,8 @@ TEST(Options, EachOptionAndABadOne) {
 // The usage names every option, the keys and the files, so --help is enough to play.
 TEST(Options, UsageNamesOptionsKeysAndFiles) {
   Parsed parsed = Parse({"--help"});
-  for (const char* word : {"--window", "--fullscreen", "--host", "--join", "--board", "--help", "--version", "F11",
-                           "settings", "data1", "snaps/", "out-of-step.txt"})
+  for (const char* word : {"--window", "--fullscreen", "--host", "--join", "--board", "--help", "--version",
+                           "F11", "settings", "data1", "snaps/", "out-of-step.txt"})
     EXPECT_NE(parsed.out.find(word), std::string::npos) << word;
 }
 
