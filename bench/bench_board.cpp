@@ -1,6 +1,6 @@
 // A board's file read from disk and checked: the open field, and two mazes where the
 // checks meet the most walls and the wrapped edges (every open cell is walked to from the
-// starts). Run from the repository root: build/bench/bench_board (a board is ready in at most 1 ms).
+// starts). Run from the repository root: build/bench/bench_board (at most 1 ms a board).
 #include "model/board_file.h"
 
 #include <benchmark/benchmark.h>
