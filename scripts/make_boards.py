@@ -132,12 +132,10 @@ def shape_columns(w):
         clear(w, c, 11, c, 13)
 def shape_spiral(w):
     c0, r0, c1, r1 = 2, 2, 35, 22
-    side = 0
     while c1 - c0 > 4 and r1 - r0 > 4:
         rect(w, c0, r0, c1, r0); rect(w, c1, r0, c1, r1); rect(w, c0, r1, c1, r1); rect(w, c0, r0 + 3, c0, r1)
         clear(w, c0, r0, c0 + 2, r0)
         c0, r0, c1, r1 = c0 + 3, r0 + 3, c1 - 3, r1 - 3
-        side += 1
 def shape_islands(w): blobs(w, 11, 14, 4)
 def shape_maze(w): maze(w, 12, 2)
 def shape_wide_maze(w): maze(w, 13, 3)
@@ -170,10 +168,12 @@ def shape_ring(w):
             if 0.85 <= d <= 1.0: w[r][c] = True
     clear(w, 0, 11, 37, 13); clear(w, 17, 0, 20, 24)
 def shape_hourglass(w):
+    # Two funnels from the sides, narrowest in the middle row.
     for r in range(ROWS):
-        d = abs(r - 12)
-        rect(w, 0, r, max(0, 12 - d) - 1, r) if 12 - d > 0 else None
-        rect(w, 37 - max(0, 12 - d) + 1, r, 37, r) if 12 - d > 0 else None
+        reach = 12 - abs(r - 12)
+        if reach > 0:
+            rect(w, 0, r, reach - 1, r)
+            rect(w, 38 - reach, r, 37, r)
     for r in range(ROWS):
         for c in range(COLUMNS):
             if abs(r - 12) < 5 and (c < 8 or c > 29): w[r][c] = True
