@@ -4,12 +4,15 @@
 // the longest time without a death.
 //   build/bench/gv_match [--games N] [--seed S] [--mode adventure|head-to-head|instant]
 //                        [--difficulty D] [--one computer|greedy|random] [--two ...] [--jobs J]
+//                        [--board FILE]
+// A board's file (boards/*.board) plays every game on that board; the open field without.
 // J processes share the games (one a processor unless told); each game stands on its own,
 // so the figures are the same whatever J. It opens no display and writes no file.
 #include "app/main.h"
 #include "computer/board_view.h"
 #include "computer/player.h"
 #include "model/board.h"
+#include "model/board_file.h"
 #include "model/events.h"
 #include "model/man.h"
 #include "model/model.h"
@@ -40,8 +43,8 @@ enum Pilot { Pilot_Computer, Pilot_Greedy, Pilot_Random };
 const char* const Pilot_Names[] = {"computer", "greedy", "random"};
 
 // Deaths by cause; the trapped ones had no move left that did not kill at once.
-enum Cause { Border, Obstacle, Own_Body, Other_Snake, Trapped, Cause_Count };
-const char* const Cause_Names[] = {"border", "obstacle", "own body", "other snake", "trapped"};
+enum Cause { Border, Wall, Obstacle, Own_Body, Other_Snake, Trapped, Cause_Count };
+const char* const Cause_Names[] = {"border", "wall", "obstacle", "own body", "other snake", "trapped"};
 
 // A game stops here whatever happens, so a snake that never dies cannot hang the run.
 const uint32_t Longest_Game_Ms = 30u * 60u * 1000u;
@@ -65,6 +68,8 @@ struct Options {
   int difficulty = 9;
   Pilot pilots[2] = {Pilot_Computer, Pilot_Computer};
   int jobs = Processors();  // processes that share the games; the figures do not depend on it
+  GV_Board board = GV_Open_Field;
+  std::string board_name = "Open Field";
 };
 
 // What one snake did over all games.
@@ -133,6 +138,7 @@ Cause Cause_Of_Death(const GV_Model& model, int p) {
   const int x = snake.parts[0].x;
   const int y = snake.parts[0].y;
   if (x < Area_Left || x > Area_Right || y < Area_Top || y > Area_Bottom) return Border;
+  if (model.board.Wall_At(x, y)) return Wall;
   for (int k = 0; k < model.Blocks_In_Play(); k++) {
     if (model.Ob[k].Get_X() == x && model.Ob[k].Get_Y() == y) return Obstacle;
   }
@@ -214,6 +220,7 @@ GV_Game Fresh_Settings(const Options& options) {
 // The game's start: the five men put anew from the game's seed, then the game's own
 // set-up, and the gates open as the first countdown ends.
 void Set_Up(GV_Model& model, const Options& options) {
+  model.board = options.board;
   GV_Tape draws;
   for (GV_Man& man : model.HottMen) {
     int x = 0;
@@ -328,9 +335,10 @@ void Print(const Options& options, const Run_Tally& run, double seconds) {
   const char* const modes[] = {"adventure", "longest", "head-to-head", "instant-head-to-head"};
   GV_Game settings;
   settings.Set_Mode(options.mode);
-  printf("%d games, mode %s, difficulty %d, seed %u, %d job(s): %.1f s of wall time, %.1f s of CPU time\n",
-         options.games, modes[options.mode], options.difficulty, options.seed, options.jobs, seconds,
-         Cpu_Seconds());
+  printf("%d games on %s, mode %s, difficulty %d, seed %u, %d job(s): %.1f s of wall time, "
+         "%.1f s of CPU time\n",
+         options.games, options.board_name.c_str(), modes[options.mode], options.difficulty, options.seed,
+         options.jobs, seconds, Cpu_Seconds());
   for (int p = 0; p < settings.Get_Players(); p++) {
     const Tally& t = run.snakes[p];
     const double lives = t.lives > 0 ? static_cast<double>(t.lives) : 1.0;
@@ -340,7 +348,7 @@ void Print(const Options& options, const Run_Tally& run, double seconds) {
     printf("  deaths:");
     for (int c = 0; c < Cause_Count; c++)
       printf(" %s %ld%s", Cause_Names[c], t.deaths[c], c + 1 < Cause_Count ? "," : "");
-    printf("\n  avoidable deaths (border, block or own body with a move into room for the body): %ld\n",
+    printf("\n  avoidable deaths (border, wall, block or own body with a move into room for the body): %ld\n",
            t.avoidable);
   }
   printf("most moves of a live snake without a meal: %ld\n", run.longest_hunger);
@@ -419,6 +427,16 @@ int Mode_Named(const char* name) {
   exit(2);
 }
 
+void Take_Board(Options& options, const char* path) {
+  const GV_Board_File read = GV_Read_Board_File(path, Board_Seated_Snakes);
+  if (!read.Playable()) {
+    fprintf(stderr, "%s\n", read.refusal.c_str());
+    exit(2);
+  }
+  options.board = read.board;
+  options.board_name = read.name;
+}
+
 Options Parse(int argc, char** argv) {
   Options options;
   for (int i = 1; i + 1 < argc; i += 2) {
@@ -438,6 +456,8 @@ Options Parse(int argc, char** argv) {
       options.pilots[1] = Pilot_Named(value);
     else if (name == "--jobs")
       options.jobs = atoi(value) < 1 ? 1 : atoi(value);
+    else if (name == "--board")
+      Take_Board(options, value);
     else {
       fprintf(stderr, "unknown option %s\n", name.c_str());
       exit(2);

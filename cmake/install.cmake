@@ -15,7 +15,10 @@ set(GV_INSTALL_GAMEDIR ${CMAKE_INSTALL_LIBEXECDIR}/${GV_NAME})
 set(GV_INSTALL_DATAROOT ${CMAKE_INSTALL_DATADIR}/${GV_NAME})
 
 install(TARGETS gv RUNTIME DESTINATION ${GV_INSTALL_GAMEDIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/pixmaps ${PROJECT_SOURCE_DIR}/music DESTINATION ${GV_INSTALL_DATAROOT})
+# The shipped boards lie beside the pictures and sounds; a player's own go in the
+# player's folder.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/pixmaps ${PROJECT_SOURCE_DIR}/music ${PROJECT_SOURCE_DIR}/boards
+        DESTINATION ${GV_INSTALL_DATAROOT})
 
 # The launcher reaches the game and its data relative to its own place, so the same
 # script works under any prefix and from a DESTDIR staging folder.

@@ -27,6 +27,7 @@ target_link_options(gv PRIVATE
   --use-preload-plugins
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/pixmaps@/play/pixmaps"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/music@/play/music"
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/boards@/play/boards"
   "SHELL:--js-library ${PROJECT_SOURCE_DIR}/src/web/keep.js"
   "SHELL:--js-library ${PROJECT_SOURCE_DIR}/src/web/keys.js"
   "SHELL:--js-library ${PROJECT_SOURCE_DIR}/src/web/frames.js"

@@ -13,6 +13,7 @@
 #include "platform/wake.h"
 #include "session/assets.h"
 #include "session/bindings.h"
+#include "session/boards.h"
 #include "session/clock.h"
 #include "session/countdown.h"
 #include "session/files.h"
@@ -158,6 +159,7 @@ int GV_Entry(const GV_Run& run) {
   SDL_WM_SetCaption("Grimsy Vypra 0.7.0", nullptr);
   // The command line chooses for this run; without it the settings file does.
   GV_Settings_Load();
+  if (GV_Command_Line.Board_File()) GV_Choose_Board_File(GV_Command_Line.Board_File(), stderr);
   GV_Current_Settings.Give_Menu_Choices();
   const int asked = GV_Command_Line.Screen();
   const bool window = asked == GV_Options::Screen_Unset ? GV_Current_Settings.window : asked == GV_Options::Screen_Window;
@@ -197,6 +199,9 @@ void GV_Load_Phase() {
 
 void GV_New_Round(GV_Round& round) {
   for (GV_Snake& snake : GV_Program_Model.snakes) snake = GV_Snake();
+  // The menu, the demo and a watched replay play the open field; a game chosen in the
+  // menu is laid on the chosen board as it starts.
+  GV_Program_Model.board = GV_Open_Field;
   round.snakes = GV_Program_Model.snakes;
   round.map = std::make_unique<Map>(GrimsyVypra.Get_Level());
 }
@@ -204,6 +209,8 @@ void GV_New_Round(GV_Round& round) {
 int GV_Play_Round(GV_Round& round) {
   GV_Music_Start_Level(GrimsyVypra.Get_Level());
   GV_Computer_Take_Menu_Seats();
+  // Network play keeps to the open field, the board both computers know.
+  if (GV_Command_Line.Net_Role() == GV_Options::Net_None) GV_Lay_Chosen_Board(GV_Program_Model, *round.map);
   SDL_Thread* input_thread = GV_Input_Start();
   GV_Delay(Menu_To_Play_Ms);
   return GV_Play(GV_Program_Model, round.map.get(), input_thread);

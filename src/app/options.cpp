@@ -12,7 +12,7 @@ namespace {
 const char* const Usage =
     "Usage: gv [--window | --fullscreen] [--host [PORT] | --join [ADDRESS] [PORT] |\n"
     "          --replay FILE [--at MOVE]] [--replays]\n"
-    "          [--help] [--version]\n"
+    "          [--board FILE] [--help] [--version]\n"
     "\n"
     "Options:\n"
     "  --window      play in an 800x600 window\n"
@@ -31,6 +31,8 @@ const char* const Usage =
     "  --at MOVE     with --replay: open the replay paused at that move (0: its start)\n"
     "  --replays     list the kept games, the latest first (date, mode, snakes, score,\n"
     "                length, file), and end\n"
+    "  --board FILE  play on the board of FILE (a .board file) instead of the settings'\n"
+    "                board; a file that cannot be played is told and the open field played\n"
     "  --help        show this text and end\n"
     "  --version     show the version and end\n"
     "The last of --window and --fullscreen counts; without either the settings file\n"
@@ -81,6 +83,10 @@ bool GV_Options::Parse_Net(int argc, const char* const* argv, int& i, FILE* err)
     fprintf(err, "gv: --replay goes alone with --window or --fullscreen\n");
     return false;
   }
+  if (board_file) {
+    fprintf(err, "gv: --board goes alone with --window or --fullscreen\n");
+    return false;
+  }
   if (net_role != Net_None) {
     fprintf(err, "gv: --host and --join cannot go together\n");
     return false;
@@ -102,9 +108,23 @@ bool GV_Options::Parse_Net(int argc, const char* const* argv, int& i, FILE* err)
   return true;
 }
 
+bool GV_Options::Parse_Board(int argc, const char* const* argv, int& i, FILE* err) {
+  // Network play and replays are played on the open field, the board both sides know.
+  if (board_file || replay_file || net_role != Net_None) {
+    fprintf(err, "gv: --board goes alone with --window or --fullscreen\n");
+    return false;
+  }
+  if (i + 1 >= argc || !argv[i + 1][0] || (argv[i + 1][0] == '-' && argv[i + 1][1] == '-')) {
+    fprintf(err, "gv: --board needs the board's file\n");
+    return false;
+  }
+  board_file = argv[++i];
+  return true;
+}
+
 bool GV_Options::Parse_Replay(int argc, const char* const* argv, int& i, FILE* err) {
   // A replay is watched on its own: no network game beside it, and one replay at a time.
-  if (replay_file || net_role != Net_None) {
+  if (replay_file || board_file || net_role != Net_None) {
     fprintf(err, "gv: --replay goes alone with --window or --fullscreen\n");
     return false;
   }
@@ -140,6 +160,11 @@ void GV_Options::Parse(int argc, const char* const* argv, FILE* out, FILE* err) 
       screen_choice = Screen_Fullscreen;
     } else if (strcmp(option, "--host") == 0 || strcmp(option, "--join") == 0) {
       if (!Parse_Net(argc, argv, i, err)) {
+        Fail(err);
+        return;
+      }
+    } else if (strcmp(option, "--board") == 0) {
+      if (!Parse_Board(argc, argv, i, err)) {
         Fail(err);
         return;
       }

@@ -38,6 +38,8 @@ class GV_Options {
   bool Lists_Replays() const { return lists_replays; }
   // The move the replay opens paused at (--at MOVE), or -1: it plays from its start.
   long Replay_At() const { return replay_at; }
+  // The board's file to play on (--board FILE), over the settings' board; or null.
+  const char* Board_File() const { return board_file; }
 
  private:
   bool ends = false;
@@ -49,6 +51,7 @@ class GV_Options {
   const char* replay_file = nullptr;
   long replay_at = -1;
   bool lists_replays = false;
+  const char* board_file = nullptr;
 
   // Reads --host or --join and what follows them from argv[i]; advances i past it.
   // False (with the line said on `err`) when a port is wrong.
@@ -59,6 +62,10 @@ class GV_Options {
   // Reads --at and its move from argv[i]; advances i past it. False (with the line said
   // on `err`) when the move is no whole number from 0.
   bool Parse_At(int argc, const char* const* argv, int& i, FILE* err);
+  // Reads --board and its file from argv[i]; advances i past it. False (with the line
+  // said on `err`) without a file, or beside network play or a replay, which play the
+  // open field.
+  bool Parse_Board(int argc, const char* const* argv, int& i, FILE* err);
   // Ends the program with the usage and status 2 (a command line that cannot be played).
   void Fail(FILE* err);
 };

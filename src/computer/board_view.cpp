@@ -16,7 +16,8 @@ bool On_Grid(int x, int y) {
   return x >= 0 && y >= 0 && x < Grid_Columns * Cell_Size && y < Grid_Rows * Cell_Size;
 }
 
-// A board without snakes, men or blocks: outside its playing area everything kills.
+// A board without snakes, men or blocks: its walls and everything outside its playing
+// area kill (on a wrapped board no step lands outside it: see GV_Board_View::Next).
 // Made when the board is first seen, copied at every look.
 struct Empty_Board {
   GV_Board board = GV_Open_Field;
@@ -26,8 +27,8 @@ struct Empty_Board {
     board = of;
     for (int row = 0; row < Grid_Rows; row++) {
       for (int column = 0; column < Grid_Columns; column++) {
-        const bool inside = of.Inside(column * Cell_Size, row * Cell_Size);
-        other_free[GV_Board_View::Cell(column, row)] = inside ? 0 : GV_Board_View::Wall;
+        const bool open = of.Open(column * Cell_Size, row * Cell_Size);
+        other_free[GV_Board_View::Cell(column, row)] = open ? 0 : GV_Board_View::Wall;
       }
     }
   }
@@ -48,6 +49,16 @@ void GV_Board_View::Clear(const GV_Board& board) {
   std::copy(std::begin(empty.other_free), std::end(empty.other_free), other_free);
   std::fill(std::begin(own_free), std::end(own_free), 0);
   std::fill(std::begin(man_here), std::end(man_here), 0);
+}
+
+int GV_Board_View::Wrapped(int cell) const {
+  int column = Column(cell);
+  int row = Row(cell);
+  if (column < first_column) column = last_column;
+  if (column > last_column) column = first_column;
+  if (row < first_row) row = last_row;
+  if (row > last_row) row = first_row;
+  return Cell(column, row);
 }
 
 void GV_Board_View::Fill_Waits(int own_growth, int* __restrict waits) const {
@@ -84,6 +95,11 @@ void GV_Board_View::Look(const GV_Model& model, int player) {
   const GV_Game& settings = model.GrimsyVypra;
   const GV_Snake* snakes = model.snakes;
   Clear(model.board);
+  wrap = model.board.wrap;
+  first_column = model.board.left / Cell_Size;
+  last_column = model.board.right / Cell_Size;
+  first_row = model.board.top / Cell_Size;
+  last_row = model.board.bottom / Cell_Size;
   for (int k = 0; k < settings.Get_Obstacles(); k++) {
     const GV_Obstacles& block = model.Ob[k];
     if (On_Grid(block.Get_X(), block.Get_Y())) other_free[Cell_Of(block.Get_X(), block.Get_Y())] = Wall;
@@ -119,7 +135,7 @@ int GV_Board_View::Dead_End_Cells(int cell, int cap) const {
     int open = 0;
     int next = -1;
     for (int d = 0; d < 4; d++) {
-      const int neighbour = Step(cell, d);
+      const int neighbour = Next(cell, d);
       if (neighbour == previous || other_free[neighbour] == Wall) continue;
       open++;
       next = neighbour;

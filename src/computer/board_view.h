@@ -33,6 +33,12 @@ class GV_Board_View {
   static int Row(int cell) { return cell / Grid_Columns; }
   // The neighbour of `cell` one step in `direction` (codes 0 to 3).
   static int Step(int cell, int direction) { return cell + Step_Offsets[direction & 3]; }
+  // The cell a head one step from `cell` in `direction` stands on: on a wrapped board a
+  // step off one side of the playing area comes back on the other, as the head does.
+  int Next(int cell, int direction) const {
+    const int next = Step(cell, direction);
+    return wrap ? Wrapped(next) : next;
+  }
 
   // The first move after which the head may stand on `cell` (an index on the grid, the
   // head or a neighbour of a cell in the playing area) and live; 0 when it is free
@@ -58,6 +64,10 @@ class GV_Board_View {
   bool head_to_head = false;  // two snakes in the game
   int men_count = 0;
   Man_Seen men[Max_Men] = {};
+  // The board's edges wrap: the cells just past the playing area are seen on its other
+  // side (first and last column and row of the playing area, on the grid).
+  bool wrap = false;
+  int first_column = 1, last_column = Area_Columns, first_row = 1, last_row = Area_Rows;
 
  private:
   // Forgets the last look: only what lies outside the board's playing area kills.
@@ -66,6 +76,8 @@ class GV_Board_View {
   // `cap`; `cap` when it is no dead end.
   int Dead_End_Cells(int cell, int cap) const;
   void Look_At_Snake(const GV_Snake& snake, bool own);
+  // A cell just past the playing area, put on its other side; any other stays.
+  int Wrapped(int cell) const;
 
   // For the cells of the own body, one more than the moves until the cell is free (the
   // tail's cell: 1, free at once unless the body grows); 0 elsewhere.

@@ -92,7 +92,7 @@ GV_Computer_Player::Move_Check GV_Computer_Player::Check_Move(const GV_Board_Vie
                                                               int skill, int enough, int focus) {
   const bool weigh_worth = skill >= Skilled;
   Move_Check check;
-  const int start = GV_Board_View::Step(view.head, direction);
+  const int start = view.Next(view.head, direction);
   if (start < 0 || start >= Cells) return check;
   // A man eaten with this move grows the body at once, so the tail does not move off its
   // cell: a man on the cell, or a walking one beside it who may step onto it.
@@ -141,7 +141,7 @@ GV_Computer_Player::Move_Check GV_Computer_Player::Check_Move(const GV_Board_Vie
       if (check.cost <= least_unmet) break;
     }
     for (int d = 0; d < 4; d++) {
-      const int next = cell + GV_Board_View::Step_Offsets[d];
+      const int next = view.Next(cell, d);
       if (Waits[next] > step) continue;
       Waits[next] = Taken;
       Queue[last++] = next;
@@ -235,7 +235,7 @@ void GV_Computer_Player::Cost_As_The_Crow_Flies(const GV_Board_View& view, Move_
   for (int d = 0; d < 4; d++) {
     if (!checks[d].safe) continue;
     checks[d].cost = INT_MAX;
-    const int start = GV_Board_View::Step(view.head, d);
+    const int start = view.Next(view.head, d);
     for (int m = 0; m < view.men_count; m++) {
       if (view.men[m].walled_in || (focus >= 0 && m != focus)) continue;
       const int cost = Man_Cost(1 + Cell_Distance(start, view.men[m].cell), view.men[m].type, weigh_worth);

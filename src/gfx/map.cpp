@@ -95,7 +95,7 @@ int Tile::GetTileSize() { return tile_size; }
 void Tile::Set_Code(int value) { code = static_cast<unsigned char>(value); }
 int Tile::Get_Code() { return code; }
 
-Map::Map(int) : width(0), height(0), x_offset(0), y_offset(0), theme(0) {
+Map::Map(int) : width(0), height(0), x_offset(0), y_offset(0), theme(0), fixed_theme(0) {
   SetWidth(40);
   SetHeight(30);
   for (int column = 0; column < width; ++column) {
@@ -110,7 +110,22 @@ int Map::GetHeight() { return height; }
 void Map::SetXOffset(int value) { x_offset = value; }
 void Map::SetYOffset(int value) { y_offset = value; }
 
+void Map::Lay_Board(const GV_Board& board, int fixed) {
+  for (int column = 0; column < width; ++column) {
+    for (int row = 0; row < height; ++row) tiles[column][row].Set_Code(Map_Layout[column][row]);
+  }
+  for (int row = 0; row < Area_Rows; ++row) {
+    for (int column = 0; column < Area_Columns; ++column) {
+      // The playing area starts one cell in, inside the border ring.
+      if (board.walls.At(column, row)) tiles[column + 1][row + 1].Set_Code(1);
+    }
+  }
+  fixed_theme = fixed >= 1 && fixed <= 3 ? fixed : 0;
+  if (fixed_theme) Reset(fixed_theme);
+}
+
 void Map::Reset(int level) {
+  if (fixed_theme) level = fixed_theme;
   if (level < 1 || level > 3) return;
   if (!Theme_Loaded[level - 1]) Load_Theme(level);
   theme = level;

@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include "model/board.h"
+
 // Tile codes of the layout, [column][row]: 0 background, 1 border, 2 score panel,
 // 3 second decoration, 4 first decoration. The same layout serves every theme.
 extern const unsigned char Map_Layout[40][30];
@@ -40,6 +42,10 @@ class Map {
   // Shows the images of the theme of `level` in every cell; other levels keep the theme.
   // A theme's images are read once (Load_Theme_Images, or the first Reset to it).
   void Reset(int level);
+  // Lays the cells of `board`: the layout, with the border's tile on every wall. With
+  // `fixed_theme` (1 grass, 2 snow, 3 desert) every level shows that theme; with 0 the
+  // theme changes with the level.
+  void Lay_Board(const GV_Board& board, int fixed_theme = 0);
   // Reads every theme's images, before the first frame, so a level change reads nothing.
   static void Load_Theme_Images();
   // Draws the whole grid; marks nothing and pushes nothing.
@@ -67,6 +73,7 @@ class Map {
   int x_offset;
   int y_offset;
   int theme;  // the level whose images the cells show; 0 before the first Reset
+  int fixed_theme;  // the theme every level shows, or 0 when it changes with the level
 };
 
 #endif

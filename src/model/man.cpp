@@ -51,9 +51,9 @@ void GV_Man::Move(int direction, GV_Tape& tape, const GV_Obstacles* blocks, int 
     next_x -= size;
   else if (step == Dir_Right && x + size != right_edge)
     next_x += size;
-  // A block stops a man as the border does: on it he could be neither reached nor eaten
-  // safely.
-  if (GV_Block_At(blocks, count, next_x, next_y)) return;
+  // A block or a wall stops a man as the border does: on it he could be neither reached
+  // nor eaten safely.
+  if (GV_Block_At(blocks, count, next_x, next_y) || board.Wall_At(next_x, next_y)) return;
   x = next_x;
   y = next_y;
 }

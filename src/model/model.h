@@ -25,7 +25,7 @@ class GV_Model {
   // The settings record: the menu's choices and the level, its points, the men's cycle
   // and the win.
   GV_Game GrimsyVypra;
-  // The board the game is played on: its playing area and each snake's start.
+  // The board the game is played on: its playing area, walls, wrap and each snake's start.
   GV_Board board = GV_Open_Field;
   // The men, of which the settings' `men` are in play.
   GV_Man HottMen[Men_Count];
@@ -62,7 +62,8 @@ class GV_Model {
   const GV_Snake& Player_One_Snake() const { return snakes[Player_One]; }
 };
 
-static_assert(Board_Most_Snakes == GV_Model::Max_Players, "a board has a start for every snake");
+static_assert(Board_Seated_Snakes == GV_Model::Max_Players && Board_Seated_Snakes <= Board_Most_Snakes,
+              "a board has a start for every snake the game seats");
 
 // Folds values into one 32-bit hash (FNV-1a): two games that are in step have the same.
 class GV_State_Hash {

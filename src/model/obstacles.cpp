@@ -41,6 +41,8 @@ void GV_Obstacles::Arange(int formation, int index, GV_Tape& tape, const GV_Boar
   } else if (formation == 1 && index >= 0 && index < Fixed_Formation_Blocks) {
     Set_Coords(Fixed_Formation[index].x, Fixed_Formation[index].y);
   }
+  // Blocks stand only on open cells; a wall took the place.
+  board.Step_Off_Walls(x, y);
 }
 
 void GV_Arrange_Obstacles(GV_Obstacles* blocks, int count, int formation, GV_Tape& tape, const GV_Board& board) {
@@ -55,8 +57,10 @@ bool GV_Block_At(const GV_Obstacles* blocks, int count, int x, int y) {
 }
 
 void GV_Step_Off_Blocks(const GV_Obstacles* blocks, int count, int& x, int& y, const GV_Board& board) {
-  // At most 22 blocks stand among 950 cells: a free cell is always found.
-  for (int tries = 0; tries < board.Columns() * board.Rows() && GV_Block_At(blocks, count, x, y); tries++) {
+  // At most 22 blocks stand among the open cells of a board (a board's file with too few
+  // for them is refused): a free cell is always found.
+  const int cells = board.Columns() * board.Rows();
+  for (int tries = 0; tries < cells && (GV_Block_At(blocks, count, x, y) || board.Wall_At(x, y)); tries++) {
     x += Cell_Size;
     if (x <= board.right) continue;
     x = board.left;

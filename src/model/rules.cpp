@@ -20,7 +20,7 @@ void Kill(GV_Model& model, GV_Events& events, int player) {
 bool Head_On(const GV_Snake& snake, int x, int y) { return snake.parts[0].y == y && snake.parts[0].x == x; }
 
 // The eaten man reappears on a random cell of the playing area, x drawn first; a block
-// drawn there wins and he takes the next free cell.
+// or a wall drawn there wins and he takes the next free cell.
 void Replace_Man(GV_Model& model, GV_Man& man) {
   int x = 0;
   int y = 0;
@@ -132,7 +132,8 @@ void GV_Border_Test(GV_Model& model, GV_Events& events) {
     if (!model.snakes[p].Get_Alive()) continue;
     const int x = model.snakes[p].parts[0].x;
     const int y = model.snakes[p].parts[0].y;
-    if (!model.board.Inside(x, y)) Kill(model, events, p);
+    // A wall kills as the border does.
+    if (!model.board.Open(x, y)) Kill(model, events, p);
   }
 }
 

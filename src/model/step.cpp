@@ -28,7 +28,9 @@ void Clear_Bubbles(GV_Model& model) {
 void Move_Snakes(GV_Model& model) {
   for (int p = 0; p < model.GrimsyVypra.Get_Players(); p++) {
     GV_Snake& snake = model.snakes[p];
-    if (snake.Get_Alive()) snake.Move(snake.Get_Current_Direction());
+    if (!snake.Get_Alive()) continue;
+    snake.Move(snake.Get_Current_Direction());
+    model.board.Wrap(snake.parts[0].x, snake.parts[0].y);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "session/driver.h"
 
+#include "session/game.h"
+
 #include <atomic>
 
 namespace {
@@ -23,7 +25,14 @@ GV_Driving::GV_Driving(GV_Play_Driver* driver) : before(Registered) { Registered
 
 GV_Driving::~GV_Driving() { Registered = before; }
 
+bool GV_Play_Driver::Records_Game() const { return GV_Program_Model.board == GV_Open_Field; }
+
+bool GV_Play_Driver::Stores_Best_Score() const {
+  // Another board's score is no best of the open field's; its own are kept apart later.
+  return GV_Program_Model.board == GV_Open_Field;
+}
+
 bool GV_Play_Stores_Best_Score() {
   const GV_Play_Driver* driver = Registered;
-  return !driver || driver->Stores_Best_Score();
+  return driver ? driver->Stores_Best_Score() : GV_Program_Model.board == GV_Open_Field;
 }

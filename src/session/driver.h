@@ -63,13 +63,16 @@ class GV_Play_Driver {
   virtual bool Holds_Go_On() { return true; }
   // Whether the game is recorded as a replay kept in replays/ (not the demo's, not a
   // replay being watched, whose keys come from their replays). Main thread.
-  virtual bool Records_Game() const { return true; }
+  // A replay keeps no board yet: by default a game on another board than the open field
+  // is not kept, since it would play back on the open field.
+  virtual bool Records_Game() const;
   // Whether the game-over picture shows when the game ends (not in the demo, which goes
   // back to the menu; not once the watcher of a replay left). Main thread.
   virtual bool Shows_Game_Over() const { return true; }
   // Whether player 1's score of this game may be a best score (not on the network's
-  // joiner, not in a watched replay). Main thread.
-  virtual bool Stores_Best_Score() const { return true; }
+  // joiner, not in a watched replay; by default only a game on the open field, whose
+  // best scores and best games the number files and best replays keep). Main thread.
+  virtual bool Stores_Best_Score() const;
   // Offered a player's held direction keys (bits up, down, left, right) before the turn
   // rule takes them: true when taken here (network play plays them on both computers).
   // Input thread.
@@ -100,7 +103,8 @@ class GV_Driving {
 // The driver registered, or null. Any thread.
 GV_Play_Driver* GV_Play_Driven();
 
-// Whether the game in play may store a best score: unless its driver says no.
+// Whether the game in play may store a best score: unless its driver says no, or (with
+// none) the game is on another board than the open field.
 bool GV_Play_Stores_Best_Score();
 
 #endif

@@ -1,5 +1,6 @@
 #include "session/settings.h"
 
+#include "session/boards.h"
 #include "session/game.h"
 #include "session/input.h"
 #include "session/replace.h"
@@ -124,6 +125,9 @@ std::string GV_Settings::Text() const {
   text += "demo_idle = " + std::to_string(demo_idle) + "\n";
   text += std::string("turn_queue = ") + (turn_queue ? "on" : "off") + "\n";
   text += std::string("screen = ") + (window ? "window" : "fullscreen") + "\n";
+  // Only a board chosen is written: the file of a player who plays the open field stays
+  // as it was.
+  if (!board.empty()) text += "board = " + board + "\n";
   for (int a = 0; a < Action_Count; a++)
     text += std::string(GV_Bindings::Action_Name(a)) + " = " + GV_Bindings::Key_Name(keys.Key(a)) + "\n";
   return text;
@@ -151,6 +155,13 @@ bool GV_Settings::Take_Line(const std::string& name, const std::string& value, s
   } else if (name == "screen") {
     const char* const screens[] = {"fullscreen", "window"};
     if ((index = Index_Of(screens, 2, value)) >= 0) window = index == 1;
+  } else if (name == "board") {
+    if (!GV_Is_Board_Name(value)) {
+      why = "\"" + shown + "\" is no board's name (letters, digits, _ and - of a file in boards/)";
+      return false;
+    }
+    board = value == GV_Open_Field_Name ? "" : value;
+    return true;
   } else if (action >= 0) {
     const int sym = GV_Bindings::Key_By_Name(value);
     if (sym < 0) {
@@ -289,6 +300,7 @@ void GV_Settings_Load() {
   Stored_Text = GV_Current_Settings.Text();
   GV_Keys = GV_Current_Settings.keys;
   GV_Turn_Queue = GV_Current_Settings.turn_queue;
+  GV_Choose_Board_Named(GV_Current_Settings.board, stderr);
 }
 
 void GV_Settings_Store() {

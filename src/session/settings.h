@@ -19,6 +19,8 @@ class GV_Settings {
   // A turn pressed while the coming move's turn is taken is kept for the next move.
   bool turn_queue = false;
   bool window = false;
+  // The board played, by its file's name in boards/; empty for the open field.
+  std::string board;
   GV_Bindings keys;
 
   // Reads the file at `path` over the current values. A missing file changes nothing and

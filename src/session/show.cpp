@@ -74,8 +74,10 @@ void Show_Snake_Erased(const GV_Events& events, const GV_Event& erased, Map* map
 void Show_Start_Rows(const GV_Model& model) {
   std::lock_guard<std::recursive_mutex> lock(GV_Screen_Lock);
   // A snake back at its start lies on the six cells that end at its head.
-  for (const GV_Start& start : model.board.starts)
+  for (int seat = 0; seat < Board_Seated_Snakes; seat++) {
+    const GV_Start& start = model.board.starts[seat];
     GV_Screen_Push_Area(start.x - 5 * Cell_Size, start.y, 6 * Cell_Size, Cell_Size);
+  }
 }
 
 // The level is complete: the board as the rules left it, under the level-complete banner;

@@ -52,7 +52,7 @@ expected=(./usr/games/grimsy-vypra ./usr/libexec/grimsy-vypra/gv
   ./usr/share/man/man6/grimsy-vypra.6.gz
   ./usr/share/doc/grimsy-vypra/copyright ./usr/share/doc/grimsy-vypra/changelog.gz)
 for size in 32 64 128 256; do expected+=("./usr/share/icons/hicolor/${size}x$size/apps/$app.png"); done
-while read -r file; do expected+=("./usr/share/grimsy-vypra/$file"); done < <(cd "$GV_SRC" && find pixmaps music -type f)
+while read -r file; do expected+=("./usr/share/grimsy-vypra/$file"); done < <(cd "$GV_SRC" && find pixmaps music boards -type f)
 dpkg-deb --contents "$deb" >"$WORK/contents"
 while read -r mode owner _ _ _ path rest; do
   [ -z "$rest" ] || fail "$path is a link ($rest)"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (ASan+UBSan) in build-fuzz/ and runs one of
 # them for a bounded time over its committed seeds.
-#   tests/fuzz/run.sh numbers|keys|replay SOURCE_DIR
+#   tests/fuzz/run.sh numbers|keys|replay|board SOURCE_DIR
 # Longer by hand, e.g. ten minutes on both cores, keeping what it finds:
 #   GV_FUZZ_SECONDS=600 GV_FUZZ_JOBS=2 GV_FUZZ_KEEP=1 tests/fuzz/run.sh keys .
 # A crash leaves its input as crash-* in the work folder printed at the end; run the

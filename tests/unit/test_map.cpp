@@ -113,6 +113,49 @@ TEST_F(MapTest, LayoutMatchesThePictureAndEveryCellShowsItsThemeFile) {
   }
 }
 
+// A board's walls show the border's tile in the playing area, drawn as the border is;
+// the open field lays the layout cell for cell, and laying it again takes walls away.
+TEST_F(MapTest, ABoardsWallsShowTheBordersTileAndTheOpenFieldTheLayout) {
+  GV_Board walled = GV_Open_Field;
+  walled.walls.Set(0, 0);    // the corner cell at column 1, row 1
+  walled.walls.Set(37, 24);  // the far corner of the playing area
+  walled.walls.Set(4, 3);    // the cell of a decoration, at column 5, row 4
+  for (const GV_Board* board : {static_cast<const GV_Board*>(&walled), &GV_Open_Field}) {
+    map.Lay_Board(*board);
+    map.Reset(2);
+    for (int column = 0; column < 40; ++column) {
+      for (int row = 0; row < 30; ++row) {
+        const bool wall = board->Wall_At(column * Cell_Size, row * Cell_Size);
+        const int code = wall ? 1 : Code_In_Picture(column, row);
+        ASSERT_EQ(File_Of(map.Get_Tile_Image(column, row)), GV_Test_Tile_Sprite(2, code))
+            << (board == &walled ? "walled" : "open") << " cell " << column << "," << row;
+      }
+    }
+  }
+  map.Lay_Board(walled);
+  map.Reset(2);
+  map.Draw(0, 0);
+  // On the screen the wall is the border's colour, its neighbour the ground's.
+  const Uint32 border = GV_Test_Surface_Pixel(screen, 10, 10);
+  const Uint32 ground = GV_Test_Surface_Pixel(screen, 2 * Cell_Size + 10, 2 * Cell_Size + 10);
+  ASSERT_NE(border, ground);
+  EXPECT_EQ(GV_Test_Surface_Pixel(screen, 5 * Cell_Size + 10, 4 * Cell_Size + 10), border);
+  EXPECT_EQ(GV_Test_Surface_Pixel(screen, 6 * Cell_Size + 10, 4 * Cell_Size + 10), ground);
+  map.Lay_Board(GV_Open_Field);
+}
+
+// A board of one theme shows it at every level; a board of the level's theme follows it.
+TEST_F(MapTest, ABoardsFixedThemeHoldsAtEveryLevel) {
+  map.Lay_Board(GV_Open_Field, 3);
+  for (int level : {1, 2, 3}) {
+    map.Reset(level);
+    EXPECT_EQ(File_Of(map.Get_Tile_Image(1, 1)), GV_Test_Tile_Sprite(3, 0)) << "level " << level;
+  }
+  map.Lay_Board(GV_Open_Field, 0);
+  map.Reset(1);
+  EXPECT_EQ(File_Of(map.Get_Tile_Image(1, 1)), GV_Test_Tile_Sprite(1, 0));
+}
+
 // Every theme is read before play: a level change reads nothing from disk, and the
 // images stay even once their files are gone.
 TEST_F(MapTest, EveryThemeIsReadOnceBeforePlay) {

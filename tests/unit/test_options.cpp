@@ -75,7 +75,7 @@ TEST(Options, EachOptionAndABadOne) {
 TEST(Options, UsageNamesOptionsKeysAndFiles) {
   Parsed parsed = Parse({"--help"});
   for (const char* word : {"--window", "--fullscreen", "--host", "--join", "--replay", "--at", "--replays",
-                           "--help", "--version", "F11", "settings", "data1", "snaps/", "out-of-step.txt"})
+                           "--board", "--help", "--version", "F11", "settings", "data1", "snaps/", "out-of-step.txt"})
     EXPECT_NE(parsed.out.find(word), std::string::npos) << word;
 }
 
@@ -168,6 +168,39 @@ TEST(Options, ReplayAndTheMoveItOpensAt) {
   EXPECT_TRUE(listing.options.Lists_Replays());
   EXPECT_FALSE(listing.options.Ends_Program()) << "the program lists the games itself";
   EXPECT_EQ(listing.err, "");
+}
+
+// A board's file is tried on this computer alone: network play and a replay keep to the
+// open field, whichever comes first on the line.
+TEST(Options, BoardGoesAloneWithTheScreen) {
+  const char* const alone = "gv: --board goes alone with --window or --fullscreen\nUsage: gv";
+  const char* const replay_alone = "gv: --replay goes alone with --window or --fullscreen\nUsage: gv";
+  const struct {
+    std::vector<const char*> args;
+    const char* board;  // null for a refused command line
+    const char* err_start;
+  } cases[] = {
+      {{"--board", "mine.board"}, "mine.board", ""},
+      {{"--window", "--board", "boards/maze.board", "--fullscreen"}, "boards/maze.board", ""},
+      {{"--board"}, nullptr, "gv: --board needs the board's file\nUsage: gv"},
+      {{"--board", "--window"}, nullptr, "gv: --board needs the board's file"},
+      {{"--board", "a.board", "--board", "b.board"}, nullptr, alone},
+      {{"--host", "--board", "a.board"}, nullptr, alone},
+      {{"--board", "a.board", "--join", "h"}, nullptr, alone},
+      {{"--replay", "r.replay", "--board", "a.board"}, nullptr, alone},
+      {{"--board", "a.board", "--replay", "r.replay"}, nullptr, replay_alone},
+  };
+  for (const auto& c : cases) {
+    std::string line;
+    for (const char* arg : c.args) line += std::string(arg) + " ";
+    SCOPED_TRACE(line);
+    Parsed parsed = Parse(c.args);
+    EXPECT_EQ(parsed.options.Ends_Program(), c.board == nullptr);
+    EXPECT_EQ(parsed.err.rfind(c.err_start, 0), 0u) << parsed.err;
+    if (c.board) {
+      EXPECT_STREQ(parsed.options.Board_File(), c.board);
+    }
+  }
 }
 
 }  // namespace

@@ -144,6 +144,33 @@ TEST(Settings, WhatIsWrittenIsReadBack) {
   EXPECT_TRUE(read.turn_queue);
 }
 
+// The board is kept by its file's name; the open field writes no line, so the file of a
+// player who never chose a board stays as it was.
+TEST(Settings, TheBoardIsKeptByNameAndTheOpenFieldWritesNothing) {
+  GV_Test_Temp_Dir folder;
+  EXPECT_EQ(GV_Settings().Text().find("board"), std::string::npos);
+  const struct {
+    const char* line;
+    const char* board;
+    bool warned;
+  } cases[] = {
+      {"board = wide_maze\n", "wide_maze", false},
+      {"board = open_field\n", "", false},
+      {"board = ../secret\n", "", true},
+      {"board = two words\n", "", true},
+  };
+  for (const auto& c : cases) {
+    folder.Write("settings", c.line + Good_Tail);
+    GV_Settings read;
+    const std::string said = Read_Settings(read);
+    EXPECT_EQ(read.board, c.board) << c.line;
+    EXPECT_EQ(Count_Lines(said), c.warned ? 1 : 0) << c.line << said;
+    EXPECT_EQ(read.mode, Mode_Longest) << c.line;
+    const bool written = read.Text().find(std::string("board = ") + c.board + "\n") != std::string::npos;
+    EXPECT_EQ(written, *c.board != '\0') << c.line;
+  }
+}
+
 // A write that fails in the middle (the disk is full) leaves the old file as it was and
 // no temporary file beside it.
 TEST(Settings, FailedWriteLeavesTheOldFile) {
