@@ -2,7 +2,7 @@
 
 #include "model/model.h"
 
-#include <fstream>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -274,7 +274,8 @@ GV_Board_File GV_Read_Board_Text(const std::string& text, const std::string& fil
 }
 
 GV_Board_File GV_Read_Board_File(const std::string& path, int snakes) {
-  std::ifstream in(path, std::ios::binary);
+  // C's files, not streams: the page's program then carries no stream library.
+  FILE* in = fopen(path.c_str(), "rb");
   if (!in) {
     GV_Board_File unread;
     unread.refusal = path + ": cannot be read";
@@ -282,8 +283,8 @@ GV_Board_File GV_Read_Board_File(const std::string& path, int snakes) {
   }
   // One byte past the largest board is enough to refuse a larger file unread.
   std::string text(size_t(GV_Board_File::Longest_File) + 1, '\0');
-  in.read(&text[0], std::streamsize(text.size()));
-  text.resize(size_t(in.gcount()));
+  text.resize(fread(&text[0], 1, text.size(), in));
+  fclose(in);
   if (text.size() > size_t(GV_Board_File::Longest_File)) {
     GV_Board_File large;
     large.refusal = path + ": the file is over 64 KiB";
