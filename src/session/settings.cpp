@@ -124,6 +124,7 @@ std::string GV_Settings::Text() const {
   text += "demo_idle = " + std::to_string(demo_idle) + "\n";
   text += std::string("turn_queue = ") + (turn_queue ? "on" : "off") + "\n";
   text += std::string("screen = ") + (window ? "window" : "fullscreen") + "\n";
+  if (!share_url.empty()) text += "share_url = " + share_url + "\n";
   for (int a = 0; a < Action_Count; a++)
     text += std::string(GV_Bindings::Action_Name(a)) + " = " + GV_Bindings::Key_Name(keys.Key(a)) + "\n";
   return text;
@@ -151,6 +152,10 @@ bool GV_Settings::Take_Line(const std::string& name, const std::string& value, s
   } else if (name == "screen") {
     const char* const screens[] = {"fullscreen", "window"};
     if ((index = Index_Of(screens, 2, value)) >= 0) window = index == 1;
+  } else if (name == "share_url") {
+    // Any address the player's browser opens; one with a space or a '#' would cut the link.
+    index = !value.empty() && value.find_first_of(" \t#") == std::string::npos ? 0 : -1;
+    if (index == 0) share_url = value;
   } else if (action >= 0) {
     const int sym = GV_Bindings::Key_By_Name(value);
     if (sym < 0) {

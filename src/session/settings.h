@@ -19,6 +19,9 @@ class GV_Settings {
   // A turn pressed while the coming move's turn is taken is kept for the next move.
   bool turn_queue = false;
   bool window = false;
+  // The page that plays a shared replay (gv --share); empty: the page built beside the
+  // game (see GV_Default_Share_Url in app/share.h). Written only when set.
+  std::string share_url;
   GV_Bindings keys;
 
   // Reads the file at `path` over the current values. A missing file changes nothing and
