@@ -153,8 +153,9 @@ bool GV_Settings::Take_Line(const std::string& name, const std::string& value, s
     const char* const screens[] = {"fullscreen", "window"};
     if ((index = Index_Of(screens, 2, value)) >= 0) window = index == 1;
   } else if (name == "share_url") {
-    // Any address the player's browser opens; one with a space or a '#' would cut the link.
-    index = !value.empty() && value.find_first_of(" \t#") == std::string::npos ? 0 : -1;
+    // Any address the player's browser opens; one with a space would cut the link where
+    // it is pasted. ('#' starts a comment here, so no address brings a fragment of its own.)
+    index = !value.empty() && value.find_first_of(" \t") == std::string::npos ? 0 : -1;
     if (index == 0) share_url = value;
   } else if (action >= 0) {
     const int sym = GV_Bindings::Key_By_Name(value);
