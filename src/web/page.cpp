@@ -258,8 +258,9 @@ void Start_Watch() {
 // The page opened with a replay's link watches it; a link cut or damaged on its way
 // says so under the picture, and the menu stays.
 void Watch_Link_If_Given() {
+  // Another fragment (a site's own mark, say) is no link of the game's.
   const std::string fragment = Page_Fragment();
-  if (fragment.empty()) return;
+  if (fragment.rfind(GV_Replay_Link_Mark, 0) != 0) return;
   std::string bytes;
   std::string why = GV_Replay_From_Fragment(fragment, bytes);
   if (why.empty()) why = GV_Watch_Load_Bytes(bytes);
