@@ -5,7 +5,7 @@
 # play needs sockets the page does not have, so its modules stay out.
 set(GV_WEB_MODULES ${GV_GAME_MODULES})
 list(FILTER GV_WEB_MODULES EXCLUDE REGEX "^net/")
-list(REMOVE_ITEM GV_WEB_MODULES app/meeting)
+list(REMOVE_ITEM GV_WEB_MODULES app/meeting app/share)
 list(REMOVE_ITEM GV_WEB_MODULES platform/wake platform/events platform/snap)
 list(APPEND GV_WEB_MODULES net/protocol web/wake web/events web/gaps web/keep web/page web/snap web/touch)
 list(TRANSFORM GV_WEB_MODULES PREPEND ${PROJECT_SOURCE_DIR}/src/ OUTPUT_VARIABLE GV_WEB_SOURCES)

@@ -2,6 +2,7 @@
 #include "app/meeting.h"
 #include "app/options.h"
 #include "app/replay_list.h"
+#include "app/share.h"
 #include "app/watch.h"
 
 #include <cstdio>
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     GV_List_Replays(stdout);
     return 0;
   }
+  if (GV_Command_Line.Share_File()) return GV_Share(GV_Command_Line.Share_File(), stdout, stderr);
   GV_Run run;
   // A replay that cannot be watched is refused before any window opens.
   if (GV_Command_Line.Replay_File()) {

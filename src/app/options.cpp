@@ -11,7 +11,7 @@ namespace {
 
 const char* const Usage =
     "Usage: gv [--window | --fullscreen] [--host [PORT] | --join [ADDRESS] [PORT] |\n"
-    "          --replay FILE [--at MOVE]] [--replays]\n"
+    "          --replay FILE [--at MOVE]] [--replays] [--share FILE]\n"
     "          [--board FILE] [--help] [--version]\n"
     "\n"
     "Options:\n"
@@ -33,6 +33,9 @@ const char* const Usage =
     "                length, file), and end\n"
     "  --board FILE  play on the board of FILE (a .board file) instead of the settings'\n"
     "                board; a file that cannot be played is told and the open field played\n"
+    "  --share FILE  print a link that plays the kept game in the page (the settings'\n"
+    "                share_url, or build-web/page/index.html beside the sources), and end;\n"
+    "                the page plays it with the keys of --replay\n"
     "  --help        show this text and end\n"
     "  --version     show the version and end\n"
     "The last of --window and --fullscreen counts; without either the settings file\n"
@@ -175,6 +178,13 @@ void GV_Options::Parse(int argc, const char* const* argv, FILE* out, FILE* err) 
       }
     } else if (strcmp(option, "--replays") == 0) {
       lists_replays = true;
+    } else if (strcmp(option, "--share") == 0) {
+      if (i + 1 >= argc || !argv[i + 1][0] || share_file) {
+        fprintf(err, "gv: --share needs one replay file\n");
+        Fail(err);
+        return;
+      }
+      share_file = argv[++i];
     } else if (strcmp(option, "--at") == 0) {
       if (!Parse_At(argc, argv, i, err)) {
         Fail(err);
@@ -191,6 +201,12 @@ void GV_Options::Parse(int argc, const char* const* argv, FILE* out, FILE* err) 
   // The list is printed instead of any game.
   if (lists_replays && (replay_file || net_role != Net_None)) {
     fprintf(err, "gv: --replays goes alone\n");
+    Fail(err);
+    return;
+  }
+  // The link is printed instead of any game.
+  if (share_file && (lists_replays || replay_file || net_role != Net_None)) {
+    fprintf(err, "gv: --share goes alone\n");
     Fail(err);
     return;
   }

@@ -36,6 +36,8 @@ class GV_Options {
   const char* Replay_File() const { return replay_file; }
   // The kept games are to be listed (--replays), and the program to end.
   bool Lists_Replays() const { return lists_replays; }
+  // The replay to print the link of (--share FILE), or null.
+  const char* Share_File() const { return share_file; }
   // The move the replay opens paused at (--at MOVE), or -1: it plays from its start.
   long Replay_At() const { return replay_at; }
   // The board's file to play on (--board FILE), over the settings' board; or null.
@@ -52,6 +54,7 @@ class GV_Options {
   long replay_at = -1;
   bool lists_replays = false;
   const char* board_file = nullptr;
+  const char* share_file = nullptr;
 
   // Reads --host or --join and what follows them from argv[i]; advances i past it.
   // False (with the line said on `err`) when a port is wrong.

@@ -17,6 +17,7 @@
 #include "session/loop.h"
 #include "session/music.h"
 #include "session/replay.h"
+#include "session/replay_file.h"
 #include "session/replay_wind.h"
 #include "session/session.h"
 #include "session/take_over.h"
@@ -39,8 +40,10 @@ bool Left = false;
 // The move the watcher asked to be shown (a step or a wind), until it is; or No_Move.
 // Main thread.
 long Wind_Asked = No_Move;
-// T asked for the game to be taken over at the move on screen. Main thread.
+// T asked for the game to be taken over at the move on screen; and whether it may be
+// (not in the page, which has no input thread to play it). Main thread.
 bool Take_Asked = false;
+bool May_Take_Over = true;
 // The watching's speed, in halves of the game's own: 1 (half), 2, 4 or 8 (four times).
 // Main thread.
 Uint32 Speed_Halves = 2;
@@ -78,7 +81,7 @@ void Answer_Wind_Key(SDLKey key) {
     case SDLK_3: Speed_Halves = 4; return;
     case SDLK_4: Speed_Halves = 8; return;
     // A game over has nothing left to take over.
-    case SDLK_t: Take_Asked = Shown_Move() < Wind->Length(); return;
+    case SDLK_t: Take_Asked = May_Take_Over && Shown_Move() < Wind->Length(); return;
     default: return;
   }
 }
@@ -130,12 +133,12 @@ bool Is_Enter(const SDL_Event& watch_event) {
   return watch_event.key.keysym.sym == SDLK_RETURN || watch_event.key.keysym.sym == SDLK_KP_ENTER;
 }
 
-// The game-over picture stays until Enter (as it says), Escape, a closed window or, when
-// `winds`, a wind back into the game: a replay watched on its own has no menu to go back
-// to, so the watching ends.
-void Wait_For_Leaving(bool winds) {
+// The game-over picture of a game taken over stays until Enter (as it says), Escape or a
+// closed window: a replay watched on its own has no menu to go back to, so the watching
+// ends.
+void Wait_For_Leaving() {
   SDL_Event watch_event;
-  while (!Left && !GV_Quit_Requested && (!winds || Wind_Asked == No_Move)) {
+  while (!Left && !GV_Quit_Requested) {
     if (!GV_Wait_Event(&watch_event, GV_Wait_Forever)) continue;
     if (Is_Enter(watch_event)) Left = true;
     Answer(watch_event);
@@ -242,20 +245,32 @@ void Go_On_At(long move, GV_Model& model, Map* map, GV_Replay_Keys& keys) {
 
 }  // namespace
 
-bool GV_Watch_Load(const char* path, long open_at) {
-  std::string why = GV_Read_Replay_File(path, Watched);
+namespace {
+
+// The kept points of the replay just read, and the move to open at; "" or why the
+// replay cannot be watched.
+std::string Ready_To_Wind(std::string why, long open_at) {
   if (why.empty()) {
     Wind = std::make_unique<GV_Replay_Wind>(Watched);
     if (open_at > Wind->Length())
       why = "it has " + std::to_string(Wind->Length()) + " moves, --at " + std::to_string(open_at) +
             " is past its end";
   }
-  if (why.empty()) {
-    Open_At = open_at;
-    return true;
-  }
+  if (why.empty()) Open_At = open_at;
+  return why;
+}
+
+}  // namespace
+
+bool GV_Watch_Load(const char* path, long open_at) {
+  const std::string why = Ready_To_Wind(GV_Read_Replay_File(path, Watched), open_at);
+  if (why.empty()) return true;
   fprintf(stderr, "gv: the replay %s is refused: %s\n", path, why.c_str());
   return false;
+}
+
+std::string GV_Watch_Load_Bytes(const std::string& bytes) {
+  return Ready_To_Wind(GV_Decode_Replay(bytes, Watched), No_Move);
 }
 
 namespace {
@@ -299,49 +314,149 @@ void Play_Taken_Over(GV_Model& model, Map* map, Progress_Bar& bar) {
 
 }  // namespace
 
-void GV_Watch() {
-  GV_Load_Phase();
+// One watching of the loaded replay, from its first picture to its leaving.
+struct GV_Watching::Showing {
+  // The watched game's session, or the game-over picture that waits for a key.
+  enum class Stage { Session, Over, Done };
+  Stage stage = Stage::Session;
   GV_Round round;
-  GV_Model& model = GV_Program_Model;
-  GV_New_Round(round);
-  Begin_Watching(model);
-  GV_Replay_Keys keys(Watched, true);
-  GV_Part_Keys = &keys;
-  Progress_Bar bar;
-  bar.Set(0, Wind->Length());
-  Watch_Driver watching(Watched, bar);
-  Watching = &watching;
-  GV_Driving driving(&watching);
-  if (Open_At != No_Move) Ask_Wind(Open_At, true);
-  bool said = false;
+  std::unique_ptr<GV_Replay_Keys> keys;
+  std::unique_ptr<Progress_Bar> bar;
+  std::unique_ptr<Watch_Driver> driver;
+  std::unique_ptr<GV_Driving> driving;
   SDL_Thread* no_thread = nullptr;
-  // Each wind ends the game shown and goes on from the move asked, with no countdown.
-  GV_Session::Start start = GV_Session::Start::Set_Up;
-  for (;;) {
-    if (Wind_Asked != No_Move) {
-      Wind_To_Asked(model, round.map.get(), keys, bar);
-      start = GV_Session::Start::Going_On;
-    }
-    GV_Session session;
-    session.Begin(watching, model, round.map.get(), no_thread, start);
-    const int played = GV_Run_Session(session);
-    if (Left || GV_Quit_Requested) break;
-    if (Take_Asked) {
-      Play_Taken_Over(model, round.map.get(), bar);
-      if (!Left && !GV_Quit_Requested) Wait_For_Leaving(false);
-      break;
-    }
-    if (played == Play_Broken) continue;  // a wind was asked
-    if (played != Play_Over) break;
-    // How it ended is said once, the first time the end shows.
-    if (!said) {
-      printf("%s\n", watching.check.Verdict(model).c_str());
-      fflush(stdout);
-      said = true;
-    }
-    Wait_For_Leaving(true);
-    if (Wind_Asked == No_Move) break;
+  std::unique_ptr<GV_Session> session;
+  // How it ended, once the end showed: said once, the first time.
+  std::string verdict;
+  bool verdict_new = false;
+};
+
+GV_Watching::GV_Watching() = default;
+GV_Watching::~GV_Watching() {
+  if (showing) End();
+}
+
+void GV_Watching::Begin(bool takes_over) {
+  // A watching begins afresh: nothing held from one watched before.
+  Fast = Paused = Left = Take_Asked = false;
+  May_Take_Over = takes_over;
+  Wind_Asked = No_Move;
+  Speed_Halves = 2;
+  showing = std::make_unique<Showing>();
+  Showing& shown = *showing;
+  GV_Load_Phase();
+  GV_Model& model = GV_Program_Model;
+  GV_New_Round(shown.round);
+  Begin_Watching(model);
+  shown.keys = std::make_unique<GV_Replay_Keys>(Watched, true);
+  GV_Part_Keys = shown.keys.get();
+  shown.bar = std::make_unique<Progress_Bar>();
+  shown.bar->Set(0, Wind->Length());
+  shown.driver = std::make_unique<Watch_Driver>(Watched, *shown.bar);
+  Watching = shown.driver.get();
+  shown.driving = std::make_unique<GV_Driving>(shown.driver.get());
+  if (Open_At != No_Move) Ask_Wind(Open_At, true);
+  Begin_Session(GV_Session::Start::Set_Up);
+}
+
+// The watched game's session, going on from the move asked when a wind was asked: each
+// wind ends the game shown and goes on from there, with no countdown.
+void GV_Watching::Begin_Session(GV_Session::Start start) {
+  Showing& shown = *showing;
+  if (Wind_Asked != No_Move) {
+    Wind_To_Asked(GV_Program_Model, shown.round.map.get(), *shown.keys, *shown.bar);
+    start = GV_Session::Start::Going_On;
   }
+  shown.session = std::make_unique<GV_Session>();
+  shown.session->Begin(*shown.driver, GV_Program_Model, shown.round.map.get(), shown.no_thread, start);
+  shown.stage = Showing::Stage::Session;
+}
+
+Uint32 GV_Watching::Frame(Uint32 now) {
+  Showing& shown = *showing;
+  if (shown.stage == Showing::Stage::Session) return Session_Frame(now);
+  if (shown.stage == Showing::Stage::Over) return Over_Frame();
+  return GV_Wait_Forever;
+}
+
+Uint32 GV_Watching::Session_Frame(Uint32 now) {
+  Showing& shown = *showing;
+  const Uint32 due_in = shown.session->Frame(now);
+  if (!shown.session->Done()) return due_in;
+  const int played = shown.session->Outcome();
+  if (Left || GV_Quit_Requested || Take_Asked || (played != Play_Broken && played != Play_Over)) {
+    shown.stage = Showing::Stage::Done;
+    return 0;
+  }
+  if (played == Play_Broken) {  // a wind was asked
+    Begin_Session(GV_Session::Start::Going_On);
+    return 0;
+  }
+  if (shown.verdict.empty()) {
+    shown.verdict = shown.driver->check.Verdict(GV_Program_Model);
+    shown.verdict_new = true;
+  }
+  shown.stage = Showing::Stage::Over;
+  return 0;
+}
+
+// The game-over picture stays until Enter (as it says), Escape, a closed window or a
+// wind back into the game.
+Uint32 GV_Watching::Over_Frame() {
+  Showing& shown = *showing;
+  SDL_Event watch_event;
+  while (!Left && Wind_Asked == No_Move && SDL_PollEvent(&watch_event) == 1) {
+    if (Is_Enter(watch_event)) Left = true;
+    Answer(watch_event);
+  }
+  if (Left || GV_Quit_Requested) {
+    shown.stage = Showing::Stage::Done;
+    return 0;
+  }
+  if (Wind_Asked != No_Move) {
+    Begin_Session(GV_Session::Start::Going_On);
+    return 0;
+  }
+  return GV_Wait_Forever;
+}
+
+bool GV_Watching::Done() const { return showing->stage == Showing::Stage::Done; }
+
+std::string GV_Watching::New_Verdict() {
+  if (!showing || !showing->verdict_new) return "";
+  showing->verdict_new = false;
+  return showing->verdict;
+}
+
+bool GV_Watching::Take_Over_Asked() const { return Take_Asked && !Left && !GV_Quit_Requested; }
+
+bool GV_Watching::Left_Asked() const { return Left; }
+
+void GV_Watching::Take_Over() {
+  Showing& shown = *showing;
+  Play_Taken_Over(GV_Program_Model, shown.round.map.get(), *shown.bar);
+  if (!Left && !GV_Quit_Requested) Wait_For_Leaving();
+}
+
+void GV_Watching::End() {
   Watching = nullptr;
   GV_Part_Keys = nullptr;
+  showing.reset();
+}
+
+void GV_Watch() {
+  GV_Watching watching;
+  watching.Begin();
+  for (;;) {
+    const Uint32 due_in = watching.Frame(GV_Ticks());
+    const std::string verdict = watching.New_Verdict();
+    if (!verdict.empty()) {
+      printf("%s\n", verdict.c_str());
+      fflush(stdout);
+    }
+    if (watching.Done()) break;
+    GV_Sleep_Or_Event(due_in);
+  }
+  if (watching.Take_Over_Asked()) watching.Take_Over();
+  watching.End();
 }

@@ -128,6 +128,7 @@ std::string GV_Settings::Text() const {
   // Only a board chosen is written: the file of a player who plays the open field stays
   // as it was.
   if (!board.empty()) text += "board = " + board + "\n";
+  if (!share_url.empty()) text += "share_url = " + share_url + "\n";
   for (int a = 0; a < Action_Count; a++)
     text += std::string(GV_Bindings::Action_Name(a)) + " = " + GV_Bindings::Key_Name(keys.Key(a)) + "\n";
   return text;
@@ -162,6 +163,11 @@ bool GV_Settings::Take_Line(const std::string& name, const std::string& value, s
     }
     board = value == GV_Open_Field_Name ? "" : value;
     return true;
+  } else if (name == "share_url") {
+    // Any address the player's browser opens; one with a space would cut the link where
+    // it is pasted. ('#' starts a comment here, so no address brings a fragment of its own.)
+    index = !value.empty() && value.find_first_of(" \t") == std::string::npos ? 0 : -1;
+    if (index == 0) share_url = value;
   } else if (action >= 0) {
     const int sym = GV_Bindings::Key_By_Name(value);
     if (sym < 0) {

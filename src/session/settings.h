@@ -21,6 +21,9 @@ class GV_Settings {
   bool window = false;
   // The board played, by its file's name in boards/; empty for the open field.
   std::string board;
+  // The page that plays a shared replay (gv --share); empty: the page built beside the
+  // game (see GV_Default_Share_Url in app/share.h). Written only when set.
+  std::string share_url;
   GV_Bindings keys;
 
   // Reads the file at `path` over the current values. A missing file changes nothing and

@@ -2,6 +2,7 @@
 
 #include "app/demo.h"
 #include "app/main.h"
+#include "app/watch.h"
 #include "app/menu.h"
 #include "gfx/bitmap.h"
 #include "platform/audio.h"
@@ -14,6 +15,8 @@
 #include "session/loop.h"
 #include "session/music.h"
 #include "session/replay.h"
+#include "session/replay_file.h"
+#include "session/replay_link.h"
 #include "session/session.h"
 #include "session/settings.h"
 #include "session/steer.h"
@@ -23,6 +26,7 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <string>
 
 extern "C" {
 // The browser's keys as the desktop's SDL tells them apart (keys.js).
@@ -34,9 +38,9 @@ void GV_Frames_Wake_On_Input();
 namespace {
 
 // What the page is doing: the menu, the demo over it, the short breath between the menu
-// and play, play (its set-up and first countdown included), the after-game picture, and
-// the end after the Exit row.
-enum class Stage { Menu, Demo, Starting, Play, Over, Ended };
+// and play, play (its set-up and first countdown included), the after-game picture, a
+// shared replay watched, and the end after the Exit row.
+enum class Stage { Menu, Demo, Starting, Play, Over, Watch, Ended };
 
 // The page's keys and clock drive its game as the desktop's do: each move recorded, and
 // timed for the page's measurements of the move period.
@@ -57,6 +61,7 @@ struct Page {
   Uint32 due_in = 0;      // what the demo's or play's last frame said: until it is next due
   bool heard = false;     // a key came: the browser now lets the music play
   GV_Demo demo;
+  GV_Watching watching;
   Page_Play driver;
   GV_Session session;
   SDL_Thread* no_input_thread = nullptr;  // the page hands each event to the input handler itself
@@ -83,6 +88,30 @@ bool Pad_Told() {
 // menu, and each of its frames until one is open, looks again.
 void Open_Pads_If_Told() {
   if (!GV_Pads.Any_Open() && Pad_Told()) GV_Pads.Open();
+}
+
+// One line under the picture, where the page says what the player should know.
+void Say_Under_Picture(const std::string& line) {
+  EM_ASM({ if (Module['say']) Module['say'](UTF8ToString($0)); }, line.c_str());
+}
+
+// The fragment of the page's address (from its '#'), where a shared replay's link
+// carries the game.
+std::string Page_Fragment() {
+  const int length = EM_ASM_INT({ return lengthBytesUTF8(location.hash); });
+  std::string fragment(static_cast<size_t>(length) + 1, '\0');
+  EM_ASM({ stringToUTF8(location.hash, $0, $1); }, &fragment[0], length + 1);
+  fragment.resize(static_cast<size_t>(length));
+  return fragment;
+}
+
+// The SHARE button offers the link of the game just played, until the next game or
+// replay; the page's script puts its own address in front.
+void Offer_Share(const std::string& link_text) {
+  EM_ASM({ if (Module['shareOffer']) Module['shareOffer'](UTF8ToString($0)); }, link_text.c_str());
+}
+void Withdraw_Share() {
+  EM_ASM({ if (Module['shareOffer']) Module['shareOffer'](null); });
 }
 
 void Open_Menu() {
@@ -162,6 +191,7 @@ void Hear_First_Key(const SDL_Event& page_event) {
 }
 
 void Start_Play() {
+  Withdraw_Share();
   GV_Current_Settings.Take_Menu_Choices();
   GV_Settings_Store();
   GV_Keep_Now();
@@ -229,7 +259,53 @@ void Demo_Frame() {
 void End_Play() {
   GV_Hold_Lift();
   GV_Keep_Now();
+  // The bytes kept in the replays folder are these: the link plays that file.
+  if (GV_Recorded().start) Offer_Share(GV_Link_Text(GV_Encode_Replay(GV_Recorded())));
   The_Page.stage = Stage::Over;
+}
+
+// A shared replay watched from its link: its keys as the desktop's watching has them
+// (no taking over: the page plays a game only from its menu).
+void Start_Watch() {
+  Withdraw_Share();
+  The_Page.watching.Begin(false);
+  The_Page.due_in = 0;
+  The_Page.stage = Stage::Watch;
+}
+
+// The page opened with a replay's link watches it; a link cut or damaged on its way
+// says so under the picture, and the menu stays.
+void Watch_Link_If_Given() {
+  // Another fragment (a site's own mark, say) is no link of the game's.
+  const std::string fragment = Page_Fragment();
+  if (fragment.rfind(GV_Replay_Link_Mark, 0) != 0) return;
+  std::string bytes;
+  std::string why = GV_Replay_From_Fragment(fragment, bytes);
+  if (why.empty()) why = GV_Watch_Load_Bytes(bytes);
+  if (why.empty()) return Start_Watch();
+  Say_Under_Picture("The replay of this link cannot be played: " + why + ".");
+}
+
+// The watching left (Escape, or Enter at its end): the menu as the player left it, not
+// as the replay's game had it.
+void End_Watch() {
+  The_Page.watching.End();
+  GV_Game_Reset();
+  GV_Current_Settings.Give_Menu_Choices();
+  GV_Music_Start_Menu();
+  Open_Menu();
+}
+
+// The watching plays what is due; its end, when it first shows, is said under the
+// picture.
+void Watch_Frame() {
+  for (int look = 0; look < Looks_A_Frame && !The_Page.watching.Done(); look++) {
+    The_Page.due_in = The_Page.watching.Frame(GV_Ticks());
+    const std::string verdict = The_Page.watching.New_Verdict();
+    if (!verdict.empty()) Say_Under_Picture("T" + verdict.substr(1) + ".");
+    if (The_Page.due_in > 0) break;
+  }
+  if (The_Page.watching.Done()) End_Watch();
 }
 
 // Each event goes to the input handler as the desktop's input thread would hand it (a
@@ -296,7 +372,8 @@ Uint32 Next_Frame_In(Uint32 frame_start) {
     case Stage::Menu: return Menu_Due_In(frame_start);
     case Stage::Starting: return Due_In(The_Page.play_from, frame_start);
     case Stage::Demo:
-    case Stage::Play: return Session_Due_In();
+    case Stage::Play:
+    case Stage::Watch: return Session_Due_In();
     default: return GV_Pads.Any_Open() ? Frame_Ms : Nothing_Due_Ms;
   }
 }
@@ -320,6 +397,9 @@ void Frame() {
     case Stage::Over:
       Over_Frame();
       break;
+    case Stage::Watch:
+      Watch_Frame();
+      break;
     case Stage::Ended:
       GV_Page_Show_Controls(GV_Page_Stage());
       emscripten_cancel_main_loop();
@@ -342,6 +422,7 @@ void GV_Page_Start() {
   GV_Frames_Wake_On_Input();
   Listen_For_Leaving();
   Open_Menu();
+  Watch_Link_If_Given();
   emscripten_set_main_loop(Frame, 0, 0);
   emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, static_cast<int>(Frame_Ms));
 }
@@ -352,6 +433,7 @@ const char* GV_Page_Stage() {
   switch (The_Page.stage) {
     case Stage::Play: return The_Page.session.Playing() ? "play" : "menu";
     case Stage::Over: return "over";
+    case Stage::Watch: return "watch";
     case Stage::Ended: return "ended";
     default: return "menu";
   }

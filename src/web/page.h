@@ -7,11 +7,12 @@
 // holds of play (the countdowns, the level change, the pause and the quit prompt) hold
 // the game as on the desktop, yielding to the browser while they wait.
 
-// Once the display is open: the first menu, and the frame callback installed.
+// Once the display is open: the first menu (or the replay of the link the page was
+// opened with), and the frame callback installed.
 void GV_Page_Start();
 
 // What the page is doing, for the page's script and its tests: "menu", "play",
-// "over" or "ended".
+// "over", "watch" (a shared replay) or "ended".
 const char* GV_Page_Stage();
 
 #endif

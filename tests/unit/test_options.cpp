@@ -75,7 +75,8 @@ TEST(Options, EachOptionAndABadOne) {
 TEST(Options, UsageNamesOptionsKeysAndFiles) {
   Parsed parsed = Parse({"--help"});
   for (const char* word : {"--window", "--fullscreen", "--host", "--join", "--replay", "--at", "--replays",
-                           "--board", "--help", "--version", "F11", "settings", "data1", "snaps/", "out-of-step.txt"})
+                           "--board", "--share", "share_url", "--help", "--version", "F11", "settings", "data1",
+                           "snaps/", "out-of-step.txt"})
     EXPECT_NE(parsed.out.find(word), std::string::npos) << word;
 }
 
@@ -200,6 +201,37 @@ TEST(Options, BoardGoesAloneWithTheScreen) {
     if (c.board) {
       EXPECT_STREQ(parsed.options.Board_File(), c.board);
     }
+  }
+}
+
+// The link of a kept game is printed instead of any game: one file, nothing else to do.
+TEST(Options, ShareGoesAloneWithOneFile) {
+  const char* const alone = "gv: --share goes alone\nUsage: gv";
+  const char* const one_file = "gv: --share needs one replay file\nUsage: gv";
+  struct Case {
+    std::vector<const char*> args;
+    int status;  // 2 for a refused command line
+    const char* file;
+    const char* err_start;
+  } cases[] = {
+      {{"--share", "a.replay"}, 0, "a.replay", ""},
+      {{"--window", "--share", "a.replay"}, 0, "a.replay", ""},
+      {{"--share"}, 2, nullptr, one_file},
+      {{"--share", ""}, 2, nullptr, one_file},
+      {{"--share", "a.replay", "--share", "b.replay"}, 2, nullptr, one_file},
+      {{"--share", "a.replay", "--replay", "a.replay"}, 2, nullptr, alone},
+      {{"--replays", "--share", "a.replay"}, 2, nullptr, alone},
+      {{"--host", "--share", "a.replay"}, 2, nullptr, alone},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const char* arg : c.args) line += std::string(arg) + " ";
+    SCOPED_TRACE(line);
+    Parsed parsed = Parse(c.args);
+    EXPECT_EQ(parsed.options.Exit_Status(), c.status);
+    EXPECT_EQ(parsed.err.rfind(c.err_start, 0), 0u) << parsed.err;
+    if (c.status != 0) continue;
+    EXPECT_STREQ(parsed.options.Share_File(), c.file);
   }
 }
 

@@ -27,6 +27,7 @@
 #include "session/loop.h"
 #include "session/replay.h"
 #include "session/replay_file.h"
+#include "session/replay_link.h"
 #include "session/steer.h"
 #include "support/keyboard.h"
 #include "support/play_fixture.h"
@@ -201,6 +202,10 @@ TEST_F(Replays, TenMinutesOfPlayFitIn16KiB) {
     printf("ten minutes at difficulty %d (seed %u): %ld moves, %zu draws, %zu keys, %zu bytes\n", difficulty,
            seed, GV_Recorded().moves, GV_Recorded().draws.size(), GV_Recorded().keys.size(), bytes.size());
     EXPECT_LE(bytes.size(), 16u * 1024u);
+    // Shared, it is a link of at most 6 KiB of text (the page's address aside).
+    const std::string link_text = GV_Link_Text(bytes);
+    printf("its link: %zu letters\n", link_text.size());
+    EXPECT_LE(link_text.size(), 6u * 1024u);
     GV_Replay read;
     ASSERT_EQ(GV_Decode_Replay(bytes, read), "");
     auto model = std::make_unique<GV_Model>(GV_Program_Model);

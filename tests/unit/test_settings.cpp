@@ -51,6 +51,8 @@ TEST(Settings, DamagedFilesGiveTheDefaultsAndOneWarning) {
       {"a turn queue neither on nor off", "turn_queue = yes\n" + Good_Tail, "settings:1: \"yes\" is no value",
        Mode_Longest},
       {"no key of that name", "player2.up = kbd_nokey\n" + Good_Tail, "settings:1: no key is named", Mode_Longest},
+      {"a page's address with a space", "share_url = my page.html\n" + Good_Tail,
+       "settings:1: \"my page.html\" is no value", Mode_Longest},
       {"a line without =", "difficulty 3\n" + Good_Tail, "settings:1: not \"name = value\"", Mode_Longest},
       {"no value", "difficulty =\n" + Good_Tail, "settings:1: \"\" is no value", Mode_Longest},
       {"a clash with the other player", "player1.up = w\n" + Good_Tail,
@@ -131,6 +133,7 @@ TEST(Settings, WhatIsWrittenIsReadBack) {
   written.music = Music_Off;
   written.window = true;
   written.turn_queue = true;
+  written.share_url = "https://example.org/gv/index.html";
   EXPECT_EQ(written.keys.Bind(Action_Player2_Up, SDLK_i), -1);
   EXPECT_EQ(written.keys.Bind(Action_Player1_Up, SDLK_w), -1);
   EXPECT_EQ(written.keys.Bind(Action_Screenshot, SDLK_LSHIFT), -1);
@@ -142,6 +145,10 @@ TEST(Settings, WhatIsWrittenIsReadBack) {
   EXPECT_EQ(read.keys.Key(Action_Screenshot), SDLK_LSHIFT);
   EXPECT_NE(read.Text().find("player2.up = i\n"), std::string::npos) << read.Text();
   EXPECT_TRUE(read.turn_queue);
+  EXPECT_EQ(read.share_url, "https://example.org/gv/index.html");
+  // The page of shared games is written only when one was set: the file of a player who
+  // never set one stays as it was.
+  EXPECT_EQ(GV_Settings().Text().find("share_url"), std::string::npos);
 }
 
 // The board is kept by its file's name; the open field writes no line, so the file of a

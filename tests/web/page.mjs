@@ -6,8 +6,10 @@
 // the page installable and played without the network, its package in a site's frame
 // (nothing asked of another site), and a phone's touch screen upright
 // and sideways played with the fingers alone.
+// A game played in the page, shared by gv --share and by the SHARE button alike, plays
+// from its link to the game's own last picture; a cut or damaged link gives the menu.
 // The console stays free of errors in the normal run.
-// Usage: node page.mjs PAGE_DIR SOURCE_DIR [FIGURES_FILE]; GV_WEB_ONLY=touch plays only the
+// Usage: GV_BIN=DESKTOP_GV node page.mjs PAGE_DIR SOURCE_DIR [FIGURES_FILE]; GV_WEB_ONLY=touch plays only the
 // touch screens (=app only the app's, =site only the
 // site's frame), GV_WEB_PHONE_SHOTS=DIR keeps their pictures in play, GV_WEB_CPU_SECONDS=N
 // measures the browser's CPU and nothing else.
@@ -418,6 +420,89 @@ function median(values) {
 // The stored text of a best score, as the page keeps it (base64 of the file's bytes).
 const Stored_Best = (score) => `btoa('${score} HighScore')`;
 const Note = "document.getElementById('note').textContent";
+
+// The canvas as a PNG, and how many of its pixels differ from such a PNG.
+const Canvas_Png = "document.getElementById('canvas').toDataURL('image/png')";
+const Canvas_Differs_From = (png) => `(async () => {
+  const picture = new Image();
+  picture.src = ${JSON.stringify(png)};
+  await picture.decode();
+  const want = document.createElement('canvas');
+  want.width = 800; want.height = 600;
+  const context = want.getContext('2d', { willReadFrequently: true });
+  context.drawImage(picture, 0, 0);
+  const a = context.getImageData(0, 0, 800, 600).data;
+  const b = document.getElementById('canvas').getContext('2d').getImageData(0, 0, 800, 600).data;
+  let differing = 0;
+  for (let i = 0; i < a.length; i += 4) if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) differing++;
+  return differing;
+})()`;
+
+// The link of the page's last game as the desktop's gv --share prints it, from the
+// replay file the browser keeps, with this page as the settings' share_url.
+async function desktopLink(tab, port) {
+  const bin = process.env.GV_BIN;
+  if (!bin || !existsSync(bin)) fail(`no desktop game to share with (GV_BIN=${bin ?? ''})`);
+  const kept = await tab.eval(`Object.keys(localStorage).filter((key) => /^gv:replays\\/game-.*\\.replay$/.test(key)).sort()`);
+  if (!kept.length) fail('the page kept no replay of its game');
+  const folder = mkdtempSync(join(tmpdir(), 'gv-share-'));
+  try {
+    writeFileSync(join(folder, 'game.replay'), Buffer.from(await tab.eval(`localStorage.getItem('${kept.at(-1)}')`), 'base64'));
+    writeFileSync(join(folder, 'settings'), `share_url = http://127.0.0.1:${port}/index.html\n`);
+    const shared = spawnSync(bin, ['--share', 'game.replay'], { cwd: folder, encoding: 'utf8' });
+    if (shared.status !== 0) fail(`gv --share ended with ${shared.status}: ${shared.stderr}`);
+    return shared.stdout.trim();
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// Opens `link` afresh (a link differing from the page's address only in its fragment
+// would not load the page again).
+async function openLink(tab, link) {
+  await tab.send('Page.navigate', { url: 'about:blank' });
+  await tab.send('Page.navigate', { url: link });
+}
+
+// After a game: the SHARE button's link is the one the desktop prints for the replay the
+// page kept; opened, it plays (wound to its end with End) to the game-over picture the
+// game showed, to the pixel, and says it ended as recorded; Escape gives the menu. The
+// link cut short or with a damaged letter gives one line and the menu.
+async function checkSharedLink(devtools, tab, port) {
+  const over = await tab.eval(Canvas_Png);
+  await tab.untilPage('the SHARE button', "!document.getElementById('share').hidden");
+  await devtools.send('Browser.grantPermissions', { origin: `http://127.0.0.1:${port}`,
+    permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite'] });
+  await tab.eval("document.getElementById('share').click()");
+  await tab.untilPage('the link copied', `/is copied/.test(${Note})`);
+  const copied = await tab.eval('navigator.clipboard.readText()');
+  const link = await desktopLink(tab, port);
+  if (copied !== link) fail(`SHARE copied "${copied}", gv --share printed "${link}"`);
+  const text = link.split('#replay=')[1];
+  console.log(`the link of a game of ${(await tab.probe()).score} points: ${text.length} letters, the same from SHARE and gv --share`);
+
+  await openLink(tab, link);
+  await tab.until('the shared game watched', (probe) => probe.stage === 'watch');
+  await tab.press('End', 35);
+  await tab.untilPage('the end of the shared game', `${Note} === 'The replay ended as recorded.'`);
+  const end = Date.now() + Deadline_Ms;
+  for (let differing; (differing = await tab.eval(Canvas_Differs_From(over))) !== 0;) {
+    if (Date.now() > end) fail(`the shared game's last picture differs from the game's own in ${differing} pixels`);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+  await tab.press(...Keys.Escape);
+  await tab.until('the menu after the shared game', (probe) => probe.stage === 'menu');
+  console.log('the shared game played to the game\'s own game-over picture and ended as recorded');
+
+  for (const [what, broken] of [['cut short', text.slice(0, Math.floor(text.length / 2))],
+    ['with a damaged letter', `${text.slice(0, 9)}*${text.slice(10)}`]]) {
+    await openLink(tab, `${link.split('#')[0]}#replay=${broken}`);
+    await tab.untilPage(`the line of a link ${what}`, `/^The replay of this link cannot be played: .+\\.$/.test(${Note})`);
+    const probe = await tab.until(`the menu after a link ${what}`, (now) => now.stage === 'menu');
+    console.log(`a link ${what}: "${await tab.eval(Note)}", and the ${probe.stage}`);
+  }
+  await tab.send('Page.navigate', { url: 'about:blank' });
+}
 
 // Escape in the menu, which the desktop takes as the end of the program: the page stays
 // in its menu, and the menu takes the next key.
@@ -943,6 +1028,7 @@ async function main() {
     await tab.untilPage('the files kept', 'Module.kept >= 2');
     const best = (await tab.probe()).best;
     if (best !== played.score) fail(`the best score is ${best}, not the ${played.score} just played`);
+    await checkSharedLink(devtools, tab, port);
 
     await openPage(tab, port);
     const after = await tab.probe();
