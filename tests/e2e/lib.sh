@@ -162,8 +162,10 @@ countdown_shows() {
 # then until none does (the first frame of play has covered them). Looks at the game's
 # screenshots, or with SHOOTER=xshot at the X screen.
 wait_countdown() {
-  local theme=$1 seen=""
-  for _ in $(seq 1 "$(tries 30 20)"); do
+  local theme=$1 seen="" deadline=$((SECONDS + 30 * TIME_FACTOR))
+  # By the clock, not by a count of looks: an X screen captured in a few milliseconds
+  # would run through a count before the countdown's four seconds are over.
+  while [ "$SECONDS" -lt "$deadline" ]; do
     ${SHOOTER:-shot}
     if countdown_shows "$SHOT_FILE" "$theme"; then
       seen=yes

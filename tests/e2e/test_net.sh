@@ -38,7 +38,9 @@ trap cleanup_both EXIT
 # to its end the joiner's may be over too: waits until the joiner plays (neither its
 # connecting picture nor a countdown shows), for at most about 30 seconds.
 wait_joiner_plays() {
-  for _ in $(seq 1 "$(tries 30 20)"); do
+  local deadline=$((SECONDS + 30 * TIME_FACTOR))
+  # By the clock: a quick capture of the X screen would run through a count of looks early.
+  while [ "$SECONDS" -lt "$deadline" ]; do
     xshot
     shows "$SHOT_FILE" text_connecting.png 180 150 || countdown_shows "$SHOT_FILE" grass || return 0
   done
