@@ -13,7 +13,6 @@
 
 #include "gfx/bitmap.h"
 #include "gfx/snake_look.h"
-#include "platform/events.h"
 #include "session/game.h"
 #include "session/input.h"
 
@@ -66,8 +65,8 @@ void Move_Snakes(const bool alive[2], int turns[2]) {
   }
 }
 
-// A pause or the quit prompt waits for the answer key at the next event: make sure an
-// answer is held, or that the game has ended, and that an event comes.
+// A pause or the quit prompt takes the next event as its answer: make sure an answer is
+// held, or that the game has ended, before that event comes.
 void Let_Hold_End(const SDL_Event& step_event, Uint8 choice) {
   if (step_event.type != SDL_KEYDOWN) return;
   const SDLKey sym = step_event.key.keysym.sym;
@@ -78,11 +77,6 @@ void Let_Hold_End(const SDL_Event& step_event, Uint8 choice) {
   } else if (!answered) {
     Game = false;
   }
-  // The hold takes its events from the main thread's hand-over, as in play.
-  SDL_Event wake_up = {};
-  wake_up.type = SDL_USEREVENT;
-  SDL_PushEvent(&wake_up);
-  GV_Input_Events.Hand_Over();
 }
 
 }  // namespace
@@ -106,13 +100,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 // Four bytes a step: flags (bit 0 a move first, bits 1-2 a player's death, bits 3-4
 // how a hold is answered), two bytes of held keys and the event.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // A hold that ended without taking its wake-up leaves it behind: each input starts
-  // with nothing queued anywhere.
-  GV_Input_Events.Close();
+  // Each input starts with nothing queued and nothing held (a screenshot or the music
+  // may have queued something).
   SDL_Event drain;
   while (SDL_PollEvent(&drain)) {
   }
-  GV_Input_Events.Open();
+  GV_Hold_Lift();
   for (Uint8& key : Held) key = 0;
   bool alive[2] = {true, (size & 1) != 0};
   int turns[2] = {0, 0};
@@ -154,6 +147,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       open[p] = !Control_Input[p];
     }
     GV_Handle_Input_Event(step_event);
+    // The hold ends at the next event, as the input thread's next event ends it.
+    if (GV_Program.Get_Pause() == 1) {
+      SDL_Event next = {};
+      next.type = SDL_USEREVENT;
+      GV_Handle_Input_Event(next);
+    }
     Check(GV_Program.Get_Pause() == 0, "a hold did not end", 0);
     for (int p = 0; p < 2; p++) {
       const int after = Current_Directions[p];
